@@ -1,0 +1,258 @@
+// The pipe link: the server thread that reads one message per connection,
+// the dispatcher with its command table, the argument splitter and the reply
+// slot that carries the user's answer back to a waiting script.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "tolutil.h"
+
+std::atomic<HPIPE> PipeHandle{0};
+std::atomic<LONG> fCommRunning{0};
+
+// One spare byte, so that a message of exactly TOL_MSGMAX bytes still ends
+// with a NUL.
+static char message[TOL_MSGMAX + 1];
+static std::mutex mtxReply;
+static char* pszReturnBuf = nullptr;
+static BOOL fReturnBuf = FALSE;
+
+static void LogCode(const char* pszFormat, APIRET rc) {
+  char szText[128];
+  std::snprintf(szText, sizeof szText, pszFormat, (unsigned)rc);
+  LogMessage(szText);
+}
+
+void StartCommunications(void) {
+  HPIPE hpipe = 0;
+  APIRET rc = DosCreateNPipe(TOL_PIPENAME, &hpipe, NP_ACCESS_DUPLEX,
+                             NP_WAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, 256, 256, 0);
+  if (rc != NO_ERROR) {
+    LogCode("DosCreateNPipe error: return code = %u", rc);
+    return;
+  }
+  PipeHandle = hpipe;
+  fCommRunning = 1;
+  TID tid;
+  if (DosCreateThread(&tid, CommunicationsProc, 0, 0, TOL_THREADSTACK) != NO_ERROR) {
+    fCommRunning = 0;
+    LogMessage("Could not start communications thread");
+  }
+}
+
+void StopCommunications(void) {
+  fCommRunning = 0;
+  HPIPE hpipe = PipeHandle.exchange(0);
+  if (hpipe) DosClose(hpipe);
+}
+
+// Waits for the next client of our own uid; another user's connection is
+// dropped unread and the wait goes on.
+static APIRET ConnectClient(HPIPE hpipe) {
+  for (;;) {
+    ULONG ulPeerUid = 0;
+    APIRET rc = DosConnectNPipeEx(hpipe, &ulPeerUid);
+    if (rc != ERROR_ACCESS_DENIED) return rc;
+    char szText[96];
+    std::snprintf(szText, sizeof szText, "Connection from uid %lu refused", ulPeerUid);
+    LogMessage(szText);
+  }
+}
+
+// One connection: read its message and dispatch it. A read that fails drops
+// this client's message only; the server goes on with the next client.
+static void ServeClient(HPIPE hpipe) {
+  ULONG cbRead = 0;
+  APIRET rc = DosRead(hpipe, message, TOL_MSGMAX, &cbRead);
+  if (rc == ERROR_TIMEOUT) {
+    LogMessage("A client sent nothing within 5 seconds and was disconnected");
+    return;
+  }
+  if (rc != NO_ERROR) {
+    LogCode("DosRead error: return code = %u", rc);
+    return;
+  }
+  message[cbRead] = 0;
+  ProcessMessage(message);
+}
+
+void CommunicationsProc(ULONG) {
+  char exRegRec[64] = {0};
+  LoadExceptq(exRegRec, "I", TOL_INFO);
+  HAB habThread = WinInitialize(0);
+  HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
+  HPIPE hpipe = PipeHandle;
+  {
+    std::lock_guard<std::mutex> lock(mtxReply);
+    pszReturnBuf = (char*)std::malloc(TOL_MSGMAX);
+    if (pszReturnBuf) pszReturnBuf[0] = 0;
+  }
+  if (!pszReturnBuf) {
+    LogMessage("malloc returned NULL");
+  } else {
+    while (fCommRunning) {
+      APIRET rc = ConnectClient(hpipe);
+      if (rc != NO_ERROR) {
+        LogCode("DosConnectNPipe error: return code = %u", rc);
+        break;
+      }
+      ServeClient(hpipe);
+      DosDisConnectNPipe(hpipe);
+    }
+    if (!fCommRunning) {
+      std::lock_guard<std::mutex> lock(mtxReply);
+      std::free(pszReturnBuf);
+      pszReturnBuf = nullptr;
+    }
+  }
+  WinDestroyMsgQueue(hmqThread);
+  WinTerminate(habThread);
+}
+
+void ProcessReturnCode(const char* pszAnswer) {
+  std::lock_guard<std::mutex> lock(mtxReply);
+  if (!pszReturnBuf) return;
+  std::snprintf(pszReturnBuf, TOL_MSGMAX, "dc=%s", pszAnswer);
+  fReturnBuf = TRUE;
+}
+
+void ClearReturnText(void) {
+  std::lock_guard<std::mutex> lock(mtxReply);
+  if (pszReturnBuf) pszReturnBuf[0] = 0;
+}
+
+BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf) {
+  std::lock_guard<std::mutex> lock(mtxReply);
+  if (!fReturnBuf || !pszReturnBuf) return FALSE;
+  std::snprintf(pszBuf, cbBuf, "%s", pszReturnBuf);
+  return TRUE;
+}
+
+void PipeWait(void) {
+  {
+    std::lock_guard<std::mutex> lock(mtxReply);
+    if (!fReturnBuf || !pszReturnBuf) return;
+    ULONG cbWritten = 0;
+    APIRET rc = DosWrite(PipeHandle, pszReturnBuf, (ULONG)std::strlen(pszReturnBuf), &cbWritten);
+    if (rc != NO_ERROR) {
+      LogCode("DosWrite error: return code = %u", rc);
+      return;
+    }
+    fReturnBuf = FALSE;
+  }
+  DosSleep(100);
+}
+
+// ---------------------------------------------------------------- dispatch
+
+enum Action {
+  ACT_SEQUENCE, ACT_LINE, ACT_APPLICATION, ACT_QUERY, ACT_DIALOGWAIT, ACT_CHOICE,
+  ACT_MESSAGE, ACT_TIMEDMSG, ACT_OKCANCEL, ACT_MSGQUIT, ACT_CHECKLIST, ACT_RADIOLIST,
+  ACT_TWOPANEL, ACT_TPCALLBACK, ACT_LISTPANEL, ACT_LISTCALLBACK, ACT_EDITPATH,
+  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT
+};
+
+enum Clear { CLEAR_NO, CLEAR_AFTER, CLEAR_BEFORE };
+
+struct COMMAND {
+  const char* pszKeyword;
+  Action action;
+  Clear clear;
+};
+
+// In the order of the tests; each is compared over its own length.
+static const COMMAND aCommands[] = {
+    {"!sequence", ACT_SEQUENCE, CLEAR_NO},
+    {"!line", ACT_LINE, CLEAR_NO},
+    {"!application", ACT_APPLICATION, CLEAR_NO},
+    {"!query", ACT_QUERY, CLEAR_AFTER},
+    {"!dialogwait", ACT_DIALOGWAIT, CLEAR_NO},
+    {"!choice", ACT_CHOICE, CLEAR_AFTER},
+    {"!message", ACT_MESSAGE, CLEAR_AFTER},
+    {"!timedmsg", ACT_TIMEDMSG, CLEAR_AFTER},
+    {"!okcancel", ACT_OKCANCEL, CLEAR_AFTER},
+    {"!msgquit", ACT_MSGQUIT, CLEAR_BEFORE},
+    {"!checklist", ACT_CHECKLIST, CLEAR_AFTER},
+    {"!radiolist", ACT_RADIOLIST, CLEAR_AFTER},
+    {"!twopanel", ACT_TWOPANEL, CLEAR_AFTER},
+    {"!tpcallback", ACT_TPCALLBACK, CLEAR_NO},
+    {"!listpanel", ACT_LISTPANEL, CLEAR_NO},
+    {"!listcallback", ACT_LISTCALLBACK, CLEAR_NO},
+    {"!editpath", ACT_EDITPATH, CLEAR_AFTER},
+    {"!setseqbar", ACT_SETSEQBAR, CLEAR_NO},
+    {"!scanseq", ACT_SCANSEQ, CLEAR_NO},
+    {"!seqbuttons", ACT_SEQBUTTONS, CLEAR_NO},
+    {"!apped", ACT_APPED, CLEAR_NO},
+    {"!quit", ACT_QUIT, CLEAR_NO},
+};
+
+// The argument text starts one separator character after the keyword; a
+// message that ends sooner has the empty argument text.
+static const char* ArgumentOf(const char* message, size_t cchKeyword) {
+  const char* p = message + cchKeyword;
+  return *p ? p + 1 : p;
+}
+
+static void RunAction(Action action, const char* pszArg) {
+  switch (action) {
+    case ACT_SEQUENCE: DisplaySequence(pszArg); break;
+    case ACT_LINE: DisplayLine(pszArg); break;
+    case ACT_APPLICATION: DisplayApplication(pszArg); break;
+    case ACT_QUERY: CreateQueryPage(pszArg); break;
+    case ACT_DIALOGWAIT: PipeWait(); break;
+    case ACT_CHOICE: CreateChoicePage(pszArg); break;
+    case ACT_MESSAGE: CreateMessagePage(pszArg, 0); break;
+    case ACT_TIMEDMSG: CreateMessagePage(pszArg, 2); break;
+    case ACT_OKCANCEL: CreateMessagePage(pszArg, 1); break;
+    case ACT_MSGQUIT: CloseMessagePage(); break;
+    case ACT_CHECKLIST: CreateChecklistPage(pszArg); break;
+    case ACT_RADIOLIST: CreateRadiolistPage(pszArg); break;
+    case ACT_TWOPANEL: CreateTwoPanelPage(pszArg); break;
+    case ACT_TPCALLBACK: TwoPanelCallback(pszArg); break;
+    case ACT_LISTPANEL: CreateListPage(pszArg); break;
+    case ACT_LISTCALLBACK: ListCallback(pszArg); break;
+    case ACT_EDITPATH: CreateEditPath(pszArg); break;
+    case ACT_SETSEQBAR: SetSeqBar(std::atoi(pszArg)); break;
+    case ACT_SCANSEQ: TolFindGroups(); break;
+    case ACT_SEQBUTTONS: SetSeqButtons(); break;
+    case ACT_APPED: ApplicationEdCmd(pszArg); break;
+    case ACT_QUIT: TolvaneQuit(); break;
+  }
+}
+
+void ProcessMessage(char* message) {
+  if (message[0] != '!') {
+    LogMessage(message);
+    return;
+  }
+  for (const COMMAND& cmd : aCommands) {
+    size_t cch = std::strlen(cmd.pszKeyword);
+    if (std::strncmp(message, cmd.pszKeyword, cch) != 0) continue;
+    const char* pszArg = ArgumentOf(message, cch);
+    if (cmd.clear == CLEAR_BEFORE) ClearReturnText();
+    RunAction(cmd.action, pszArg);
+    if (cmd.clear == CLEAR_AFTER) ClearReturnText();
+    return;
+  }
+  LogMessage(message);
+}
+
+char* parsePipeArg(const char* pszArg, int n) {
+  const char* pszStart = pszArg;
+  int nLineFeeds = 0;
+  const char* p = pszArg;
+  for (; *p; p++) {
+    if (*p != '\n') continue;
+    nLineFeeds++;
+    if (nLineFeeds == n) break;
+    pszStart = p + 1;
+  }
+  if (!*p && n != nLineFeeds + 1) return nullptr;
+  size_t cch = (size_t)(p - pszStart);
+  char* pszField = (char*)std::malloc(cch + 1);
+  if (!pszField) return nullptr;
+  std::memcpy(pszField, pszStart, cch);
+  pszField[cch] = 0;
+  return pszField;
+}

@@ -1,0 +1,98 @@
+// The Message page: a message, an OK/Cancel question or a message that
+// closes itself, requested by "!message", "!okcancel" and "!timedmsg".
+#include <cstdlib>
+#include <cstring>
+
+#include "../tolid.h"
+#include "../tolutil.h"
+
+std::atomic<HWND> hwndMessage{0};
+ULONG ulMessagePageId = 0;
+ULONG ulMessagePrevId = 0;
+
+#define MESSAGE_TIMEOUT 10  // seconds until a timed message closes itself
+
+void DisplayMessageText(const char* pszMessage) {
+  HWND hwndDlg = hwndMessage;
+  if (!hwndDlg || !pszMessage) return;
+  HWND hwndMle = WinWindowFromID(hwndDlg, IDC_MESSAGETEXT);
+  LONG cch = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYTEXTLENGTH, 0, 0));
+  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(cch));
+  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  ULONG cb = (ULONG)std::strlen(pszMessage);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pszMessage), MPFROMLONG(cb & 0xFFFF));
+  LONG iptOffset = 0;
+  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&iptOffset), MPFROMLONG(cb));
+}
+
+BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
+  char* pszTitle = parsePipeArg(pszParameter, 1);
+  char* pszText = parsePipeArg(pszParameter, 2);
+  const char* pszTab = pszTitle ? pszTitle : "";
+  if (!hwndMessage)
+    TolInsertPage(IDD_MESSAGEPAGE, MessagePageProc, pszTab, BKA_FIRST, &ulMessagePageId, nullptr,
+                  FALSE);
+  ulMessagePrevId =
+      LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulMessagePageId), 0);
+  DisplayMessageText(pszText);
+  WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == 1);
+  tCloseMessageTime = nMessageType == 2 ? time(nullptr) + MESSAGE_TIMEOUT : 0;
+  std::free(pszTitle);
+  std::free(pszText);
+  std::free(pszParameter);
+  return TRUE;
+}
+
+static MRESULT InitMessagePage(HWND hwnd) {
+  hwndMessage = hwnd;
+  HWND hwndMle = WinWindowFromID(hwnd, IDC_MESSAGETEXT);
+  TolSetPageFont(hwndMle);
+  TolSetWhiteBackground(hwndMle);
+  TolSetWhiteBackground(hwnd);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_OK));
+  return MRFROMLONG(TRUE);
+}
+
+static void LayoutMessagePage(HWND hwnd, const SWP* pswp) {
+  POINTL ptlOrigin = TolMapDlgPoint(hwnd, 4, 26);
+  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 34);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_MESSAGETEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
+                  pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y, SWP_MOVE | SWP_SIZE);
+}
+
+// A user's answer (or "!msgquit", or the timer, through the OK command).
+static void AnswerMessagePage(HWND hwnd, const char* pszAnswer) {
+  ProcessReturnCode(pszAnswer);
+  // The timed close would otherwise make a second, spurious "OK" pending for
+  // whichever script waits next.
+  tCloseMessageTime = 0;
+  TolRemovePage(hwnd, ulMessagePageId, &ulMessagePrevId);
+  hwndMessage = 0;
+}
+
+static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      return InitMessagePage(hwnd);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutMessagePage(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (hwnd != hwndMessage) return 0;  // a close request for a page already gone
+      if (SHORT1FROMMP(mp1) == IDC_OK) AnswerMessagePage(hwnd, "OK");
+      else if (SHORT1FROMMP(mp1) == IDC_CANCEL) AnswerMessagePage(hwnd, "Cancel");
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT MessagePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, MessagePageWork, hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,48 @@
+// Resource ids of the display monitor: dialog templates, their controls,
+// bitmaps and the icon. Each page's section lists its template's controls.
+#pragma once
+
+#define ID_TOLVANE_ICON 1
+
+// ---------------------------------------------------------------- Log page
+#define IDD_LOGPAGE 200
+
+// ---------------------------------------------------------------- Help page
+#define IDD_HELPPAGE 250
+#define IDB_HELPPICTURE 251
+
+// ---------------------------------------------------------------- Query page
+#define IDD_QUERYPAGE 300
+
+// Shared by the script-requested pages: their OK and Cancel buttons.
+#define IDC_OK 303
+#define IDC_CANCEL 305
+
+// ---------------------------------------------------------------- Choice page
+#define IDD_CHOICEPAGE 350
+
+// ---------------------------------------------------------------- Message page
+#define IDD_MESSAGEPAGE 400
+#define IDC_MESSAGETEXT 401
+
+// ---------------------------------------------------------------- Checklist / Radiolist
+#define IDD_CHECKLISTPAGE 450
+#define IDD_RADIOLISTPAGE 500
+
+// ---------------------------------------------------------------- Two Panel / List
+#define IDD_TWOPANELPAGE 550
+#define IDD_LISTPAGE 600
+
+// ---------------------------------------------------------------- Sequence page
+#define IDD_SEQUENCEPAGE 700
+#define IDC_SEQMESSAGE 701
+
+// ---------------------------------------------------------------- Edit Path page
+#define IDD_EDITPATHPAGE 720
+
+// ---------------------------------------------------------------- Application page
+#define IDD_APPLICATIONPAGE 729
+#define IDC_APPMESSAGE 731
+
+// ---------------------------------------------------------------- directory picker
+#define IDD_PICKDIRECTORY 5500

@@ -1,0 +1,93 @@
+// Start-up and shutdown of the monitor, the single-instance guard, the
+// optional exception reporter and the directory helpers.
+#include <dlfcn.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tolutil.h"
+
+HEV hev = 0;
+char szOriginalDir[TOL_PATHMAX] = "";
+const char szSourceDir[] = ".";
+BOOL fApplicationEdInit = TRUE;
+
+typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
+static BOOL fLoadTried = FALSE;
+static std::atomic<PFNINSTALL> pfnInstall{nullptr};
+
+static void ReadSwitches(int argc, char* argv[]) {
+  for (int i = 1; i < argc; i++)
+    if (strcasecmp(argv[i], "/n") == 0) fApplicationEdInit = FALSE;
+}
+
+BOOL TolInit(int argc, char* argv[]) {
+  if (!TolCheckSem()) return FALSE;
+  TolGetOriginalDir();
+  ReadSwitches(argc, argv);
+  // The interpreter's one-time set-up must not race between script threads.
+  RexxWarmUp();
+  if (!StartNotebook()) return FALSE;
+  StartTolvaneTimer();
+  StartCommunications();
+  return TRUE;
+}
+
+void TolCleanup(void) {
+  StopTolvaneTimer();
+  StopCommunications();
+  TolCloseSem();
+}
+
+// The reporter is looked for once per process: first on the library path,
+// then beside the executable.
+static void* OpenExceptq(void) {
+  void* pLib = dlopen("libexceptq.so", RTLD_NOW);
+  if (pLib) return pLib;
+  char szPath[TOL_PATHMAX + 32];
+  if (!GetProgramDir(szPath)) return nullptr;
+  std::strncat(szPath, "/libexceptq.so", sizeof szPath - std::strlen(szPath) - 1);
+  return dlopen(szPath, RTLD_NOW);
+}
+
+BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
+  if (!fLoadTried) {
+    fLoadTried = TRUE;
+    void* pLib = OpenExceptq();
+    if (!pLib) return FALSE;
+    PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
+    if (!pfn) {
+      dlclose(pLib);
+      return FALSE;
+    }
+    pfnInstall = pfn;
+  }
+  PFNINSTALL pfn = pfnInstall;
+  if (!pfn) return FALSE;
+  if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;
+  pfnInstall = nullptr;
+  return FALSE;
+}
+
+void TolGetOriginalDir(void) {
+  if (!getcwd(szOriginalDir, sizeof szOriginalDir)) szOriginalDir[0] = 0;
+}
+
+void TolSetOriginalDir(void) {
+  if (szOriginalDir[0] && chdir(szOriginalDir) != 0) {
+    // Errors are ignored: the script then runs wherever the process is.
+  }
+}
+
+BOOL GetProgramDir(char* pszProgramDir) {
+  return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX);
+}
+
+BOOL TolCheckSem(void) { return DosCreateEventSem(TOL_SEMNAME, &hev, 0, FALSE) == NO_ERROR; }
+
+void TolCloseSem(void) {
+  DosCloseEventSem(hev);
+  hev = 0;
+}

@@ -1,0 +1,200 @@
+// Shared declarations of the display monitor: the private main-queue
+// messages, the process-wide globals and the functions that modules call
+// across their borders.
+#pragma once
+
+#include <atomic>
+#include <ctime>
+
+#include "../platform/dos.h"
+#include "../platform/pm.h"
+
+// ---------------------------------------------------------------- identity
+#define TOL_APPNAME "Tolvane Special"
+#define TOL_TITLE "Tolvane Special Display Monitor"
+#define TOL_VERSION "v0.67"
+#define TOL_INFO "Tolvane Special v0.67"
+#define TOL_SIGNATURE "@#Fennick:v0.67#@Tolvane Special display monitor"
+#define TOL_PIPENAME "\\pipe\\tolvane"
+#define TOL_SEMNAME "\\SEM32\\TOLVANESPECIAL"
+#define TOL_WINPOS_KEY "Display Parameters"
+#define TOL_PATHMAX 260
+#define TOL_MSGMAX 60000           // one pipe message, and the reply with its NUL
+#define TOL_ANSWERMAX (TOL_MSGMAX - 4)  // "dc=" and the NUL
+#define TOL_THREADSTACK 65536
+
+// ---------------------------------------------------------------- private messages
+#define UM_LOGMESSAGE (WM_USER + 202)
+#define UM_QUERYPAGE (WM_USER + 203)
+#define UM_CHOICEPAGE (WM_USER + 204)
+#define UM_MESSAGEPAGE (WM_USER + 205)
+#define UM_CHECKLISTPAGE (WM_USER + 207)
+#define UM_RADIOLISTPAGE (WM_USER + 208)
+#define UM_TWOPANELPAGE (WM_USER + 209)
+#define UM_TWOPANELUPDATE (WM_USER + 210)
+#define UM_LISTPAGE (WM_USER + 211)
+#define UM_LISTUPDATE (WM_USER + 212)
+#define UM_EDITPATHPAGE (WM_USER + 214)
+#define UM_APPLICATIONCMD (WM_USER + 215)
+
+// ---------------------------------------------------------------- start-up (tolmain, tolinit)
+extern HAB hab;
+extern HMQ hmq;
+extern HEV hev;
+extern char szOriginalDir[TOL_PATHMAX];
+extern const char szSourceDir[];
+extern BOOL fApplicationEdInit;
+
+int TolMain(int argc, char* argv[]);
+// Handles one message of the main loop; FALSE once WM_QUIT was seen.
+BOOL TolHandleMsg(QMSG* pqmsg);
+BOOL TolInit(int argc, char* argv[]);
+void TolCleanup(void);
+BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
+void TolGetOriginalDir(void);
+void TolSetOriginalDir(void);
+BOOL GetProgramDir(char* pszProgramDir);
+BOOL TolCheckSem(void);
+void TolCloseSem(void);
+
+// ---------------------------------------------------------------- window (tolwin)
+extern std::atomic<HWND> hwndFrame;
+extern std::atomic<HWND> hwndNotebook;
+extern PFNWP pfnDefaultNotebookProc;
+extern ULONG ulLogPageId;
+extern ULONG ulHelpPageId;
+
+BOOL CreateMonitorWindow(void);
+BOOL StartNotebook(void);
+MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void TolvaneMessage(const char* pszText);
+
+// Common page insertion (steps 3 to 9): inserts a major-tab page at the
+// front (BKA_FIRST) or the end (BKA_LAST), sets status line and tab text,
+// creates the dialog from its template, attaches it and, when pulPrevId is
+// given, remembers the top page before turning to the new one (fTurn).
+HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
+                   ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn);
+// Common removal (steps 2 to 4): turns back to *pulPrevId when given,
+// deletes the page, dismisses and destroys the dialog.
+void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId);
+// The skeleton's re-entrancy limit: at most five activations at once.
+MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The skeleton's presentation values: font "10.Helv" and a white background.
+void TolSetPageFont(HWND hwndCtl);
+void TolSetWhiteBackground(HWND hwnd);
+// Dialog units to window units for the page (one point).
+POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y);
+
+// ---------------------------------------------------------------- pipe (tolcom)
+extern std::atomic<HPIPE> PipeHandle;
+extern std::atomic<LONG> fCommRunning;
+
+void StartCommunications(void);
+void StopCommunications(void);
+void CommunicationsProc(ULONG ulArg);
+void ProcessReturnCode(const char* pszAnswer);
+void ClearReturnText(void);
+void PipeWait(void);
+void ProcessMessage(char* message);
+char* parsePipeArg(const char* pszArg, int n);
+// The pending reply, for tests: copies it when one is pending.
+BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
+
+// ---------------------------------------------------------------- posting (tolutil)
+void LogMessage(const char* pszText);
+void CreateQueryPage(const char* pszArg);
+void CreateChoicePage(const char* pszArg);
+void CreateMessagePage(const char* pszArg, LONG nMessageType);
+void CreateChecklistPage(const char* pszArg);
+void CreateRadiolistPage(const char* pszArg);
+void CreateTwoPanelPage(const char* pszArg);
+void TwoPanelCallback(const char* pszArg);
+void CreateListPage(const char* pszArg);
+void ListCallback(const char* pszArg);
+void CreateEditPath(const char* pszArg);
+void ApplicationEdCmd(const char* pszArg);
+void CloseMessagePage(void);
+void TolvaneQuit(void);
+
+// ---------------------------------------------------------------- timer (toltimer)
+extern std::atomic<time_t> tCloseMessageTime;
+
+void StartTolvaneTimer(void);
+void StopTolvaneTimer(void);
+void ThreadTimerProc(ULONG ulArg);
+void TimerProc(void);
+
+// ---------------------------------------------------------------- Message page
+extern std::atomic<HWND> hwndMessage;
+extern ULONG ulMessagePageId;
+extern ULONG ulMessagePrevId;
+BOOL InsertMessagePage(char* pszParameter, LONG nMessageType);
+MRESULT MessagePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void DisplayMessageText(const char* pszMessage);
+
+// ---------------------------------------------------------------- Query page
+extern std::atomic<HWND> hwndQuery;
+BOOL InsertQueryPage(char* pszParameter);
+
+// ---------------------------------------------------------------- Choice page
+extern std::atomic<HWND> hwndChoice;
+BOOL InsertChoicePage(char* pszParameter);
+
+// ---------------------------------------------------------------- Checklist and Radiolist pages
+extern std::atomic<HWND> hwndChecklist;
+extern std::atomic<HWND> hwndRadiolist;
+BOOL InsertChecklistPage(char* pszParameter);
+BOOL InsertRadiolistPage(char* pszParameter);
+
+// ---------------------------------------------------------------- Two Panel and List pages
+extern std::atomic<HWND> hwndTwoPanel;
+extern std::atomic<HWND> hwndList;
+extern ULONG ulListPageId;
+BOOL InsertTwoPanelPage(char* pszParameter);
+void UpdateTwoPanel(char* pszParameter);
+BOOL InsertListPage(char* pszParameter);
+void UpdateList(char* pszParameter);
+
+// ---------------------------------------------------------------- Edit Path page
+extern std::atomic<HWND> hwndEditPath;
+BOOL InsertEditPath(char* pszParameter);
+
+// ---------------------------------------------------------------- Sequence page
+extern std::atomic<HWND> hwndSequence;
+void InsertSequencePage(void);
+void DisplaySequence(const char* pszText);
+void DisplayLine(const char* pszText);
+void DisplayApplication(const char* pszText);
+void SetSeqBar(LONG lPosition);
+BOOL TolFindGroups(void);
+void SetSeqButtons(void);
+
+// ---------------------------------------------------------------- Application page
+extern std::atomic<HWND> hwndApplication;
+void InsertApplicationPage(void);
+void ApplicationEdCmdEx(char* pszParameter);
+
+// ---------------------------------------------------------------- Log page
+extern std::atomic<HWND> hwndLog;
+MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void DisplayLogMessage(char* pszText);
+BOOL LoadLogFile(const char* pszTextFile);
+
+// ---------------------------------------------------------------- Help page
+extern std::atomic<HWND> hwndHelp;
+MRESULT HelpPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---------------------------------------------------------------- scripts (tolrexx)
+// Starts a script in a thread of its own; pReturnBuf is never written.
+BOOL StartRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
+               int iReturnBufSize);
+// Runs a script on the calling thread; its result text goes to pReturnBuf.
+// Returns the script's return code.
+LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
+             int iReturnBufSize);
+// One warm-up call on the main thread at start-up (see tolrexx).
+void RexxWarmUp(void);
+
+// ---------------------------------------------------------------- command sessions (toldos)
+LONG TolvaneCmd(const char* pszCommand);

@@ -1,0 +1,36 @@
+// Handing work to the main thread: every text crosses as a heap copy that
+// the handler owns from the moment of the post.
+#include <cstdlib>
+#include <cstring>
+
+#include "../tolid.h"
+#include "../tolutil.h"
+
+static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
+  char* pszCopy = strdup(pszText ? pszText : "");
+  if (!pszCopy) return;
+  if (!WinPostQueueMsg(hmq, msg, MPFROMP(pszCopy), mp2)) std::free(pszCopy);
+}
+
+void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }
+void CreateQueryPage(const char* pszArg) { PostCopy(UM_QUERYPAGE, pszArg, 0); }
+void CreateChoicePage(const char* pszArg) { PostCopy(UM_CHOICEPAGE, pszArg, 0); }
+void CreateMessagePage(const char* pszArg, LONG nMessageType) {
+  PostCopy(UM_MESSAGEPAGE, pszArg, MPFROMLONG(nMessageType));
+}
+void CreateChecklistPage(const char* pszArg) { PostCopy(UM_CHECKLISTPAGE, pszArg, 0); }
+void CreateRadiolistPage(const char* pszArg) { PostCopy(UM_RADIOLISTPAGE, pszArg, 0); }
+void CreateTwoPanelPage(const char* pszArg) { PostCopy(UM_TWOPANELPAGE, pszArg, 0); }
+void TwoPanelCallback(const char* pszArg) { PostCopy(UM_TWOPANELUPDATE, pszArg, 0); }
+void CreateListPage(const char* pszArg) { PostCopy(UM_LISTPAGE, pszArg, 0); }
+void ListCallback(const char* pszArg) { PostCopy(UM_LISTUPDATE, pszArg, 0); }
+void CreateEditPath(const char* pszArg) { PostCopy(UM_EDITPATHPAGE, pszArg, 0); }
+void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 0); }
+
+void CloseMessagePage(void) {
+  HWND hwnd = hwndMessage;
+  if (hwnd) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  else ProcessReturnCode("OK");
+}
+
+void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }

@@ -1,0 +1,129 @@
+// The monitor window: a frame whose client is the notebook, the standing
+// pages in their order, the close sequence, the error box, and the steps
+// that every page shares when it is inserted and removed.
+#include <cstring>
+
+#include "tolid.h"
+#include "tolutil.h"
+
+std::atomic<HWND> hwndFrame{0};
+std::atomic<HWND> hwndNotebook{0};
+PFNWP pfnDefaultNotebookProc = nullptr;
+ULONG ulLogPageId = 0;
+ULONG ulHelpPageId = 0;
+
+#define TOL_PAGESTYLE (BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON)
+
+BOOL CreateMonitorWindow(void) {
+  ULONG flCreate = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
+                   FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
+  HWND hwndClient = 0;
+  HWND hwnd = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, WC_NOTEBOOK, TOL_TITLE,
+                                 BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 0, ID_TOLVANE_ICON,
+                                 &hwndClient);
+  hwndFrame = hwnd;
+  hwndNotebook = hwndClient;
+  return hwnd != 0;
+}
+
+// A standing page at the end of the notebook, not turned to.
+static HWND InsertStandingPage(ULONG idTemplate, PFNWP pfn, const char* pszTitle,
+                               ULONG* pulPageId) {
+  PVOID pTemplate = nullptr;
+  if (DosGetResource(0, RT_DIALOG, idTemplate, &pTemplate) != NO_ERROR) return 0;
+  DosFreeResource(pTemplate);
+  return TolInsertPage(idTemplate, pfn, pszTitle, BKA_LAST, pulPageId, nullptr, FALSE);
+}
+
+BOOL StartNotebook(void) {
+  if (!CreateMonitorWindow()) {
+    TolvaneMessage("Error creating the display monitor window");
+    return FALSE;
+  }
+  pfnDefaultNotebookProc = WinSubclassWindow(hwndFrame, NotebookProc);
+  WinRestoreWindowPos(TOL_APPNAME, TOL_WINPOS_KEY, hwndFrame);
+  InsertSequencePage();
+  InsertApplicationPage();
+  InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
+  LoadLogFile("cd-log.txt");
+  InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
+  return TRUE;
+}
+
+static void CloseSequence(void) {
+  StopCommunications();
+  WinStoreWindowPos(TOL_APPNAME, TOL_WINPOS_KEY, hwndFrame);
+  WinPostMsg(hwndFrame, WM_QUIT, 0, 0);
+  hwndNotebook = 0;
+}
+
+MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (msg == WM_COMMAND) {
+    CloseSequence();
+  } else if (msg == WM_SYSCOMMAND && SHORT1FROMMP(mp1) == SC_CLOSE) {
+    CloseSequence();
+  }
+  return pfnDefaultNotebookProc ? pfnDefaultNotebookProc(hwnd, msg, mp1, mp2) : 0;
+}
+
+void TolvaneMessage(const char* pszText) {
+  if (!hwndApplication) return;
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, TOL_APPNAME, 0, 0);
+}
+
+// ---------------------------------------------------------------- pages
+
+HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
+                   ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn) {
+  HWND hwndNb = hwndNotebook;
+  *pulPageId = LONGFROMMR(
+      WinSendMsg(hwndNb, BKM_INSERTPAGE, 0, MPFROM2SHORT(TOL_PAGESTYLE, usOrder)));
+  WinSendMsg(hwndNb, BKM_SETSTATUSLINETEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
+  PVOID pTemplate = nullptr;
+  HWND hwndDlg = 0;
+  if (DosGetResource(0, RT_DIALOG, idTemplate, &pTemplate) == NO_ERROR) {
+    hwndDlg = WinCreateDlg(HWND_DESKTOP, hwndNb, pfnDlgProc, pTemplate, nullptr);
+    DosFreeResource(pTemplate);
+  }
+  WinSendMsg(hwndNb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(*pulPageId), MPFROMHWND(hwndDlg));
+  WinSendMsg(hwndNb, BKM_SETTABTEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
+  if (pulPrevId)
+    *pulPrevId = LONGFROMMR(WinSendMsg(hwndNb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+  if (fTurn) WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPageId), 0);
+  return hwndDlg;
+}
+
+void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId) {
+  HWND hwndNb = hwndNotebook;
+  if (pulPrevId) WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPrevId), 0);
+  WinSendMsg(hwndNb, BKM_DELETEPAGE, MPFROMLONG(ulPageId), MPFROMSHORT(BKA_SINGLE));
+  WinDismissDlg(hwndDlg, 1);
+  WinDestroyWindow(hwndDlg);
+}
+
+MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1,
+                       MPARAM mp2) {
+  if (*pBlock > 4) return 0;
+  (*pBlock)++;
+  MRESULT mr = pfnWork(hwnd, msg, mp1, mp2);
+  (*pBlock)--;
+  return mr;
+}
+
+void TolSetPageFont(HWND hwndCtl) {
+  static const char szFontName[] = "10.Helv";
+  const char* pszFontCopy = szFontName;
+  WinSetPresParam(hwndCtl, PP_FONTNAMESIZE, (ULONG)std::strlen(pszFontCopy) + 1,
+                  (PVOID)pszFontCopy);
+}
+
+void TolSetWhiteBackground(HWND hwnd) {
+  RGB2 rgb = {255, 255, 255, 0};
+  WinSetPresParam(hwnd, PP_BACKGROUNDCOLOR, sizeof rgb, &rgb);
+}
+
+POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y) {
+  POINTL ptl = {x, y};
+  WinMapDlgPoints(hwndDlg, &ptl, 1, TRUE);
+  return ptl;
+}

@@ -1,0 +1,198 @@
+// Buttons, static texts and entry fields.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstring>
+
+#include "pmint.h"
+
+namespace pmint {
+
+namespace {
+
+void NotifyControl(Wnd* pwnd, USHORT usCode) {
+  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, usCode), MPFROMHWND(pwnd->hwnd));
+}
+
+// ---------------------------------------------------------------- buttons
+
+QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
+  ULONG ulPrimary = pc->flStyle & BS_PRIMARYSTYLES;
+  HWND hwnd = pwnd->hwnd;
+  SetTextOf(pwnd, pc->pszText);
+  if (ulPrimary == BS_AUTORADIOBUTTON || ulPrimary == BS_RADIOBUTTON) {
+    auto* rb = new QRadioButton(MnemonicText(pc->pszText), parent);
+    // A group starts at a button with WS_GROUP; the ones after it join it.
+    QButtonGroup* grp = parent->property("tolRadioGroup").value<QButtonGroup*>();
+    if (!grp || (pc->flStyle & WS_GROUP)) {
+      grp = new QButtonGroup(parent);
+      parent->setProperty("tolRadioGroup", QVariant::fromValue(grp));
+    }
+    grp->addButton(rb);
+    QObject::connect(rb, &QRadioButton::clicked, rb, [hwnd] {
+      if (Wnd* p = FromHwnd(hwnd)) NotifyControl(p, BN_CLICKED);
+    });
+    return rb;
+  }
+  parent->setProperty("tolRadioGroup", QVariant());
+  if (ulPrimary == BS_AUTOCHECKBOX || ulPrimary == BS_CHECKBOX) {
+    auto* cb = new QCheckBox(MnemonicText(pc->pszText), parent);
+    QObject::connect(cb, &QCheckBox::clicked, cb, [hwnd] {
+      if (Wnd* p = FromHwnd(hwnd)) NotifyControl(p, BN_CLICKED);
+    });
+    return cb;
+  }
+  auto* pb = new QPushButton(MnemonicText(pc->pszText), parent);
+  pb->setAutoDefault(false);
+  if (pc->flStyle & BS_NOPOINTERFOCUS) pb->setFocusPolicy(Qt::TabFocus);
+  QObject::connect(pb, &QPushButton::clicked, pb, [hwnd] {
+    // Push buttons post their command, as the window manager does, so the
+    // page's procedure runs from the main loop and may destroy the page.
+    if (Wnd* p = FromHwnd(hwnd))
+      PostQueue(p->hwndParent, WM_COMMAND, MPFROMSHORT(p->id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+  });
+  return pb;
+}
+
+bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
+  auto* ab = qobject_cast<QAbstractButton*>(pwnd->w.data());
+  if (!ab) return false;
+  switch (msg) {
+    case PMI_SETTEXT:
+      SetTextOf(pwnd, (const char*)mp1);
+      ab->setText(MnemonicText((const char*)mp1));
+      return true;
+    case PMI_QUERYTEXT:
+      *(QByteArray*)mp1 = TextOf(pwnd, ab->text().replace("&&", "\x01").replace('&', '~').replace('\x01', '&'));
+      return true;
+    case BM_SETCHECK: {
+      bool fWas = ab->isChecked();
+      ab->setChecked(SHORT1FROMMP(mp1) != 0);
+      *pmr = MRFROMLONG(fWas);
+      return true;
+    }
+    case BM_QUERYCHECK:
+      *pmr = MRFROMLONG(ab->isChecked() ? 1 : 0);
+      return true;
+    case BM_QUERYCHECKINDEX: {
+      LONG n = -1;
+      if (QButtonGroup* g = ab->group()) {
+        QList<QAbstractButton*> list = g->buttons();
+        for (int i = 0; i < list.size(); i++)
+          if (list[i]->isChecked()) n = i;
+      }
+      *pmr = MRFROMLONG(n);
+      return true;
+    }
+    case BM_CLICK:
+      ab->click();
+      return true;
+    case BM_SETDEFAULT:
+      pwnd->flStyle = SHORT1FROMMP(mp1) ? (pwnd->flStyle | BS_DEFAULT) : (pwnd->flStyle & ~BS_DEFAULT);
+      return true;
+  }
+  return false;
+}
+
+const ControlClass clsButton{WC_BUTTON, CreateButton, ButtonMessage};
+
+// ---------------------------------------------------------------- static
+
+QWidget* CreateStatic(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
+  SetTextOf(pwnd, pc->pszText);
+  if ((pc->flStyle & SS_PRIMARYSTYLES) == SS_GROUPBOX) {
+    auto* gb = new QGroupBox(MnemonicText(pc->pszText), parent);
+    gb->lower();
+    return gb;
+  }
+  auto* lbl = new QLabel(parent);
+  lbl->setText(FromBytes(pc->pszText));
+  lbl->setTextFormat(Qt::PlainText);
+  Qt::Alignment al = Qt::AlignLeft;
+  if (pc->flStyle & DT_CENTER) al = Qt::AlignHCenter;
+  if (pc->flStyle & DT_RIGHT) al = Qt::AlignRight;
+  if (pc->flStyle & DT_VCENTER) al |= Qt::AlignVCenter;
+  else if (pc->flStyle & DT_BOTTOM) al |= Qt::AlignBottom;
+  else al |= Qt::AlignTop;
+  lbl->setAlignment(al);
+  lbl->setWordWrap(pc->flStyle & DT_WORDBREAK);
+  return lbl;
+}
+
+bool StaticMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
+  switch (msg) {
+    case PMI_SETTEXT:
+      SetTextOf(pwnd, (const char*)mp1);
+      if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) lbl->setText(pwnd->strTextShown);
+      if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data())) gb->setTitle(MnemonicText((const char*)mp1));
+      return true;
+    case PMI_QUERYTEXT:
+      *(QByteArray*)mp1 = pwnd->baText;
+      return true;
+  }
+  return false;
+}
+
+const ControlClass clsStatic{WC_STATIC, CreateStatic, StaticMessage};
+
+// ---------------------------------------------------------------- entry field
+
+QWidget* CreateEntry(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
+  auto* le = new QLineEdit(parent);
+  SetTextOf(pwnd, pc->pszText);
+  le->setText(pwnd->strTextShown);
+  le->setReadOnly(pc->flStyle & ES_READONLY);
+  le->setMaxLength(32);  // the window manager's default limit
+  if (pc->flStyle & ES_RIGHT) le->setAlignment(Qt::AlignRight);
+  if (pc->flStyle & ES_CENTER) le->setAlignment(Qt::AlignHCenter);
+  HWND hwnd = pwnd->hwnd;
+  QObject::connect(le, &QLineEdit::textChanged, le, [hwnd] {
+    if (Wnd* p = FromHwnd(hwnd)) NotifyControl(p, EN_CHANGE);
+  });
+  return le;
+}
+
+bool EntryMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
+  auto* le = qobject_cast<QLineEdit*>(pwnd->w.data());
+  if (!le) return false;
+  switch (msg) {
+    case PMI_SETTEXT: {
+      SetTextOf(pwnd, (const char*)mp1);
+      // A text longer than the limit is cut, as the window manager does.
+      QString s = pwnd->strTextShown.left(le->maxLength());
+      if (s != pwnd->strTextShown) pwnd->baText = QByteArray();
+      le->setText(s);
+      return true;
+    }
+    case PMI_QUERYTEXT:
+      *(QByteArray*)mp1 = TextOf(pwnd, le->text());
+      return true;
+    case EM_SETTEXTLIMIT:
+      le->setMaxLength(SHORT1FROMMP(mp1));
+      *pmr = MRFROMLONG(TRUE);
+      return true;
+    case EM_SETSEL:
+      le->setSelection(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1) - SHORT1FROMMP(mp1));
+      return true;
+  }
+  return false;
+}
+
+const ControlClass clsEntry{WC_ENTRYFIELD, CreateEntry, EntryMessage};
+
+struct Registrar {
+  Registrar() {
+    RegisterControlClass(&clsButton);
+    RegisterControlClass(&clsStatic);
+    RegisterControlClass(&clsEntry);
+  }
+} registrar;
+
+}  // namespace
+
+}  // namespace pmint

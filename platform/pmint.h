@@ -1,0 +1,99 @@
+// Internals of the window manager, shared by the layer's own files only.
+// This is the one place (with the other platform sources) where Qt appears.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+#include "pm.h"
+
+namespace pmint {
+
+// Messages the layer sends to its own control classes: set the text (mp1 a
+// NUL-terminated text) and query it (mp1 a QByteArray* to fill).
+#define PMI_SETTEXT (WM_USER - 1)
+#define PMI_QUERYTEXT (WM_USER - 2)
+
+enum class Kind { Frame, Notebook, Dialog, Control };
+
+// A control class: how to build the widget from a template entry and how to
+// carry out the messages addressed to it.
+struct ControlClass;
+
+struct Wnd {
+  HWND hwnd = 0;
+  Kind kind = Kind::Control;
+  QPointer<QWidget> w;
+  ULONG id = 0;
+  ULONG flStyle = 0;
+  HWND hwndParent = 0;  // owning dialog for controls
+  HWND hwndOwner = 0;
+  PFNWP pfn = nullptr;  // dialog or frame procedure
+  const ControlClass* cls = nullptr;
+  // Position in the units of the window manager: lower-left origin, y up,
+  // relative to the parent. Re-applied whenever the parent changes size.
+  QRect rcPm;
+  bool fPlaced = false;
+  std::map<ULONG, HWND> children;  // dialogs: controls by id
+  QFont fontDlg;                   // dialogs: the font that defines dialog units
+  // Text as the script sent it, and what it was decoded to. Queries return
+  // the original bytes while the text is unchanged.
+  QByteArray baText;
+  QString strTextShown;
+  // Control-specific state.
+  ULONG cchLimit = 0;
+  const char* pImport = nullptr;  // MLE transfer buffer
+  ULONG cbImport = 0;
+  ULONG ulFormat = 0;
+  std::function<void()> onDestroy;
+  void* pExtra = nullptr;  // class-specific data, owned through onDestroy
+};
+
+struct ControlClass {
+  const char* pszClass;
+  QWidget* (*create)(Wnd* pwnd, const DLGCONTROL* pctl, QWidget* parent);
+  // Returns true when the message was handled, with the result in *pmr.
+  bool (*message)(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);
+};
+
+void RegisterControlClass(const ControlClass* pcls);
+const ControlClass* FindControlClass(const char* pszClass);
+
+Wnd* FromHwnd(HWND hwnd);
+Wnd* FromWidget(const QWidget* w);
+HWND NewHwnd(Kind kind, QWidget* w);
+void ForgetHwnd(HWND hwnd);
+Wnd* RawFromHwnd(HWND hwnd);  // also entries whose widget is not attached yet
+void AttachWidget(Wnd* pwnd, QWidget* w);
+
+// Texts: shown as UTF-8 when valid, else byte for byte as Latin-1.
+QString FromBytes(const char* psz);
+QString FromBytes(const QByteArray& ba);
+QString MnemonicText(const char* psz);  // "~" marks become "&"
+QByteArray TextOf(Wnd* pwnd, const QString& strNow);
+void SetTextOf(Wnd* pwnd, const char* psz);
+QFont FontFromPresParam(const char* psz);  // "10.Helv"
+
+// Places a control from its stored rectangle within its parent.
+void ApplyPmRect(Wnd* pwnd);
+void ApplyChildrenRects(Wnd* pwndDlg);
+
+// Runs fn on the GUI thread and waits for it.
+void RunOnGui(const std::function<void()>& fn);
+// Posts to the main queue (any thread).
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Calls a window's procedure or control class on the GUI thread.
+MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Notebook (pmnotebook.cpp)
+QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);
+bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);
+
+}  // namespace pmint

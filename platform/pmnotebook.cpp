@@ -1,0 +1,211 @@
+// The notebook: a tab bar over a stack of pages, with a status line below
+// that shows the top page's status text. Page ids are handed out by the
+// notebook, never reused, and independent of the tabs' positions.
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <vector>
+
+#include "pmint.h"
+
+namespace pmint {
+
+namespace {
+
+struct Page {
+  ULONG id;
+  QByteArray baTab;
+  QByteArray baStatus;
+  HWND hwndPage;
+  QWidget* slot;
+};
+
+class NotebookWidget : public QWidget {
+ public:
+  explicit NotebookWidget(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(0);
+    tabs = new QTabBar(this);
+    tabs->setExpanding(false);
+    tabs->setDrawBase(true);
+    tabs->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
+    stack = new QStackedWidget(this);
+    stack->setFrameShape(QFrame::StyledPanel);
+    status = new QLabel(this);
+    status->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(tabs);
+    layout->addWidget(stack, 1);
+    layout->addWidget(status);
+    connect(tabs, &QTabBar::currentChanged, this, [this](int i) { ShowIndex(i); });
+  }
+
+  int IndexOf(ULONG id) const {
+    for (size_t i = 0; i < pages.size(); i++)
+      if (pages[i].id == id) return (int)i;
+    return -1;
+  }
+
+  ULONG Insert(ULONG idRel, USHORT usOrder) {
+    int at = (int)pages.size();
+    if (usOrder & BKA_FIRST) {
+      at = 0;
+    } else if (usOrder & (BKA_NEXT | BKA_PREV)) {
+      int i = IndexOf(idRel);
+      if (i < 0) return 0;
+      at = (usOrder & BKA_NEXT) ? i + 1 : i;
+    }
+    auto* slot = new QWidget;
+    auto* l = new QVBoxLayout(slot);
+    l->setContentsMargins(0, 0, 0, 0);
+    Page pg{ulNextId++, QByteArray(), QByteArray(), 0, slot};
+    pages.insert(pages.begin() + at, pg);
+    stack->insertWidget(at, slot);
+    fSync = true;
+    tabs->insertTab(at, QString());
+    fSync = false;
+    ShowIndex(tabs->currentIndex());
+    return pg.id;
+  }
+
+  bool Delete(ULONG id) {
+    int i = IndexOf(id);
+    if (i < 0) return false;
+    Page pg = pages[i];
+    // The dialog outlives its page until the program destroys it.
+    if (Wnd* pd = FromHwnd(pg.hwndPage)) {
+      pd->w->hide();
+      pd->w->setParent(nullptr);
+    }
+    pages.erase(pages.begin() + i);
+    stack->removeWidget(pg.slot);
+    pg.slot->deleteLater();
+    fSync = true;
+    tabs->removeTab(i);
+    fSync = false;
+    ShowIndex(tabs->currentIndex());
+    return true;
+  }
+
+  void ShowIndex(int i) {
+    if (fSync && i >= 0 && i < (int)pages.size() && stack->currentIndex() == i) return;
+    if (i < 0 || i >= (int)pages.size()) {
+      status->clear();
+      return;
+    }
+    stack->setCurrentIndex(i);
+    status->setText(FromBytes(pages[i].baStatus));
+    if (Wnd* pd = FromHwnd(pages[i].hwndPage)) {
+      pd->w->show();
+      QVariant v = pd->w->property("tolFocus");
+      if (v.isValid())
+        if (Wnd* pf = FromHwnd((HWND)v.toULongLong())) pf->w->setFocus(Qt::OtherFocusReason);
+    }
+  }
+
+  std::vector<Page> pages;
+  QTabBar* tabs;
+  QStackedWidget* stack;
+  QLabel* status;
+  ULONG ulNextId = 1;
+  bool fSync = false;
+};
+
+NotebookWidget* NB(Wnd* pwnd) { return static_cast<NotebookWidget*>(pwnd->w.data()); }
+
+LONG CopyText(const QByteArray& ba, MPARAM mp2) {
+  BOOKTEXT* pbt = (BOOKTEXT*)mp2;
+  if (pbt && pbt->pString && pbt->textLen > 0) {
+    ULONG n = std::min<ULONG>((ULONG)ba.size(), pbt->textLen - 1);
+    std::memcpy(pbt->pString, ba.constData(), n);
+    pbt->pString[n] = 0;
+  }
+  return (LONG)ba.size();
+}
+
+}  // namespace
+
+QWidget* CreateNotebook(Wnd*, QWidget* parent) { return new NotebookWidget(parent); }
+
+bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
+  NotebookWidget* nb = NB(pwnd);
+  ULONG id = LONGFROMMP(mp1);
+  int i = nb->IndexOf(id);
+  switch (msg) {
+    case BKM_INSERTPAGE:
+      *pmr = MRFROMLONG(nb->Insert(id, SHORT2FROMMP(mp2)));
+      return true;
+    case BKM_DELETEPAGE:
+      if (SHORT1FROMMP(mp2) == BKA_ALL) {
+        while (!nb->pages.empty()) nb->Delete(nb->pages.front().id);
+        *pmr = MRFROMLONG(TRUE);
+      } else {
+        *pmr = MRFROMLONG(nb->Delete(id));
+      }
+      return true;
+    case BKM_QUERYPAGECOUNT:
+      *pmr = MRFROMLONG(nb->pages.size());
+      return true;
+    case BKM_QUERYPAGEID: {
+      USHORT usWhich = SHORT1FROMMP(mp2);
+      int at = -1;
+      if (usWhich == BKA_TOP) at = nb->tabs->currentIndex();
+      else if (usWhich == BKA_FIRST) at = nb->pages.empty() ? -1 : 0;
+      else if (usWhich == BKA_LAST) at = (int)nb->pages.size() - 1;
+      else if (usWhich == BKA_NEXT && i >= 0) at = i + 1;
+      else if (usWhich == BKA_PREV && i >= 0) at = i - 1;
+      *pmr = MRFROMLONG((at >= 0 && at < (int)nb->pages.size()) ? nb->pages[at].id : 0);
+      return true;
+    }
+    case BKM_TURNTOPAGE:
+      if (i >= 0) {
+        nb->tabs->setCurrentIndex(i);
+        nb->ShowIndex(i);
+      }
+      *pmr = MRFROMLONG(i >= 0);
+      return true;
+    case BKM_SETSTATUSLINETEXT:
+      if (i >= 0) {
+        nb->pages[i].baStatus = QByteArray(mp2 ? (const char*)mp2 : "");
+        if (nb->tabs->currentIndex() == i) nb->status->setText(FromBytes(nb->pages[i].baStatus));
+      }
+      *pmr = MRFROMLONG(i >= 0);
+      return true;
+    case BKM_SETTABTEXT:
+      if (i >= 0) {
+        nb->pages[i].baTab = QByteArray(mp2 ? (const char*)mp2 : "");
+        nb->tabs->setTabText(i, MnemonicText(nb->pages[i].baTab.constData()));
+      }
+      *pmr = MRFROMLONG(i >= 0);
+      return true;
+    case BKM_QUERYTABTEXT:
+      *pmr = MRFROMLONG(i >= 0 ? CopyText(nb->pages[i].baTab, mp2) : 0);
+      return true;
+    case BKM_QUERYSTATUSLINETEXT:
+      *pmr = MRFROMLONG(i >= 0 ? CopyText(nb->pages[i].baStatus, mp2) : 0);
+      return true;
+    case BKM_SETPAGEWINDOWHWND: {
+      Wnd* pd = FromHwnd(HWNDFROMMP(mp2));
+      if (i < 0 || !pd) {
+        *pmr = MRFROMLONG(FALSE);
+        return true;
+      }
+      nb->pages[i].hwndPage = pd->hwnd;
+      pd->w->setParent(nb->pages[i].slot);
+      nb->pages[i].slot->layout()->addWidget(pd->w);
+      if (nb->tabs->currentIndex() == i) nb->ShowIndex(i);
+      else pd->w->show();
+      *pmr = MRFROMLONG(TRUE);
+      return true;
+    }
+    case BKM_QUERYPAGEWINDOWHWND:
+      *pmr = MRFROMLONG(i >= 0 ? nb->pages[i].hwndPage : 0);
+      return true;
+  }
+  return false;
+}
+
+}  // namespace pmint

@@ -1,0 +1,169 @@
+// The main queue: the GUI thread's event loop carrying posts by number.
+//
+// Posts go into one ordered queue that only WinGetMsg takes from, so private
+// messages are handled by the program's own loop, once and in the order of
+// posting, and never inside a modal loop of a dialog or message box. Blocking
+// sends from other threads, by contrast, run on the GUI thread from any loop,
+// modal ones included, so a waiting worker is always served.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <ctime>
+#include <deque>
+#include <mutex>
+
+#include "pmint.h"
+
+namespace {
+
+class Waker : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) return true;
+    return QObject::event(e);
+  }
+};
+
+std::mutex mtxQueue;
+std::deque<QMSG> queue;
+bool fWakePending = false;
+QApplication* pApp = nullptr;
+Waker* pWaker = nullptr;
+QThread* pGuiThread = nullptr;
+int argcApp = 1;
+char szAppName[] = "tolvane";
+char* argvApp[] = {szAppName, nullptr};
+
+ULONG NowMs() {
+  return (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool PopQueue(QMSG* pqmsg) {
+  std::lock_guard<std::mutex> lock(mtxQueue);
+  if (queue.empty()) {
+    fWakePending = false;
+    return false;
+  }
+  *pqmsg = queue.front();
+  queue.pop_front();
+  return true;
+}
+
+void FlushDeferredDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+namespace pmint {
+
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!pApp) return FALSE;
+  bool fWake = false;
+  {
+    std::lock_guard<std::mutex> lock(mtxQueue);
+    queue.push_back(QMSG{hwnd, msg, mp1, mp2, NowMs()});
+    if (!fWakePending) {
+      fWakePending = true;
+      fWake = true;
+    }
+  }
+  if (fWake) QCoreApplication::postEvent(pWaker, new QEvent(QEvent::User));
+  return TRUE;
+}
+
+void RunOnGui(const std::function<void()>& fn) {
+  if (!pApp || QThread::currentThread() == pGuiThread) {
+    fn();
+    return;
+  }
+  QMetaObject::invokeMethod(pWaker, fn, Qt::BlockingQueuedConnection);
+}
+
+}  // namespace pmint
+
+HAB WinInitialize(ULONG) {
+  if (!pApp) {
+    if (QCoreApplication::instance()) {
+      pApp = qobject_cast<QApplication*>(QCoreApplication::instance());
+    } else {
+      pApp = new QApplication(argcApp, argvApp);
+    }
+    pApp->setQuitOnLastWindowClosed(false);
+    pWaker = new Waker;
+    pGuiThread = QThread::currentThread();
+  }
+  return (HAB)1;
+}
+
+BOOL WinTerminate(HAB) { return TRUE; }
+
+HMQ WinCreateMsgQueue(HAB hab, LONG) { return hab ? (HMQ)1 : 0; }
+
+BOOL WinDestroyMsgQueue(HMQ) { return TRUE; }
+
+BOOL WinIsGuiThread(void) { return pApp && QThread::currentThread() == pGuiThread; }
+
+BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
+  for (;;) {
+    FlushDeferredDeletes();
+    if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
+    pApp->processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+BOOL WinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
+  ULONG ulEnd = NowMs() + ulTimeout;
+  for (;;) {
+    FlushDeferredDeletes();
+    if (PopQueue(pqmsg)) return TRUE;
+    ULONG ulNow = NowMs();
+    if ((LONG)(ulEnd - ulNow) <= 0) break;
+    QTimer::singleShot((int)(ulEnd - ulNow), pWaker, [] {});
+    pApp->processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  *pqmsg = QMSG{0, WM_NULL, nullptr, nullptr, NowMs()};
+  return FALSE;
+}
+
+MRESULT WinDispatchMsg(HAB, QMSG* pqmsg) {
+  if (!pqmsg->hwnd) return 0;
+  return pmint::SendOnGui(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!hmq) return FALSE;
+  return pmint::PostQueue(0, msg, mp1, mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!hwnd) return FALSE;
+  return pmint::PostQueue(hwnd, msg, mp1, mp2);
+}
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (!hwnd) return 0;
+  MRESULT mr = 0;
+  pmint::RunOnGui([&] { mr = pmint::SendOnGui(hwnd, msg, mp1, mp2); });
+  return mr;
+}
+
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  MRESULT mr = 0;
+  pmint::RunOnGui([&] {
+    HWND hwnd = WinWindowFromID(hwndDlg, idItem);
+    if (hwnd) mr = pmint::SendOnGui(hwnd, msg, mp1, mp2);
+  });
+  return mr;
+}
+
+ULONG WinQueryQueueCount(void) {
+  std::lock_guard<std::mutex> lock(mtxQueue);
+  return (ULONG)queue.size();
+}

@@ -1,0 +1,171 @@
+// Test support of the window manager (see pmtest.h).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QTest>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "pmint.h"
+#include "pmtest.h"
+
+using namespace pmint;
+
+namespace pmint {
+// Set by the message box when answering is on (pmmisc.cpp).
+extern bool fTestAnswerBoxes;
+extern std::mutex mtxTestBoxes;
+extern ULONG cTestBoxes;
+extern std::string strTestBoxText;
+}  // namespace pmint
+
+BOOL WinTestClick(HWND hwndDlg, ULONG id) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(WinWindowFromID(hwndDlg, id));
+    if (!p || !p->w->isVisible() || !p->w->isEnabled()) return;
+    QTest::mouseClick(p->w, Qt::LeftButton, Qt::NoModifier, p->w->rect().center());
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinTestKey(HWND hwnd, const char* pszKey) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QKeySequence seq = QKeySequence::fromString(QString::fromUtf8(pszKey));
+    if (seq.isEmpty()) return;
+    QKeyCombination kc = seq[0];
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !(target == p->w || p->w->isAncestorOf(target))) target = p->w;
+    QTest::keyClick(target, kc.key(), kc.keyboardModifiers());
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinTestType(HWND hwnd, const char* pszText) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !(target == p->w || p->w->isAncestorOf(target))) target = p->w;
+    QTest::keyClicks(target, QString::fromUtf8(pszText));
+    f = TRUE;
+  });
+  return f;
+}
+
+static BOOL ClickItem(HWND hwndList, LONG i, bool fDouble) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndList);
+    auto* lb = p ? qobject_cast<QListWidget*>(p->w.data()) : nullptr;
+    if (!lb || i < 0 || i >= lb->count()) return;
+    lb->scrollToItem(lb->item((int)i));
+    QRect r = lb->visualItemRect(lb->item((int)i));
+    QTest::mouseClick(lb->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    if (fDouble) QTest::mouseDClick(lb->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinTestClickItem(HWND hwndList, LONG i) { return ClickItem(hwndList, i, false); }
+BOOL WinTestDoubleClickItem(HWND hwndList, LONG i) { return ClickItem(hwndList, i, true); }
+
+BOOL WinTestCloseWindow(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) {
+      p->w->window()->close();
+      f = TRUE;
+    }
+  });
+  return f;
+}
+
+BOOL WinTestIsShown(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) f = p->w->isVisible();
+  });
+  return f;
+}
+
+BOOL WinTestGeometry(HWND hwnd, RECTL* prcl) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QPoint pt = p->w->mapTo(p->w->window(), QPoint(0, 0));
+    *prcl = RECTL{pt.x(), pt.y() + p->w->height(), pt.x() + p->w->width(), pt.y()};
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) f = p->w->grab().save(QString::fromUtf8(pszPngPath), "PNG");
+  });
+  return f;
+}
+
+LONG WinTestFontHeight(HWND hwnd) {
+  LONG n = 0;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) n = p->w->fontMetrics().height();
+  });
+  return n;
+}
+
+void WinTestAnswerMessageBoxes(BOOL fAnswer) {
+  std::lock_guard<std::mutex> lock(mtxTestBoxes);
+  fTestAnswerBoxes = fAnswer;
+}
+
+ULONG WinTestLastMessageBox(char* pszText, ULONG cbText) {
+  std::lock_guard<std::mutex> lock(mtxTestBoxes);
+  if (pszText && cbText) {
+    size_t n = std::min<size_t>(strTestBoxText.size(), cbText - 1);
+    std::memcpy(pszText, strTestBoxText.data(), n);
+    pszText[n] = 0;
+  }
+  return cTestBoxes;
+}
+
+namespace pmint {
+extern std::mutex mtxTestFileDlg;
+extern bool fTestFileDlg;
+extern std::string strTestFileAnswer;
+extern std::string strTestFileTitle;
+extern std::string strTestFileStart;
+extern ULONG cTestFileDlg;
+}  // namespace pmint
+
+void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath) {
+  std::lock_guard<std::mutex> lock(mtxTestFileDlg);
+  fTestFileDlg = fAnswer;
+  strTestFileAnswer = pszPath ? pszPath : "";
+}
+
+ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart) {
+  std::lock_guard<std::mutex> lock(mtxTestFileDlg);
+  auto copy = [](const std::string& s, char* p, ULONG cb) {
+    if (!p || !cb) return;
+    size_t n = std::min<size_t>(s.size(), cb - 1);
+    std::memcpy(p, s.data(), n);
+    p[n] = 0;
+  };
+  copy(strTestFileTitle, pszTitle, cbTitle);
+  copy(strTestFileStart, pszStart, cbStart);
+  return cTestFileDlg;
+}

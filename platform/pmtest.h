@@ -1,0 +1,40 @@
+// Test support of the window manager: acts on the real widgets as a user
+// would (clicks, keys, typing), and observes what a user would see. Linked
+// into test programs only.
+#pragma once
+
+#include "pm.h"
+
+// Clicks a control with the mouse (buttons, check boxes, radio buttons).
+BOOL WinTestClick(HWND hwndDlg, ULONG id);
+// Presses a key on a window, by its name as in "Return", "Escape", "Space",
+// "Down", "Ctrl+C".
+BOOL WinTestKey(HWND hwnd, const char* pszKey);
+// Types text into the focused part of a window, character by character.
+BOOL WinTestType(HWND hwnd, const char* pszText);
+// Clicks / double-clicks item i of a list box.
+BOOL WinTestClickItem(HWND hwndList, LONG i);
+BOOL WinTestDoubleClickItem(HWND hwndList, LONG i);
+// Asks the frame to close, as its title bar's close button does.
+BOOL WinTestCloseWindow(HWND hwnd);
+// Whether a window is really on screen (it and all its parents shown).
+BOOL WinTestIsShown(HWND hwnd);
+// Geometry of a window in pixels relative to its top-level window, y down.
+BOOL WinTestGeometry(HWND hwnd, RECTL* prcl);
+// Saves a picture of a window to a PNG file.
+BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
+// The font's pixel height a control is drawn with.
+LONG WinTestFontHeight(HWND hwnd);
+
+// Message boxes: when answering is on, a box is not shown but recorded and
+// answered with OK at once. Returns the number recorded so far and copies the
+// last text.
+void WinTestAnswerMessageBoxes(BOOL fAnswer);
+ULONG WinTestLastMessageBox(char* pszText, ULONG cbText);
+
+// File dialogs: when answering is on, a dialog is not shown; it ends with OK
+// and pszPath as the chosen name, or with Cancel when pszPath is null or
+// empty. WinTestLastFileDialog tells the last dialog's title and initial
+// name, and returns how many were answered.
+void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath);
+ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart);

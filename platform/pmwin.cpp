@@ -1,0 +1,683 @@
+// Windows, dialogs built from templates, dialog units and presentation
+// parameters. Handles are numbers mapped to widgets on the GUI thread.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "pmint.h"
+
+namespace pmint {
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<Wnd>> mapWnd;
+HWND hwndNext = 0x100;
+std::vector<const ControlClass*>& Classes() {
+  static std::vector<const ControlClass*> v;
+  return v;
+}
+std::map<ULONG, const DLGTEMPLATE*>& Templates() {
+  static std::map<ULONG, const DLGTEMPLATE*> m;
+  return m;
+}
+
+}  // namespace
+
+void RegisterControlClass(const ControlClass* pcls) { Classes().push_back(pcls); }
+
+const ControlClass* FindControlClass(const char* pszClass) {
+  for (const ControlClass* p : Classes())
+    if (std::strcmp(p->pszClass, pszClass) == 0) return p;
+  return nullptr;
+}
+
+Wnd* FromHwnd(HWND hwnd) {
+  auto it = mapWnd.find(hwnd);
+  if (it == mapWnd.end() || !it->second->w) return nullptr;
+  return it->second.get();
+}
+
+Wnd* FromWidget(const QWidget* w) {
+  if (!w) return nullptr;
+  QVariant v = w->property("tolHwnd");
+  if (!v.isValid()) return nullptr;
+  return FromHwnd((HWND)v.toULongLong());
+}
+
+HWND NewHwnd(Kind kind, QWidget* w) {
+  HWND hwnd = hwndNext++;
+  auto p = std::make_unique<Wnd>();
+  p->hwnd = hwnd;
+  p->kind = kind;
+  p->w = w;
+  if (w) w->setProperty("tolHwnd", (qulonglong)hwnd);
+  mapWnd[hwnd] = std::move(p);
+  return hwnd;
+}
+
+Wnd* RawFromHwnd(HWND hwnd) {
+  auto it = mapWnd.find(hwnd);
+  return it == mapWnd.end() ? nullptr : it->second.get();
+}
+
+void AttachWidget(Wnd* pwnd, QWidget* w) {
+  pwnd->w = w;
+  w->setProperty("tolHwnd", (qulonglong)pwnd->hwnd);
+}
+
+void ForgetHwnd(HWND hwnd) {
+  auto it = mapWnd.find(hwnd);
+  if (it == mapWnd.end()) return;
+  if (it->second->onDestroy) it->second->onDestroy();
+  mapWnd.erase(it);
+}
+
+QString FromBytes(const QByteArray& ba) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = dec.decode(ba);
+  if (dec.hasError()) return QString::fromLatin1(ba);
+  return s;
+}
+
+QString FromBytes(const char* psz) { return FromBytes(QByteArray(psz ? psz : "")); }
+
+QString MnemonicText(const char* psz) {
+  QString s = FromBytes(psz);
+  s.replace('&', "&&");
+  s.replace('~', '&');
+  return s;
+}
+
+QByteArray TextOf(Wnd* pwnd, const QString& strNow) {
+  if (!pwnd->baText.isNull() && strNow == pwnd->strTextShown) return pwnd->baText;
+  return strNow.toUtf8();
+}
+
+void SetTextOf(Wnd* pwnd, const char* psz) {
+  pwnd->baText = QByteArray(psz ? psz : "");
+  pwnd->strTextShown = FromBytes(pwnd->baText);
+}
+
+QFont FontFromPresParam(const char* psz) {
+  int nPoints = 10;
+  const char* pszFace = psz;
+  if (psz) {
+    nPoints = std::atoi(psz);
+    const char* pDot = std::strchr(psz, '.');
+    pszFace = pDot ? pDot + 1 : psz;
+  }
+  if (nPoints <= 0) nPoints = 10;
+  QString strFace = FromBytes(pszFace);
+  if (strFace.isEmpty() || strFace == "Helv") strFace = "Helvetica";
+  QFont font(strFace, nPoints);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+static Wnd* DialogOf(Wnd* pwnd) {
+  while (pwnd && pwnd->kind == Kind::Control) pwnd = FromHwnd(pwnd->hwndParent);
+  return pwnd;
+}
+
+static QSizeF DlgUnit(Wnd* pwndDlg) {
+  QFontMetricsF fm(pwndDlg ? pwndDlg->fontDlg : QApplication::font());
+  return QSizeF(fm.averageCharWidth() / 4.0, fm.height() / 8.0);
+}
+
+void ApplyPmRect(Wnd* pwnd) {
+  if (!pwnd->w || !pwnd->fPlaced) return;
+  QWidget* parent = pwnd->w->parentWidget();
+  int cyParent = parent ? parent->height() : 0;
+  const QRect& r = pwnd->rcPm;
+  pwnd->w->setGeometry(r.x(), cyParent - (r.y() + r.height()), r.width(), r.height());
+}
+
+void ApplyChildrenRects(Wnd* pwndDlg) {
+  for (auto& [id, hwnd] : pwndDlg->children)
+    if (Wnd* p = FromHwnd(hwnd)) ApplyPmRect(p);
+}
+
+// ---------------------------------------------------------------- dialog widget
+
+namespace {
+
+class DlgWidget : public QWidget {
+ public:
+  explicit DlgWidget(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    Wnd* pwnd = FromWidget(this);
+    if (!pwnd) return;
+    ApplyChildrenRects(pwnd);
+    SWP swp{};
+    swp.fl = SWP_SIZE | SWP_MOVE;
+    swp.cx = e->size().width();
+    swp.cy = e->size().height();
+    swp.hwnd = pwnd->hwnd;
+    SendOnGui(pwnd->hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    Wnd* pwnd = FromWidget(this);
+    if (!pwnd) return QWidget::keyPressEvent(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      ULONG id = DefaultButtonId(pwnd);
+      PostQueue(pwnd->hwnd, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+      return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+      PostQueue(pwnd->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL),
+                MPFROM2SHORT(CMDSRC_OTHER, 0));
+      return;
+    }
+    QWidget::keyPressEvent(e);
+  }
+
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (Wnd* pwnd = FromWidget(this))
+      PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  }
+
+ private:
+  // Enter presses the focused push button, else the template's default one.
+  static ULONG DefaultButtonId(Wnd* pwnd) {
+    if (Wnd* pf = FromWidget(QApplication::focusWidget()))
+      if (pf->hwndParent == pwnd->hwnd && qobject_cast<QPushButton*>(pf->w.data()))
+        return pf->id;
+    for (auto& [id, hwnd] : pwnd->children) {
+      Wnd* p = FromHwnd(hwnd);
+      if (p && std::strcmp(p->cls->pszClass, WC_BUTTON) == 0 &&
+          (p->flStyle & BS_PRIMARYSTYLES) == BS_PUSHBUTTON && (p->flStyle & BS_DEFAULT) &&
+          p->w->isVisible() && p->w->isEnabled())
+        return id;
+    }
+    return DID_OK;
+  }
+};
+
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget() : QWidget(nullptr) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    // The frame's procedure decides what a close request means.
+    e->ignore();
+    if (Wnd* pwnd = FromWidget(this))
+      PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
+                MPFROM2SHORT(CMDSRC_OTHER, 0));
+  }
+};
+
+}  // namespace
+
+MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  Wnd* pwnd = FromHwnd(hwnd);
+  if (!pwnd) return 0;
+  switch (pwnd->kind) {
+    case Kind::Frame:
+    case Kind::Dialog:
+      return pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
+    case Kind::Notebook: {
+      MRESULT mr = 0;
+      NotebookMessage(pwnd, msg, mp1, mp2, &mr);
+      return mr;
+    }
+    case Kind::Control: {
+      MRESULT mr = 0;
+      if (pwnd->cls && pwnd->cls->message) pwnd->cls->message(pwnd, msg, mp1, mp2, &mr);
+      return mr;
+    }
+  }
+  return 0;
+}
+
+}  // namespace pmint
+
+using namespace pmint;
+
+// ---------------------------------------------------------------- resources
+
+void TolRegisterDialogTemplate(const DLGTEMPLATE* pTemplate) {
+  Templates()[pTemplate->id] = pTemplate;
+}
+
+APIRET DosGetResource(HMODULE, ULONG idType, ULONG idName, PVOID* ppb) {
+  *ppb = nullptr;
+  if (idType != RT_DIALOG) return ERROR_INVALID_PARAMETER;
+  auto it = Templates().find(idName);
+  if (it == Templates().end()) return ERROR_FILE_NOT_FOUND;
+  *ppb = (PVOID)it->second;
+  return NO_ERROR;
+}
+
+APIRET DosFreeResource(PVOID) { return NO_ERROR; }
+
+// ---------------------------------------------------------------- frame
+
+HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientClass,
+                        const char* pszTitle, ULONG, HMODULE, ULONG, HWND* phwndClient) {
+  HWND hwndResult = 0;
+  RunOnGui([&] {
+    auto* frame = new FrameWidget;
+    frame->setWindowTitle(FromBytes(pszTitle));
+    frame->resize(760, 520);
+    HWND hwndFrame = NewHwnd(Kind::Frame, frame);
+    HWND hwndClient = 0;
+    if (pszClientClass && std::strcmp(pszClientClass, WC_NOTEBOOK) == 0) {
+      hwndClient = NewHwnd(Kind::Notebook, nullptr);
+      Wnd* pwndNb = RawFromHwnd(hwndClient);
+      pwndNb->hwndParent = hwndFrame;
+      QWidget* nb = CreateNotebook(pwndNb, frame);
+      AttachWidget(pwndNb, nb);
+      frame->layout()->addWidget(nb);
+    }
+    if (phwndClient) *phwndClient = hwndClient;
+    if (flStyle & WS_VISIBLE) frame->show();
+    hwndResult = hwndFrame;
+  });
+  return hwndResult;
+}
+
+PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+  PFNWP pfnOld = nullptr;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) {
+      pfnOld = p->pfn ? p->pfn : WinDefWindowProc;
+      p->pfn = pfnwp;
+    }
+  });
+  return pfnOld;
+}
+
+MRESULT WinDefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
+
+MRESULT WinDefDlgProc(HWND, ULONG msg, MPARAM, MPARAM) {
+  if (msg == WM_INITDLG) return MRFROMLONG(FALSE);
+  return 0;
+}
+
+// ---------------------------------------------------------------- dialogs
+
+HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
+  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
+  if (!pt) return 0;
+  HWND hwndDlg = 0;
+  RunOnGui([&] {
+    auto* dlg = new DlgWidget(nullptr);
+    dlg->hide();
+    hwndDlg = NewHwnd(Kind::Dialog, dlg);
+    Wnd* pd = FromHwnd(hwndDlg);
+    pd->id = pt->id;
+    pd->flStyle = pt->flStyle;
+    pd->hwndOwner = hwndOwner;
+    pd->pfn = pfnDlgProc;
+    pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
+    dlg->setFont(pd->fontDlg);
+    dlg->setWindowTitle(FromBytes(pt->pszText));
+    QSizeF u = DlgUnit(pd);
+    dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+    for (ULONG i = 0; i < pt->nControls; i++) {
+      const DLGCONTROL* pc = &pt->aControls[i];
+      const ControlClass* cls = FindControlClass(pc->pszClass);
+      if (!cls) continue;
+      HWND hwnd = NewHwnd(Kind::Control, nullptr);
+      Wnd* pn = RawFromHwnd(hwnd);
+      pn->id = pc->id;
+      pn->flStyle = pc->flStyle;
+      pn->cls = cls;
+      pn->hwndParent = hwndDlg;
+      QWidget* w = cls->create(pn, pc, dlg);
+      if (!w) {
+        ForgetHwnd(hwnd);
+        continue;
+      }
+      AttachWidget(pn, w);
+      QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
+      w->setFont(f);
+      pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
+                       int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
+      pn->fPlaced = true;
+      ApplyPmRect(pn);
+      w->setVisible(pc->flStyle & WS_VISIBLE);
+      w->setEnabled(!(pc->flStyle & WS_DISABLED));
+      pd->children[pc->id] = hwnd;
+    }
+    MRESULT mr = pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
+    (void)mr;
+  });
+  return hwndDlg;
+}
+
+BOOL WinDismissDlg(HWND hwndDlg, ULONG) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwndDlg)) {
+      p->w->hide();
+      f = TRUE;
+    }
+  });
+  return f;
+}
+
+BOOL WinDestroyWindow(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QPointer<QWidget> w = p->w;
+    std::vector<HWND> kids;
+    for (auto& [id, h] : p->children) kids.push_back(h);
+    for (HWND h : kids) ForgetHwnd(h);
+    ForgetHwnd(hwnd);
+    if (w) {
+      w->hide();
+      w->setParent(nullptr);
+      w->deleteLater();
+    }
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* pd = DialogOf(FromHwnd(hwndDlg));
+    if (!pd) return;
+    QSizeF u = DlgUnit(pd);
+    for (ULONG i = 0; i < cwpt; i++) {
+      if (fCalcWindowCoords) {
+        prgwptl[i].x = LONG(prgwptl[i].x * u.width() + 0.5);
+        prgwptl[i].y = LONG(prgwptl[i].y * u.height() + 0.5);
+      } else {
+        prgwptl[i].x = LONG(prgwptl[i].x / u.width());
+        prgwptl[i].y = LONG(prgwptl[i].y / u.height());
+      }
+    }
+    f = TRUE;
+  });
+  return f;
+}
+
+// ---------------------------------------------------------------- generic windows
+
+BOOL WinIsWindow(HAB, HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] { f = FromHwnd(hwnd) != nullptr; });
+  return f;
+}
+
+HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+  HWND hwnd = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndParent);
+    if (!p) return;
+    auto it = p->children.find(id);
+    if (it != p->children.end() && FromHwnd(it->second)) hwnd = it->second;
+  });
+  return hwnd;
+}
+
+ULONG WinQueryWindowUShortId(HWND hwnd) {
+  ULONG id = 0;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) id = p->id;
+  });
+  return id;
+}
+
+BOOL WinSetWindowText(HWND hwnd, const char* pszText) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    if (p->kind == Kind::Control) {
+      MRESULT mr = 0;
+      f = p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+    } else {
+      p->w->setWindowTitle(FromBytes(pszText));
+      f = TRUE;
+    }
+  });
+  return f;
+}
+
+LONG WinQueryWindowTextLength(HWND hwnd) {
+  LONG n = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    if (p->kind == Kind::Control) {
+      MRESULT mr = 0;
+      QByteArray ba;
+      if (p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr))
+        n = (LONG)ba.size();
+    } else {
+      n = (LONG)p->w->windowTitle().toUtf8().size();
+    }
+  });
+  return n;
+}
+
+LONG WinQueryWindowText(HWND hwnd, LONG cchBuf, char* pchBuf) {
+  LONG n = 0;
+  if (cchBuf <= 0 || !pchBuf) return 0;
+  pchBuf[0] = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QByteArray ba;
+    if (p->kind == Kind::Control) {
+      MRESULT mr = 0;
+      p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr);
+    } else {
+      ba = p->w->windowTitle().toUtf8();
+    }
+    n = std::min<LONG>((LONG)ba.size(), cchBuf - 1);
+    std::memcpy(pchBuf, ba.constData(), (size_t)n);
+    pchBuf[n] = 0;
+  });
+  return n;
+}
+
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char* pszText) {
+  return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), pszText);
+}
+
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer) {
+  return (ULONG)WinQueryWindowText(WinWindowFromID(hwndDlg, idItem), cchBufferMax, pchBuffer);
+}
+
+BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    // A dialog attached to a notebook page is shown by the notebook.
+    if (p->kind != Kind::Dialog || !fShow) p->w->setVisible(fShow);
+    if (p->kind == Kind::Control) p->flStyle = fShow ? (p->flStyle | WS_VISIBLE)
+                                                     : (p->flStyle & ~WS_VISIBLE);
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    f = p->kind == Kind::Control ? ((p->flStyle & WS_VISIBLE) != 0) : p->w->isVisible();
+  });
+  return f;
+}
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) {
+      p->w->setEnabled(fEnable);
+      f = TRUE;
+    }
+  });
+  return f;
+}
+
+BOOL WinIsWindowEnabled(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) f = p->w->isEnabled();
+  });
+  return f;
+}
+
+BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
+  return WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable);
+}
+
+BOOL WinSetFocus(HWND, HWND hwndFocus) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndFocus);
+    if (!p) return;
+    if (p->kind == Kind::Frame) {
+      p->w->raise();
+      p->w->activateWindow();
+    }
+    p->w->setFocus(Qt::OtherFocusReason);
+    // Remember the wish for widgets not yet shown, so the notebook can give
+    // the focus once the page is on screen.
+    if (QWidget* top = p->w->window()) top->setProperty("tolFocus", (qulonglong)hwndFocus);
+    f = TRUE;
+  });
+  return f;
+}
+
+HWND WinQueryFocus(HWND) {
+  HWND hwnd = 0;
+  RunOnGui([&] {
+    if (Wnd* p = FromWidget(QApplication::focusWidget())) hwnd = p->hwnd;
+  });
+  return hwnd;
+}
+
+BOOL WinSetActiveWindow(HWND, HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QWidget* top = p->w->window();
+    top->show();
+    top->raise();
+    top->activateWindow();
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    if (p->kind == Kind::Control) {
+      if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
+      if (fl & SWP_SIZE) p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
+      p->fPlaced = true;
+      ApplyPmRect(p);
+    } else {
+      QRect r = p->w->geometry();
+      if (fl & SWP_MOVE) r.moveTo((int)x, (int)y);
+      if (fl & SWP_SIZE) r.setSize(QSize((int)cx, (int)cy));
+      p->w->setGeometry(r);
+    }
+    if (fl & SWP_SHOW) p->w->show();
+    if (fl & SWP_HIDE) p->w->hide();
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    *pswp = SWP{};
+    pswp->hwnd = hwnd;
+    if (p->kind == Kind::Control) {
+      pswp->x = p->rcPm.x();
+      pswp->y = p->rcPm.y();
+      pswp->cx = p->rcPm.width();
+      pswp->cy = p->rcPm.height();
+    } else {
+      QRect r = p->w->geometry();
+      pswp->x = r.x();
+      pswp->y = r.y();
+      pswp->cx = r.width();
+      pswp->cy = r.height();
+    }
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) {
+      p->w->setUpdatesEnabled(fEnable);
+      f = TRUE;
+    }
+  });
+  return f;
+}
+
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !pbParam) return;
+    if (id == PP_FONTNAMESIZE) {
+      QByteArray ba((const char*)pbParam, (int)strnlen((const char*)pbParam, cbParam));
+      p->w->setFont(FontFromPresParam(ba.constData()));
+      f = TRUE;
+    } else if (id == PP_BACKGROUNDCOLOR && cbParam >= 4) {
+      const RGB2* prgb = (const RGB2*)pbParam;
+      QPalette pal = p->w->palette();
+      QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
+      pal.setColor(QPalette::Window, c);
+      pal.setColor(QPalette::Base, c);
+      p->w->setPalette(pal);
+      p->w->setAutoFillBackground(true);
+      f = TRUE;
+    } else if (id == PP_FOREGROUNDCOLOR && cbParam >= 4) {
+      const RGB2* prgb = (const RGB2*)pbParam;
+      QPalette pal = p->w->palette();
+      QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
+      pal.setColor(QPalette::WindowText, c);
+      pal.setColor(QPalette::Text, c);
+      p->w->setPalette(pal);
+      f = TRUE;
+    }
+  });
+  return f;
+}

@@ -1,0 +1,63 @@
+// The private runtime directory shared by the monitor and its clients.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runtimedir.h"
+
+static bool CheckPrivateDir(const std::string& strDir, char* pszWhy, ULONG cbWhy) {
+  struct stat st;
+  if (lstat(strDir.c_str(), &st) != 0) {
+    std::snprintf(pszWhy, cbWhy, "%s: %s", strDir.c_str(), std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    std::snprintf(pszWhy, cbWhy, "%s is not a directory", strDir.c_str());
+    return false;
+  }
+  if (st.st_uid != getuid()) {
+    std::snprintf(pszWhy, cbWhy, "%s is owned by uid %u, not by this user", strDir.c_str(),
+                  (unsigned)st.st_uid);
+    return false;
+  }
+  if (st.st_mode & 077) {
+    std::snprintf(pszWhy, cbWhy, "%s is open to other users (mode %03o)", strDir.c_str(),
+                  (unsigned)(st.st_mode & 0777));
+    return false;
+  }
+  return true;
+}
+
+BOOL TolMakePrivateDir(const char* pszDir, char* pszWhy, ULONG cbWhy) {
+  std::string strDir(pszDir);
+  if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST) {
+    std::snprintf(pszWhy, cbWhy, "%s: %s", strDir.c_str(), std::strerror(errno));
+    return false;
+  }
+  return CheckPrivateDir(strDir, pszWhy, cbWhy);
+}
+
+BOOL TolRuntimeDir(char* pszDir, ULONG cbDir, char* pszWhy, ULONG cbWhy) {
+  std::string strDir;
+  bool fMake = true;
+  if (const char* p = std::getenv("TOLVANE_RUNTIME_DIR"); p && *p) {
+    strDir = p;
+  } else if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x) {
+    strDir = std::string(x) + "/tolvane";
+  } else {
+    strDir = "/tmp/tolvane-" + std::to_string((unsigned)getuid());
+  }
+  if (fMake && !TolMakePrivateDir(strDir.c_str(), pszWhy, cbWhy)) return FALSE;
+  if (strDir.size() + 1 > cbDir) {
+    std::snprintf(pszWhy, cbWhy, "%s: path too long", strDir.c_str());
+    return FALSE;
+  }
+  std::memcpy(pszDir, strDir.c_str(), strDir.size() + 1);
+  return TRUE;
+}
+

@@ -1,0 +1,164 @@
+// Test harness (see harness.h).
+#include "harness.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tolclient.h"
+
+static HarnessDirs dirs;
+static bool fStarted = false;
+static BOOL fInitResult = FALSE;
+
+static std::string MakeDir(const std::string& strPath) {
+  mkdir(strPath.c_str(), 0700);
+  return strPath;
+}
+
+const HarnessDirs& HarnessPrepare() {
+  if (!dirs.strRoot.empty()) return dirs;
+  char szTemplate[] = "/tmp/tolvane-test-XXXXXX";
+  char* psz = mkdtemp(szTemplate);
+  if (!psz) std::abort();
+  dirs.strRoot = psz;
+  dirs.strRuntime = MakeDir(dirs.strRoot + "/run");
+  dirs.strProgram = MakeDir(dirs.strRoot + "/program");
+  dirs.strStart = MakeDir(dirs.strRoot + "/start");
+  MakeDir(dirs.strRoot + "/home");
+  MakeDir(dirs.strRoot + "/config");
+  MakeDir(dirs.strRoot + "/data");
+  setenv("TOLVANE_RUNTIME_DIR", dirs.strRuntime.c_str(), 1);
+  setenv("TOLVANE_PROGRAM_DIR", dirs.strProgram.c_str(), 1);
+  setenv("HOME", (dirs.strRoot + "/home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dirs.strRoot + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dirs.strRoot + "/data").c_str(), 1);
+  setenv("XDG_DESKTOP_DIR", (dirs.strRoot + "/home/Desktop").c_str(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (chdir(dirs.strStart.c_str()) != 0) std::abort();
+  return dirs;
+}
+
+const HarnessDirs& HarnessDirs_() { return dirs; }
+
+BOOL HarnessStartMonitor(const std::vector<std::string>& vArgs) {
+  if (fStarted) return fInitResult;
+  fStarted = true;
+  std::vector<char*> argv;
+  static std::string strName = "tolvane";
+  argv.push_back(strName.data());
+  static std::vector<std::string> vKeep;
+  vKeep = vArgs;
+  for (std::string& s : vKeep) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  fInitResult = TolInit((int)argv.size() - 1, argv.data());
+  Pump(50);
+  return fInitResult;
+}
+
+void Pump(ULONG ulMs) {
+  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulMs);
+  for (;;) {
+    auto tpNow = std::chrono::steady_clock::now();
+    if (tpNow >= tpEnd) break;
+    ULONG ulLeft = (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpNow).count();
+    QMSG qmsg;
+    if (WinWaitMsg(hab, &qmsg, ulLeft)) TolHandleMsg(&qmsg);
+  }
+}
+
+bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs) {
+  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulTimeoutMs);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= tpEnd) return false;
+    QMSG qmsg;
+    if (WinWaitMsg(hab, &qmsg, 10)) TolHandleMsg(&qmsg);
+  }
+  return true;
+}
+
+std::string SendMessage(const std::string& strMsg) {
+  std::atomic<bool> fDone{false};
+  std::string strReply;
+  std::thread th([&] {
+    std::vector<char> buf(TOLC_MSGMAX + 1);
+    size_t cb = 0;
+    if (TolClientSend(strMsg.data(), strMsg.size(), buf.data(), buf.size(), &cb) == TOLC_OK)
+      strReply.assign(buf.data(), cb);
+    fDone = true;
+  });
+  PumpUntil([&] { return fDone.load(); }, 20000);
+  th.join();
+  return strReply;
+}
+
+std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs) {
+  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulTimeoutMs);
+  for (;;) {
+    std::string s = SendMessage("!dialogwait");
+    if (s.rfind("dc=", 0) == 0) return s.substr(3);
+    if (std::chrono::steady_clock::now() >= tpEnd) return std::nullopt;
+    Pump(20);
+  }
+}
+
+void DrainAnswer() {
+  Pump(20);
+  SendMessage("!dialogwait");
+}
+
+std::vector<std::string> TabTexts() {
+  std::vector<std::string> v;
+  HWND nb = hwndNotebook;
+  ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
+  while (id) {
+    char sz[512];
+    BOOKTEXT bt{sz, sizeof sz};
+    WinSendMsg(nb, BKM_QUERYTABTEXT, MPFROMLONG(id), MPFROMP(&bt));
+    v.emplace_back(sz);
+    id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
+  }
+  return v;
+}
+
+ULONG TopPageId() {
+  return LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+}
+
+std::string TopTabText() {
+  char sz[512] = "";
+  BOOKTEXT bt{sz, sizeof sz};
+  WinSendMsg(hwndNotebook, BKM_QUERYTABTEXT, MPFROMLONG(TopPageId()), MPFROMP(&bt));
+  return sz;
+}
+
+std::string StatusLineText(ULONG ulPageId) {
+  char sz[512] = "";
+  BOOKTEXT bt{sz, sizeof sz};
+  WinSendMsg(hwndNotebook, BKM_QUERYSTATUSLINETEXT, MPFROMLONG(ulPageId), MPFROMP(&bt));
+  return sz;
+}
+
+void WriteFile(const std::string& strPath, const std::string& strText) {
+  std::string strDir = strPath.substr(0, strPath.rfind('/'));
+  std::string strCmd;
+  for (size_t i = 1; i <= strDir.size(); i++)
+    if (i == strDir.size() || strDir[i] == '/') mkdir(strDir.substr(0, i).c_str(), 0755);
+  std::ofstream f(strPath, std::ios::binary);
+  f << strText;
+}
+
+std::string ReadFile(const std::string& strPath) {
+  std::ifstream f(strPath, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}

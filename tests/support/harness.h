@@ -1,0 +1,47 @@
+// Test harness: one monitor inside the test program, with private
+// directories, driven through its real endpoint and its real widgets.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../displaymonitor/tolutil.h"
+#include "../../platform/pmtest.h"
+
+struct HarnessDirs {
+  std::string strRoot;     // a fresh temporary directory for this program
+  std::string strRuntime;  // $TOLVANE_RUNTIME_DIR
+  std::string strProgram;  // $TOLVANE_PROGRAM_DIR: where "cd-log.txt", *.seq, scripts live
+  std::string strStart;    // the current directory at start-up
+};
+
+// Called by the test main before anything else: environment and directories.
+const HarnessDirs& HarnessPrepare();
+const HarnessDirs& HarnessDirs_();
+// Runs TolInit once for this program (later calls do nothing) with the
+// given arguments; returns its result.
+BOOL HarnessStartMonitor(const std::vector<std::string>& vArgs = {});
+
+// Runs the main loop for a while, or until pred holds (FALSE on time-out).
+void Pump(ULONG ulMs);
+bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs = 5000);
+
+// Sends one message through the real endpoint, from a helper thread while
+// the main loop runs; returns what the monitor wrote back (usually nothing).
+std::string SendMessage(const std::string& strMsg);
+// Repeats "!dialogwait" while pumping until "dc=" comes; nullopt on time-out.
+std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
+// Takes whatever answer is pending so that the next test starts clean.
+void DrainAnswer();
+
+// The notebook as a user sees it.
+std::vector<std::string> TabTexts();
+ULONG TopPageId();
+std::string TopTabText();
+std::string StatusLineText(ULONG ulPageId);
+
+// Writes a file (creating directories).
+void WriteFile(const std::string& strPath, const std::string& strText);
+std::string ReadFile(const std::string& strPath);
