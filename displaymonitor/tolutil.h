@@ -175,6 +175,13 @@ extern std::atomic<HWND> hwndApplication;
 void InsertApplicationPage(void);
 void ApplicationEdCmdEx(char* pszParameter);
 
+// ---------------------------------------------------------------- file dialog state
+// Shared by the Log page's Save As and the Query page's Browse: the next
+// file dialog of either opens where the last file was chosen.
+extern FILEDLG fild;
+extern char szFileDrive[TOL_PATHMAX];
+extern char szFileDir[TOL_PATHMAX];
+
 // ---------------------------------------------------------------- Log page
 extern std::atomic<HWND> hwndLog;
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
