@@ -16,6 +16,26 @@
 #include "tolclient.h"
 
 static HarnessDirs dirs;
+static std::vector<std::string> vLogged;
+
+// Runs one message as the main loop does, noting log lines on the way.
+static void HandleMsg(QMSG* pqmsg) {
+  if (pqmsg->msg == UM_LOGMESSAGE && pqmsg->mp1) vLogged.emplace_back((const char*)pqmsg->mp1);
+  TolHandleMsg(pqmsg);
+}
+
+const std::vector<std::string>& LoggedLines() { return vLogged; }
+
+bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs) {
+  size_t i = 0;
+  return PumpUntil(
+      [&] {
+        for (; i < vLogged.size(); i++)
+          if (vLogged[i] == strLine) return true;
+        return false;
+      },
+      ulTimeoutMs);
+}
 static bool fStarted = false;
 static BOOL fInitResult = FALSE;
 
@@ -71,7 +91,7 @@ void Pump(ULONG ulMs) {
     if (tpNow >= tpEnd) break;
     ULONG ulLeft = (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpNow).count();
     QMSG qmsg;
-    if (WinWaitMsg(hab, &qmsg, ulLeft)) TolHandleMsg(&qmsg);
+    if (WinWaitMsg(hab, &qmsg, ulLeft)) HandleMsg(&qmsg);
   }
 }
 
@@ -80,7 +100,7 @@ bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs) {
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= tpEnd) return false;
     QMSG qmsg;
-    if (WinWaitMsg(hab, &qmsg, 10)) TolHandleMsg(&qmsg);
+    if (WinWaitMsg(hab, &qmsg, 10)) HandleMsg(&qmsg);
   }
   return true;
 }
