@@ -49,6 +49,8 @@ int TolMain(int argc, char* argv[]);
 // Handles one message of the main loop; FALSE once WM_QUIT was seen.
 BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
+// Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
+void TolReadSwitches(int argc, char* argv[]);
 void TolCleanup(void);
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
 void TolGetOriginalDir(void);
@@ -172,8 +174,22 @@ void SetSeqButtons(void);
 
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;
-void InsertApplicationPage(void);
-void ApplicationEdCmdEx(char* pszParameter);
+extern ULONG ulApplicationId;
+extern const char szInstructions[];
+BOOL InsertApplicationPage(void);
+MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void ApplicationEdCmdEx(char* pszMessage);
+void ChangeAppBit(SHORT sChangeId, const char* pszChangeKey);
+// The application list ("!apped" sub-commands, tolutil/applist).
+void AddApplicationList(const char* pszApplication);
+void ClearApplicationList(void);
+void SetAppStatus(const char* pszMessage);
+void SetAppDescription(const char* pszMessage);
+void ReplaceApp(const char* pszApplication);
+void PickApp(const char* pszApplication);
+void SetAppBits(const char* pszBits);
+// The whole text of the list's selected item (heap copy), or null.
+char* QuerySelectedApp(void);
 
 // ---------------------------------------------------------------- file dialog state
 // Shared by the Log page's Save As and the Query page's Browse: the next
