@@ -60,18 +60,26 @@ TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
   WriteFile(HarnessDirs_().strProgram + "/cd-log.txt", log.strFile);
   // A stored log where the process happens to be is not the monitor's.
   WriteFile(HarnessDirs_().strStart + "/cd-log.txt", "not this one\r\n");
-  ASSERT_TRUE(HarnessStartMonitor());
-  std::string strView = ViewText();
-  ASSERT_EQ(strView.size(), log.strShown.size());
-  EXPECT_TRUE(strView == log.strShown);
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   EXPECT_EQ(nLogSize, (LONG)log.strFile.size());
-  EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0)), 4004);  // 4003 breaks
+  std::string strView = ViewText();
+  ASSERT_GE(strView.size(), log.strShown.size());
+  EXPECT_TRUE(strView.compare(0, log.strShown.size(), log.strShown) == 0);
+  // What other pages logged while starting comes after the stored log.
+  std::string strStartup = strView.substr(log.strShown.size());
+  LONG nLines = LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
+  LONG nStartupBreaks = 0;
+  for (size_t i = strStartup.find("\r\n"); i != std::string::npos; i = strStartup.find("\r\n", i + 2))
+    nStartupBreaks++;
+  EXPECT_EQ(nLines, 4004 + nStartupBreaks);  // the stored log has 4003 breaks
 
-  // New lines go after it, the first one ending with a break.
+  // New lines go after it; the first after start-up ends with a break.
+  std::string strTail = strStartup.empty() ? "first new line\r\n\r\nsecond new line"
+                                           : "\r\nfirst new line\r\nsecond new line";
   LogMessage("first new line");
   LogMessage("second new line");
-  PumpUntil([&] { return ViewText().size() > strView.size() + 30; });
-  EXPECT_EQ(ViewText(), log.strShown + "first new line\r\n\r\nsecond new line");
+  PumpUntil([&] { return ViewText().size() >= strView.size() + strTail.size(); });
+  EXPECT_EQ(ViewText(), strView + strTail);
   EXPECT_EQ(ReadFile(HarnessDirs_().strProgram + "/cd-log.txt"), log.strFile);
 }
 
