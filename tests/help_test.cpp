@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -131,7 +132,9 @@ class PictureButton : public HelpPage {
     std::vector<std::string> v;
     PumpUntil([&] { return (v = Lines(ReadFile(strOpened))).size() >= n; });
     Pump(100);  // and nothing more
-    return Lines(ReadFile(strOpened));
+    v = Lines(ReadFile(strOpened));
+    std::sort(v.begin(), v.end());  // the openers run side by side
+    return v;
   }
   std::string strOpened;
 };
@@ -143,7 +146,7 @@ TEST_F(PictureButton, CreatesTheFolderAndLinkOnceAndReusesThem) {
   ASSERT_EQ(WinQueryObject("<FK_HOME_PAGE>"), 0u);
 
   // First click: folder on the desktop (opened, as its setup asks), link in
-  // it, the web site opened.
+  // it, the web site opened. (The lists are sorted: the path comes first.)
   std::vector<std::string> vOpened = ClickAndWaitForOpens(2);
   EXPECT_EQ(vOpened, (std::vector<std::string>{strFolder, "https://home.example.net/tolvane?x=1"}));
   std::string strEntry = ReadFile(strLink);

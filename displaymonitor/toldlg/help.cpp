@@ -41,7 +41,7 @@ static std::string FindManual(void) {
   char szProgramDir[TOL_PATHMAX];
   if (GetProgramDir(szProgramDir)) astrDirs[1] = szProgramDir;
 #ifdef TOL_SOURCE_ROOT
-  astrDirs[2] = TOL_SOURCE_ROOT "/docs";
+  astrDirs[2] = TOL_SOURCE_ROOT "/displaymonitor/resources";
 #endif
   for (const std::string& strDir : astrDirs) {
     if (strDir.empty()) continue;
