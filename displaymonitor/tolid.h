@@ -6,10 +6,18 @@
 
 // ---------------------------------------------------------------- Log page
 #define IDD_LOGPAGE 200
+#define IDC_LOGTEXT 201
+#define IDC_LOGCOPY 202
+#define IDC_LOGSAVEAS 203
 
 // ---------------------------------------------------------------- Help page
 #define IDD_HELPPAGE 250
 #define IDB_HELPPICTURE 251
+#define IDC_HELPVERSION 253
+#define IDC_HELPPICTURE 254
+#define IDC_HELPOPEN 255
+#define IDC_HELPMANUAL 256
+#define IDC_HELPBUILDDATE 257
 
 // ---------------------------------------------------------------- Query page
 #define IDD_QUERYPAGE 300
@@ -63,7 +71,21 @@
 
 // ---------------------------------------------------------------- Application page
 #define IDD_APPLICATIONPAGE 729
+#define IDC_APPMESSAGELABEL 730
 #define IDC_APPMESSAGE 731
+#define IDC_APPSTATUS 732
+#define IDC_APPCOUNT 733
+#define IDC_APPSETTINGS 734
+#define IDC_APPREFRESH 735
+#define IDC_APPINSTALL 736
+#define IDC_APPDESCRIPTION 737
+#define IDC_APPLIST 738
+#define IDC_APPCATEGORIES 739
+#define IDC_APPLOCAL 740
+#define IDC_APPWEB 741
+#define IDC_APPUPTODATE 742
+#define IDC_APPUPDATEAVAIL 743
+#define IDC_APPNOTINSTALLED 744
 
 // ---------------------------------------------------------------- directory picker
 #define IDD_PICKDIRECTORY 5500

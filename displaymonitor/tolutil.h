@@ -51,6 +51,8 @@ int TolMain(int argc, char* argv[]);
 // Handles one message of the main loop; FALSE once WM_QUIT was seen.
 BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
+// Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
+void TolReadSwitches(int argc, char* argv[]);
 void TolCleanup(void);
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
 void TolGetOriginalDir(void);
@@ -198,8 +200,22 @@ void SetSeqButtons(void);
 
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;
-void InsertApplicationPage(void);
-void ApplicationEdCmdEx(char* pszParameter);
+extern ULONG ulApplicationId;
+extern const char szInstructions[];
+BOOL InsertApplicationPage(void);
+MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void ApplicationEdCmdEx(char* pszMessage);
+void ChangeAppBit(SHORT sChangeId, const char* pszChangeKey);
+// The application list ("!apped" sub-commands, tolutil/applist).
+void AddApplicationList(const char* pszApplication);
+void ClearApplicationList(void);
+void SetAppStatus(const char* pszMessage);
+void SetAppDescription(const char* pszMessage);
+void ReplaceApp(const char* pszApplication);
+void PickApp(const char* pszApplication);
+void SetAppBits(const char* pszBits);
+// The whole text of the list's selected item (heap copy), or null.
+char* QuerySelectedApp(void);
 
 // ---------------------------------------------------------------- file dialog state
 // Shared by the Log page's Save As and the Query page's Browse: the next
@@ -208,15 +224,29 @@ extern FILEDLG fild;
 extern char szFileDrive[TOL_PATHMAX];
 extern char szFileDir[TOL_PATHMAX];
 
-// ---------------------------------------------------------------- Log page
+// ---------------------------------------------------------------- Log page and log store
+#define TOL_LOGFILE "cd-log.txt"
 extern std::atomic<HWND> hwndLog;
+extern LONG nLogLines;  // text lines that fit in the view
+extern LONG nLogSize;   // bytes put into the view so far
+extern BOOL FirstUse;   // no line appended since start-up
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayLogMessage(char* pszText);
+void SetLogCursor(void);
+// A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
+void AppendLogMessage(const char* pszLogMessage);
+// Replaces the file as a whole or not at all; on failure errno tells why.
+BOOL SaveLogFile(const char* pszTextFile);
+void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf);
+void ImportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG ExportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG GetLogFileLength(LONG* plOffset);
 
 // ---------------------------------------------------------------- Help page
 extern std::atomic<HWND> hwndHelp;
 MRESULT HelpPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void TolHelp(void);
 
 // ---------------------------------------------------------------- scripts (tolrexx)
 // Starts a script in a thread of its own; pReturnBuf is never written.
