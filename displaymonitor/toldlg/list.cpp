@@ -21,8 +21,6 @@ static std::string strListSelectCallback;
 static std::string strListEnterCallback;
 static BOOL fListPanelWait = FALSE;
 
-static const char szInstructions[] = "Processing, please wait.";
-
 // Field order after the empty fields are dropped: title, message, select
 // script, enter script, second button's text, "Wait", then the items.
 BOOL InsertListPage(char* pszParameter) {

@@ -20,8 +20,6 @@ static LONG nTwoPanel = 0;
 // The script run on a selection.
 static char* pszTPCallback = nullptr;
 
-static const char szInstructions[] = "Processing, please wait.";
-
 // Field order after the empty fields are dropped: title, message, callback,
 // then the items.
 BOOL InsertTwoPanelPage(char* pszParameter) {
