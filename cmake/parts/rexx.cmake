@@ -8,9 +8,15 @@ target_sources(tolmonitor PRIVATE ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp)
 #   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
 # It lands in the build directory's root, so that tests and users can point
 # LD_LIBRARY_PATH at it.
-add_library(rxtolvane SHARED ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp)
+# It is built plain in every build: the standalone interpreter that loads
+# it carries no sanitizer runtime.
+add_library(rxtolvane SHARED ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp
+                             ${CMAKE_SOURCE_DIR}/client/tolclient.cpp
+                             ${CMAKE_SOURCE_DIR}/platform/runtimedir.cpp)
 target_include_directories(rxtolvane PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
-target_link_libraries(rxtolvane PRIVATE tolclient ${REGINA_LIBRARY})
+target_link_libraries(rxtolvane PRIVATE ${REGINA_LIBRARY})
+target_compile_options(rxtolvane PRIVATE -fno-sanitize=all)
+target_link_options(rxtolvane PRIVATE -fno-sanitize=all)
 set_target_properties(rxtolvane PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
