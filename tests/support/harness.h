@@ -36,6 +36,9 @@ bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs = 5000);
 // Sends one message through the real endpoint, from a helper thread while
 // the main loop runs; returns what the monitor wrote back (usually nothing).
 std::string SendMessage(const std::string& strMsg);
+// Sends bytes as one message on a raw connection, without the client
+// library's checks (for oversized and odd messages); returns at once.
+bool SendRawMessage(const std::string& strBytes);
 // Repeats "!dialogwait" while pumping until "dc=" comes; nullopt on time-out.
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 // Takes whatever answer is pending so that the next test starts clean.
