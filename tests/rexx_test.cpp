@@ -135,11 +135,18 @@ TEST(TolvaneEnvironment, CommandsSetRcToTheShellStatus) {
       {"echo one | grep -q one && exit 7", "7 Tolvane"},
       {strTooLong, "-1 Tolvane"},  // not run is not success
   };
+  WinTestAnswerMessageBoxes(TRUE);
+  ULONG nBoxes = WinTestLastMessageBox(nullptr, 0);
   for (const Case& c : aCases) {
     char szBuf[256] = "";
     TolRexx("command.cmd", c.strCommand.c_str(), szBuf, sizeof szBuf);
     EXPECT_STREQ(szBuf, c.pszResult) << c.strCommand.substr(0, 60);
   }
+  // Only the start that failed was shown to the user (the Application page exists).
+  char szText[128] = "";
+  EXPECT_EQ(WinTestLastMessageBox(szText, sizeof szText), nBoxes + 1);
+  EXPECT_STREQ(szText, "DosStartSession returned 7");  // E2BIG
+  WinTestAnswerMessageBoxes(FALSE);
 }
 
 TEST(StartRexx, ReturnsAtOnceAndNeverWritesTheCallersBuffer) {
