@@ -16,7 +16,7 @@ const char szSourceDir[] = ".";
 BOOL fApplicationEdInit = TRUE;
 
 typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
-static std::once_flag onceLoadTried;
+static std::once_flag fLoadTried;  // the reporter is looked for once per process
 static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
 void TolReadSwitches(int argc, char* argv[]) {
@@ -65,8 +65,7 @@ static void FindExceptq(void) {
 }
 
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
-  // The pipe and timer threads start together and both ask for it.
-  std::call_once(onceLoadTried, FindExceptq);
+  std::call_once(fLoadTried, FindExceptq);
   PFNINSTALL pfn = pfnInstall;
   if (!pfn) return FALSE;
   if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;
