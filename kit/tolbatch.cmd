@@ -317,7 +317,7 @@ RunStep:
       return Shell('mkdir -p --' Q(DirOf(dest)) "&& printf '%s\n'" Q(text) '>' Q(dest))
     end
     when kw = 'WAIT' then do
-      call Log 'Step 'istep': waiting 'args' seconds.'
+      call Log 'Step 'istep': waiting 'args' second(s).'
       call Sleep args
       return 1
     end

@@ -234,21 +234,29 @@ TEST_F(SequencePage, ButtonsStartTheirScripts) {
 
 TEST_F(SequencePage, SettingsTurnsToAnOpenListPage) {
   SendMessage("!listpanel Settings list\nPick one.\nSelect.cmd\nEnter.cmd\nChange\nNo\nfirst");
-  if (!PumpUntil([] { return hwndList.load() != 0; }, 2000))
-    GTEST_SKIP() << "this build has no List page";
-  ULONG ulTopBefore = TopPageId();
+  ASSERT_TRUE(PumpUntil([] { return hwndList.load() != 0; }));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
   Select(IndexOf("A"));
   size_t n = Ran().size();
   Press(IDC_SEQSETTINGS);
   EXPECT_EQ(TopPageId(), ulListPageId);
-  EXPECT_EQ(ulTopBefore, ulListPageId);
   Pump(300);
   EXPECT_EQ(Ran().size(), n) << "no script while the List page is open";
   // Without a selection the List page does not matter.
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
   Select(LIT_NONE);
   Press(IDC_SEQSETTINGS);
   EXPECT_EQ(NextRan(n), "SetEd.cmd []");
+  EXPECT_EQ(TopPageId(), ulSequenceId);
+  // Closed again, the List page no longer matters.
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
+  Pump(20);
+  ASSERT_TRUE(WinTestClick(hwndList, IDC_LISTCLOSE));
+  ASSERT_TRUE(PumpUntil([] { return hwndList.load() == 0; }));
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  Select(IndexOf("A"));
+  Press(IDC_SEQSETTINGS);
+  EXPECT_EQ(NextRan(n + 1), "scansettings.cmd [A.seq]");
 }
 
 TEST_F(SequencePage, SetSeqBarClampsToTheRibbon) {

@@ -20,9 +20,11 @@ export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$prog"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
 
+# TOLVANE_KEEP_SHOTS=DIR keeps the screenshots taken on the way.
+keep_shots() { [[ -z "${TOLVANE_KEEP_SHOTS:-}" ]] || cp "$work"/*.png "$TOLVANE_KEEP_SHOTS"/; }
 fail() {
   echo "FAIL: $*"
-  [[ -n "${TOLVANE_KEEP_SHOTS:-}" ]] && cp "$work"/*.png "$TOLVANE_KEEP_SHOTS"/ 2>/dev/null
+  keep_shots
   exit 1
 }
 ok() { echo "ok: $*"; }
@@ -44,7 +46,7 @@ column() { convert "$last" -crop "1x${h}+$1+0" +repage -colorspace gray -depth 8
 # red somewhere between the rows y1 and y2.
 blue_in_column() { # blue_in_column X Y1 Y2
   convert "$last" -crop "1x$(( $3 - $2 ))+$1+$2" +repage -depth 8 txt:- |
-    awk -F'[ ,:()]+' 'NR > 1 && $(NF-1) - $(NF-3) > 60 { found = 1 } END { exit !found }'
+    awk -F'[ ,:()]+' 'NR > 1 && $5 - $3 > 60 { found = 1 } END { exit !found }'
 }
 # Lines drawn in a row: the x of every pixel darker than the surface.
 edges() { row "$1" | awk '$1 < 200 { print NR - 1 }'; }
@@ -122,11 +124,13 @@ sleep 1
 xdotool type --delay 20 "$work/saved-log.txt"
 xdotool key Return
 wait_for 10 test -s "$work/saved-log.txt" || { shot savedlg; fail "the log was not saved"; }
+sleep 0.3
+tr -d '\r' < "$work/saved-log.txt" > "$work/log.txt"
 for line in 'Sequence "Sample Viewer" started: 7 steps into '"$prog/installed." \
             "Step 3: unpacking archives/viewer.tar.gz into $prog/installed." \
             'The sample viewer is installed.' \
             'Sequence "Sample Viewer" finished after 7 of 7 steps.'; do
-  grep -qxF "$line" "$work/saved-log.txt" || { cat "$work/saved-log.txt"; fail "log lacks: $line"; }
+  grep -qxF "$line" "$work/log.txt" || { cat "$work/log.txt"; fail "log lacks: $line"; }
 done
 ok "the log holds the run's lines"
 
@@ -137,3 +141,4 @@ set -e
 pid=""
 [[ $rc -eq 0 ]] || fail "exit code $rc"
 ok "monitor ended"
+keep_shots
