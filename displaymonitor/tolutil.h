@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <ctime>
+#include <vector>
 
 #include "../platform/dos.h"
 #include "../platform/pm.h"
+#include "../platform/pmgpi.h"
 
 // ---------------------------------------------------------------- identity
 #define TOL_APPNAME "Tolvane Special"
@@ -49,6 +51,8 @@ int TolMain(int argc, char* argv[]);
 // Handles one message of the main loop; FALSE once WM_QUIT was seen.
 BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
+// Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
+void TolReadSwitches(int argc, char* argv[]);
 void TolCleanup(void);
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
 void TolGetOriginalDir(void);
@@ -155,17 +159,41 @@ void SetDefaultChoice(const char* pszText);
 // ---------------------------------------------------------------- Checklist and Radiolist pages
 extern std::atomic<HWND> hwndChecklist;
 extern std::atomic<HWND> hwndRadiolist;
+extern ULONG ulChecklistPageId;
+extern ULONG ulRadiolistPageId;
 BOOL InsertChecklistPage(char* pszParameter);
 BOOL InsertRadiolistPage(char* pszParameter);
+MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
+// height from the page's font (WM_MEASUREITEM), and the item drawn with a
+// square box (fBox) holding an X (fCross), its text in lTextColor.
+MRESULT TolMeasureItem(HWND hwndPage);
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
+                    BOOL fCross);
+// The most items a list box can address (its positions are 16-bit).
+#define TOL_LISTITEMMAX 32767
+
+// Heap copies of the line-feed separated fields of pszText from field nFirst
+// on, numbered from 1 as parsePipeArg numbers them. With fSkipEmpty, empty
+// fields are passed over and not counted.
+std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty);
+void TolFreeFields(std::vector<char*>* pv);
+// Leaves out (with a log line) the items beyond what a list box can address.
+void TolLimitListItems(std::vector<char*>* pv, const char* pszPage);
 
 // ---------------------------------------------------------------- Two Panel and List pages
 extern std::atomic<HWND> hwndTwoPanel;
 extern std::atomic<HWND> hwndList;
+extern ULONG ulTwoPanelPageId;
 extern ULONG ulListPageId;
 BOOL InsertTwoPanelPage(char* pszParameter);
 void UpdateTwoPanel(char* pszParameter);
 BOOL InsertListPage(char* pszParameter);
 void UpdateList(char* pszParameter);
+MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---------------------------------------------------------------- Edit Path page
 extern std::atomic<HWND> hwndEditPath;
@@ -178,18 +206,41 @@ BOOL PickDirectory(char* pszName, const char* pszTitle);
 
 // ---------------------------------------------------------------- Sequence page
 extern std::atomic<HWND> hwndSequence;
-void InsertSequencePage(void);
+extern ULONG ulSequenceId;
+BOOL InsertSequencePage(void);
+MRESULT SequencePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The progress commands; they run on the pipe thread and reach the page
+// through blocking sends.
 void DisplaySequence(const char* pszText);
 void DisplayLine(const char* pszText);
 void DisplayApplication(const char* pszText);
-void SetSeqBar(LONG lPosition);
+void SetSeqBar(LONG nPosition);
 BOOL TolFindGroups(void);
 void SetSeqButtons(void);
+void AddTolvaneGroup(const char* pszGroup);
+void ClearTolvaneGroups(void);
+// The run-state markers "context.dat" and "Pause.$$$" in the program directory.
+BOOL IsSequenceRunning(void);
+BOOL IsTolvanePaused(void);
 
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;
-void InsertApplicationPage(void);
-void ApplicationEdCmdEx(char* pszParameter);
+extern ULONG ulApplicationId;
+extern const char szInstructions[];
+BOOL InsertApplicationPage(void);
+MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void ApplicationEdCmdEx(char* pszMessage);
+void ChangeAppBit(SHORT sChangeId, const char* pszChangeKey);
+// The application list ("!apped" sub-commands, tolutil/applist).
+void AddApplicationList(const char* pszApplication);
+void ClearApplicationList(void);
+void SetAppStatus(const char* pszMessage);
+void SetAppDescription(const char* pszMessage);
+void ReplaceApp(const char* pszApplication);
+void PickApp(const char* pszApplication);
+void SetAppBits(const char* pszBits);
+// The whole text of the list's selected item (heap copy), or null.
+char* QuerySelectedApp(void);
 
 // ---------------------------------------------------------------- file dialog state
 // Shared by the Log page's Save As and the Query page's Browse: the next
@@ -198,15 +249,29 @@ extern FILEDLG fild;
 extern char szFileDrive[TOL_PATHMAX];
 extern char szFileDir[TOL_PATHMAX];
 
-// ---------------------------------------------------------------- Log page
+// ---------------------------------------------------------------- Log page and log store
+#define TOL_LOGFILE "cd-log.txt"
 extern std::atomic<HWND> hwndLog;
+extern LONG nLogLines;  // text lines that fit in the view
+extern LONG nLogSize;   // bytes put into the view so far
+extern BOOL FirstUse;   // no line appended since start-up
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayLogMessage(char* pszText);
+void SetLogCursor(void);
+// A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
+void AppendLogMessage(const char* pszLogMessage);
+// Replaces the file as a whole or not at all; on failure errno tells why.
+BOOL SaveLogFile(const char* pszTextFile);
+void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf);
+void ImportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG ExportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG GetLogFileLength(LONG* plOffset);
 
 // ---------------------------------------------------------------- Help page
 extern std::atomic<HWND> hwndHelp;
 MRESULT HelpPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void TolHelp(void);
 
 // ---------------------------------------------------------------- scripts (tolrexx)
 // Starts a script in a thread of its own; pReturnBuf is never written.

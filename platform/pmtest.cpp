@@ -1,6 +1,7 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QTest>
@@ -119,6 +120,19 @@ BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {
   return f;
 }
 
+LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {
+  LONG rgb = -1;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QImage img = p->w->grab().toImage();
+    // The picture may be drawn at a higher device-pixel ratio.
+    QPoint pt(int(x * img.devicePixelRatio()), int(y * img.devicePixelRatio()));
+    if (img.valid(pt)) rgb = (LONG)(img.pixel(pt) & 0xFFFFFF);
+  });
+  return rgb;
+}
+
 LONG WinTestFontHeight(HWND hwnd) {
   LONG n = 0;
   RunOnGui([&] {
@@ -168,4 +182,18 @@ ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG
   copy(strTestFileTitle, pszTitle, cbTitle);
   copy(strTestFileStart, pszStart, cbStart);
   return cTestFileDlg;
+}
+
+BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndList);
+    auto* lb = p ? qobject_cast<QListWidget*>(p->w.data()) : nullptr;
+    if (!lb || i < 0 || i >= lb->count()) return;
+    QRect r = lb->visualItemRect(lb->item((int)i));
+    QPoint pt = lb->viewport()->mapTo(lb, r.topLeft());
+    *prcl = RECTL{pt.x(), pt.y() + r.height(), pt.x() + r.width(), pt.y()};
+    f = TRUE;
+  });
+  return f;
 }

@@ -23,6 +23,9 @@ BOOL WinTestIsShown(HWND hwnd);
 BOOL WinTestGeometry(HWND hwnd, RECTL* prcl);
 // Saves a picture of a window to a PNG file.
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
+// The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's
+// top-left corner, as the window draws itself now; -1 when there is none.
+LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y);
 // The font's pixel height a control is drawn with.
 LONG WinTestFontHeight(HWND hwnd);
 
@@ -38,3 +41,7 @@ ULONG WinTestLastMessageBox(char* pszText, ULONG cbText);
 // name, and returns how many were answered.
 void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath);
 ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart);
+
+// Rectangle of item i of a list box in pixels relative to the list box, y
+// down (as WinTestGeometry gives them); FALSE when there is no such item.
+BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl);
