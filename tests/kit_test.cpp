@@ -312,3 +312,94 @@ TEST_F(Kit, EditCancelledChangesNothing) {
 }
 
 }  // namespace
+
+// The scripts that ask with the Query page.
+class KitQuery : public Kit {
+ protected:
+  static constexpr ULONG idEntry = 302;  // the Query page's entry field
+
+  void SetUp() override {
+    Kit::SetUp();
+    // Whether this build shows Query pages at all; a script must never wait
+    // for an answer that no page can give.
+    SendMessage("!query Probe\n\nProbe\nT");
+    if (!PumpUntil([] { return hwndQuery.load() != 0; }, 2000))
+      GTEST_SKIP() << "this build has no Query page";
+    ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
+    ASSERT_TRUE(PumpUntil([] { return hwndQuery.load() == 0; }));
+    DrainAnswer();
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+    Pump(20);
+  }
+
+  // Answers the next Query page with a text.
+  static void Answer(const std::string& strText) {
+    ASSERT_TRUE(PumpUntil([] { return hwndQuery.load() != 0; }));
+    Pump(50);
+    WinSetDlgItemText(hwndQuery, idEntry, strText.c_str());
+    ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
+    ASSERT_TRUE(PumpUntil([] { return hwndQuery.load() == 0; }));
+  }
+  static void AnswerMessage(ULONG id) {
+    ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
+    Pump(50);
+    ASSERT_TRUE(WinTestClick(hwndMessage, id));
+    ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() == 0; }));
+  }
+};
+
+TEST_F(KitQuery, ImportCopiesASequenceFileIn) {
+  std::string strOutside = HarnessDirs_().strRoot + "/outside";
+  WriteFile(strOutside + "/Imported One.SEQ", "TITLE Imported\nLOG imported\n");
+  WriteFile(strOutside + "/notes.txt", "no sequence\n");
+  Press(IDC_SEQIMPORT);
+  Answer(strOutside + "/Imported One.SEQ");
+  ASSERT_TRUE(WaitLogged("The sequence \"Imported One\" was imported from " + strOutside +
+                         "/Imported One.SEQ."));
+  EXPECT_EQ(ReadFile(ProgFile("Imported One.seq")), "TITLE Imported\nLOG imported\n");
+  EXPECT_TRUE(PumpUntil([] {
+    return LONGFROMMR(WinSendDlgItemMsg(Page(), IDC_SEQLIST, LM_SEARCHSTRING,
+                                        MPFROM2SHORT(LSS_CASESENSITIVE, LIT_FIRST),
+                                        MPFROMP("Imported One"))) != LIT_NONE;
+  }));
+  // Once more: the file is there already, and Cancel keeps it.
+  WriteFile(strOutside + "/Imported One.SEQ", "LOG other\n");
+  Press(IDC_SEQIMPORT);
+  Answer(strOutside + "/Imported One.SEQ");
+  AnswerMessage(IDC_CANCEL);
+  ASSERT_TRUE(WaitLogged("The sequence \"Imported One\" was kept; nothing was imported."));
+  EXPECT_EQ(ReadFile(ProgFile("Imported One.seq")), "TITLE Imported\nLOG imported\n");
+  // Only sequence files are taken.
+  Press(IDC_SEQIMPORT);
+  Answer(strOutside + "/notes.txt");
+  AnswerMessage(IDC_OK);
+  EXPECT_TRUE(WaitLogged("Only sequence files (*.seq) can be imported; \"notes.txt\" is not one."));
+  EXPECT_FALSE(Exists("notes.txt"));
+  std::remove(ProgFile("Imported One.seq").c_str());
+  SendMessage("!scanseq");
+}
+
+TEST_F(KitQuery, SettingsOfTheKitAndOfOneSequence) {
+  std::string strSettings = ReadFile(ProgFile("settings.dat"));
+  std::string strFonts = ReadFile(ProgFile("Sample Fonts.seq"));
+  // Nothing selected: the kit's settings, a folder and a number.
+  Press(IDC_SEQSETTINGS);
+  Answer(Prog() + "/elsewhere");
+  Answer("abc");
+  AnswerMessage(IDC_OK);
+  ASSERT_TRUE(WaitLogged(
+      "Settings saved: sequences install into elsewhere and wait 0 seconds between steps."));
+  std::string strSaved = ReadFile(ProgFile("settings.dat"));
+  EXPECT_NE(strSaved.find("\ntarget=elsewhere\n"), std::string::npos) << strSaved;
+  EXPECT_NE(strSaved.find("\ndelay=0\n"), std::string::npos) << strSaved;
+  // A sequence selected: where it installs, kept in its TARGET line.
+  Pick("Sample Fonts");
+  Press(IDC_SEQSETTINGS);
+  Answer(Prog() + "/fonts here");
+  ASSERT_TRUE(WaitLogged("\"Sample Fonts\" now installs into fonts here."));
+  std::string strSeq = ReadFile(ProgFile("Sample Fonts.seq"));
+  EXPECT_NE(strSeq.find("\nTARGET fonts here\n"), std::string::npos) << strSeq;
+  EXPECT_EQ(strSeq.find("TARGET installed"), std::string::npos) << strSeq;
+  WriteFile(ProgFile("settings.dat"), strSettings);
+  WriteFile(ProgFile("Sample Fonts.seq"), strFonts);
+}
