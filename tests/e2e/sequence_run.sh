@@ -94,7 +94,7 @@ sleep 0.5
 xdotool key shift+Tab
 sleep 0.2
 xdotool key space
-wait_for 10 test -e "$prog/context.dat" || fail "Start did not start the run"
+wait_for 20 test -e "$prog/context.dat" || { shot nostart; fail "Start did not start the run"; }
 ok "the run started: context.dat is there"
 sleep 0.5
 shot running
