@@ -91,8 +91,11 @@ TEST_F(ListPage, SecondRequestTurnsToTheOpenPageAndLeavesItAlone) {
   ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
   Pump(30);
   ASSERT_EQ(TopTabText(), "Front");
+  const char* pszRefusal = "An attempt was made to add a List page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!listpanel Again\nm2\ns.cmd\ne.cmd\nOther\nno\nC");
   ASSERT_TRUE(PumpUntil([] { return TopPageId() == ulListPageId; }));
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(hwndList, hwnd);
   EXPECT_EQ(TopTabText(), "Browse");
   EXPECT_EQ(ItemTexts(hwnd, IDC_LISTLIST), (std::vector<std::string>{"A", "B"}));

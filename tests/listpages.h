@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolid.h"
 #include "support/harness.h"
 
 inline LONG ItemCount(HWND hwndDlg, ULONG idList) {
@@ -43,6 +44,31 @@ inline std::string DlgText(HWND hwndDlg, ULONG id) {
   char sz[4096] = "";
   WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
   return sz;
+}
+
+// The Log page's whole text.
+inline std::string LogViewText() {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  std::string strText;
+  char achBuf[4096];
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
+  LONG lOffset = 0;
+  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
+  while (cb > 0) {
+    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
+    if (n == 0) break;
+    strText.append(achBuf, n);
+  }
+  return strText;
+}
+
+// How often a line of the log holds strText.
+inline size_t LogCount(const std::string& strText) {
+  std::string strLog = LogViewText();
+  size_t n = 0;
+  for (size_t i = strLog.find(strText); i != std::string::npos; i = strLog.find(strText, i + 1)) n++;
+  return n;
 }
 
 // A picture of a window as it is drawn now.

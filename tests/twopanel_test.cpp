@@ -138,8 +138,10 @@ TEST_F(TwoPanelPage, SecondRequestIsRefusedWithoutTurningToThePage) {
   SendMessage("!checklist Front\nI\nP\nx");
   ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
   Pump(30);
+  const char* pszRefusal = "An attempt was made to add a TwoPanel page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!twopanel Again\nm\nd.cmd\nOther");
-  Pump(100);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(TopTabText(), "Front");
   EXPECT_EQ(hwndTwoPanel, hwnd);
   EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), vFruitItems);
