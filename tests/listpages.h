@@ -5,10 +5,11 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
-#include "../displaymonitor/tolid.h"
 #include "support/harness.h"
 
 inline LONG ItemCount(HWND hwndDlg, ULONG idList) {
@@ -46,29 +47,23 @@ inline std::string DlgText(HWND hwndDlg, ULONG id) {
   return sz;
 }
 
-// The Log page's whole text.
-inline std::string LogViewText() {
-  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
-  std::string strText;
-  char achBuf[4096];
-  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
-  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
-  LONG lOffset = 0;
-  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
-  while (cb > 0) {
-    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
-    if (n == 0) break;
-    strText.append(achBuf, n);
-  }
-  return strText;
+// How many log lines so far hold strText.
+inline size_t LogCount(const std::string& strText) {
+  size_t n = 0;
+  for (const std::string& s : LoggedLines()) n += s.find(strText) != std::string::npos;
+  return n;
 }
 
-// How often a line of the log holds strText.
-inline size_t LogCount(const std::string& strText) {
-  std::string strLog = LogViewText();
-  size_t n = 0;
-  for (size_t i = strLog.find(strText); i != std::string::npos; i = strLog.find(strText, i + 1)) n++;
-  return n;
+// Writes a script into the program directory, where the monitor finds it.
+inline void WriteScript(const std::string& strName, const std::string& strBody) {
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, "/* " + strName + " */\n" + strBody);
+}
+
+// Copies a file of the sample kit into the program directory.
+inline void CopyFromKit(const std::string& strName) {
+  const char* pszSource = getenv("TOLVANE_SOURCE_DIR");
+  std::string strKit = std::string(pszSource ? pszSource : ".") + "/kit/" + strName;
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, ReadFile(strKit));
 }
 
 // A picture of a window as it is drawn now.
