@@ -25,12 +25,18 @@ const char szApplicationEd[] =
     "end\n"
     "call stream sFile, 'c', 'close'\n"
     "select\n"
-    "  when sVerb = 'INIT' then call TolSend '!apped S'strip('INIT' sLast)\n"
+    "  when sVerb = 'INIT' then call Send '!apped S'strip('INIT' sLast)\n"
     "  when sVerb = 'SELECT' | sVerb = 'INSTALL' then\n"
-    "    call TolSend '!apped S'sVerb length(sRest) sRest\n"
-    "  otherwise call TolSend '!apped S'sVerb\n"
+    "    call Send '!apped S'sVerb length(sRest) sRest\n"
+    "  otherwise call Send '!apped S'sVerb\n"
     "end\n"
-    "return 0\n";
+    "return 0\n"
+    "/* INIT at start-up may come before the endpoint is up */\n"
+    "Send: procedure\n"
+    "  do 50 while TolSend(arg(1)) = 1\n"
+    "    'sleep 0.1'\n"
+    "  end\n"
+    "  return\n";
 
 const char szSetSetting[] =
     "/* test double: records each setting */\n"
@@ -116,7 +122,7 @@ TEST_F(ApplicationPage, FirstTabOnTopAndInitRunAtStartUp) {
   EXPECT_FALSE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
   EXPECT_EQ(Text(IDC_APPCOUNT), "0 items");
   EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Welcome to Tolvane Special!");
-  EXPECT_TRUE(StatusBecomes("INIT"));
+  EXPECT_TRUE(StatusBecomes("INIT")) << Text(IDC_APPSTATUS);
 }
 
 TEST_F(ApplicationPage, SecondInsertOnlyTurnsToThePage) {
