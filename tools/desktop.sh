@@ -79,14 +79,41 @@ tol_wait_for() { # SECONDS COMMAND...
   return 1
 }
 
-# Where the Application page's controls are, in the window as the project's
-# fonts lay it out (Helvetica's stand-in at 10 points).
-TOL_APP_FIRST_ITEM=(60 47)      # first line of the application list
-TOL_APP_INSTALL=(48 69)         # Install button, from the bottom
-TOL_APP_REFRESH=(136 69)        # Refresh button, from the bottom
-TOL_APP_SETTINGS=(222 69)       # Settings button, from the bottom
-TOL_APP_LOCAL=(19 105)          # category boxes, from the bottom
-TOL_APP_WEB=(89 105)
-TOL_APP_UPTODATE=(159 105)
-TOL_APP_UPDATE=(268 105)
-TOL_APP_NOTINSTALLED=(400 105)
+# Dialog units of the pages in pixels, as the project's fonts lay them out
+# under Xvfb (Helvetica's stand-in at 10 points), and where a page's corners
+# are in the window: the tabs above it, the status line below it.
+TOL_DU_X=1.76
+TOL_DU_Y=2.25
+TOL_PAGE_LEFT=5.5
+TOL_PAGE_TOP=32.5
+TOL_PAGE_BOTTOM=20
+
+# Clicks the place X, Y of the top page, in dialog units from its lower-left
+# corner, as the page templates give their controls' places.
+tol_click_du() { # X Y
+  local h x y
+  h="$(tol_height)"
+  x="$(awk -v a="$1" -v s="$TOL_DU_X" -v o="$TOL_PAGE_LEFT" 'BEGIN { printf "%d", o + a * s }')"
+  y="$(awk -v b="$2" -v s="$TOL_DU_Y" -v o="$TOL_PAGE_BOTTOM" -v h="$h" 'BEGIN { printf "%d", h - o - b * s }')"
+  tol_click "$x" "$y"
+}
+
+# The same from the page's upper-left corner, for what a page lays out from
+# its top edge (lists and descriptions).
+tol_click_du_top() { # X DY
+  local x y
+  x="$(awk -v a="$1" -v s="$TOL_DU_X" -v o="$TOL_PAGE_LEFT" 'BEGIN { printf "%d", o + a * s }')"
+  y="$(awk -v b="$2" -v s="$TOL_DU_Y" -v o="$TOL_PAGE_TOP" 'BEGIN { printf "%d", o + b * s }')"
+  tol_click "$x" "$y"
+}
+
+# The Application page's controls: centres from its template.
+TOL_APP_FIRST_ITEM=(24 6)       # first line of the list, from the top
+TOL_APP_INSTALL=(24 22)
+TOL_APP_REFRESH=(74 22)
+TOL_APP_SETTINGS=(124 22)
+TOL_APP_LOCAL=(8 38)
+TOL_APP_WEB=(48 38)
+TOL_APP_UPTODATE=(88 38)
+TOL_APP_UPDATE=(150 38)
+TOL_APP_NOTINSTALLED=(226 38)

@@ -30,7 +30,7 @@ tol_wait_window || fail "no monitor window"
 # The catalogue's INIT answer fills the list.
 sleep 2
 
-tol_click "${TOL_APP_FIRST_ITEM[@]}"
+tol_click_du_top "${TOL_APP_FIRST_ITEM[@]}"
 tol_type "Pad"
 sleep 1
 tol_key Return                 # Install, from the list
