@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "tolutil.h"
 
@@ -15,7 +16,7 @@ const char szSourceDir[] = ".";
 BOOL fApplicationEdInit = TRUE;
 
 typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
-static BOOL fLoadTried = FALSE;
+static std::once_flag fLoadTried;  // the reporter is looked for once per process
 static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
 void TolReadSwitches(int argc, char* argv[]) {
@@ -52,18 +53,19 @@ static void* OpenExceptq(void) {
   return dlopen(szPath, RTLD_NOW);
 }
 
-BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
-  if (!fLoadTried) {
-    fLoadTried = TRUE;
-    void* pLib = OpenExceptq();
-    if (!pLib) return FALSE;
-    PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
-    if (!pfn) {
-      dlclose(pLib);
-      return FALSE;
-    }
-    pfnInstall = pfn;
+static void FindExceptq(void) {
+  void* pLib = OpenExceptq();
+  if (!pLib) return;
+  PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
+  if (!pfn) {
+    dlclose(pLib);
+    return;
   }
+  pfnInstall = pfn;
+}
+
+BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
+  std::call_once(fLoadTried, FindExceptq);
   PFNINSTALL pfn = pfnInstall;
   if (!pfn) return FALSE;
   if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;
