@@ -8,9 +8,9 @@
                      application's files there and records the install
      EDIT            a List page of the installer's settings
 
-   The catalogue is catalogue/catalogue.txt; what is installed is recorded in
-   installed.txt; the settings are kept by SetSetting.cmd. All three live in
-   the program directory. */
+   The catalogue is catalogue/catalogue.txt; what is installed is recorded
+   in installed-apps.txt; the settings are kept by SetSetting.cmd. All three
+   live in the program directory. */
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs
@@ -205,11 +205,11 @@ MakeDir: procedure
 ShQuote: procedure
   return "'" || changestr("'", arg(1), "'\''") || "'"
 
-/* installed.txt keeps one line per application; a new install replaces the
-   application's old line. */
+/* installed-apps.txt keeps one line per application; a new install
+   replaces the application's old line. */
 RecordInstall: procedure expose cat. sDir
   parse arg n, sTarget
-  sFile = sDir'/installed.txt'
+  sFile = sDir'/installed-apps.txt'
   nLines = 0
   do while lines(sFile) > 0
     sLine = linein(sFile)
@@ -284,7 +284,7 @@ LoadCatalogue:
   return
 
 LoadInstalled:
-  sFile = sDir'/installed.txt'
+  sFile = sDir'/installed-apps.txt'
   do while lines(sFile) > 0
     sLine = linein(sFile)
     if left(sLine, 1) = '#' then iterate

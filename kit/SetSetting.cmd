@@ -1,4 +1,4 @@
-/* SetSetting.cmd: the installer's settings, kept in settings.txt in the
+/* SetSetting.cmd: the installer's settings, kept in appsettings.txt in the
    program directory, one "key=value" a line.
 
      SetSetting.cmd key=value    stores the value
@@ -11,7 +11,7 @@ fStore = pos('=', sArg) > 0
 parse var sArg sKey '=' sValue
 sKey = strip(sKey)
 if sKey = '' then return ''
-sFile = ProgramDir()'/settings.txt'
+sFile = ProgramDir()'/appsettings.txt'
 
 nLines = 0
 nAt = 0
@@ -44,10 +44,11 @@ end
 call stream sFile, 'c', 'close'
 return sValue
 
-/* Every category is shown until the user hides it. */
+/* Every category is shown until the user hides it; applications go into
+   a folder of their own under "installed" in the program directory, beside
+   what the sample sequences install. */
 DefaultOf: procedure
-  if translate(arg(1)) = 'INSTALLDIR' then
-    return value('HOME',, 'ENVIRONMENT')'/TolvaneApps'
+  if translate(arg(1)) = 'INSTALLDIR' then return ProgramDir()'/installed'
   return 1
 
 ProgramDir: procedure

@@ -20,7 +20,7 @@ export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$work/kit"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
 target="$work/apps with space/padwriter"
-echo "installDir=$work/apps with space" > "$work/kit/settings.txt"
+echo "installDir=$work/apps with space" > "$work/kit/appsettings.txt"
 
 fail() { echo "FAIL: $*"; [[ -n "$tol_wid" ]] && import -window root "$work/failed.png" 2>/dev/null && cp "$work/failed.png" "$bin/app_install-failed.png"; exit 1; }
 
@@ -39,8 +39,8 @@ tol_key Return                 # Query page: the offered folder is fine
 sleep 2
 tol_key Return                 # "Install Pad Writer 2.1 into ...?" OK
 
-installed() { grep -q "^padwriter 2.1 $target\$" "$work/kit/installed.txt"; }
-tol_wait_for 30 installed || fail "install not recorded: $(cat "$work/kit/installed.txt")"
+installed() { grep -q "^padwriter 2.1 $target\$" "$work/kit/installed-apps.txt"; }
+tol_wait_for 30 installed || fail "install not recorded: $(cat "$work/kit/installed-apps.txt")"
 echo "ok: install recorded"
 for f in README.txt padwriter.ini templates/letter.txt; do
   cmp -s "$work/kit/catalogue/padwriter/$f" "$target/$f" || fail "$f not installed in $target"
