@@ -207,6 +207,8 @@
 #define SMA_SLIDERARMPOSITION 0x0001
 #define SMA_INCREMENTVALUE 0x0001
 #define SMA_RANGEVALUE 0x0000
+// Sent to the owner when the arm has moved (also when a program moved it).
+#define SLN_CHANGE 1
 
 // ---------------------------------------------------------------- notebook
 #define BKM_CALCPAGERECT 0x0353
