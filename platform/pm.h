@@ -356,6 +356,10 @@ APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID* ppb);
 APIRET DosFreeResource(PVOID pb);
 // Dialog templates register themselves by id (see resources/).
 void TolRegisterDialogTemplate(const DLGTEMPLATE* pTemplate);
+// Bitmap resources register themselves by id as picture data (PNG); a
+// button or static of style BS_BITMAP / SS_BITMAP with the text "#id"
+// shows that bitmap.
+void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData);
 HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt,
                   PVOID pCreateParams);
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);

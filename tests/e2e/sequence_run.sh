@@ -53,9 +53,9 @@ edges() { row "$1" | awk '$1 < 200 { print NR - 1 }'; }
 
 "$bin/tolvane" /n & pid=$!
 wid=""
-wait_for 20 bash -c 'xdotool search --name "Tolvane Special Display Monitor" >/dev/null' ||
+wait_for 20 bash -c 'xdotool search --onlyvisible --name "Tolvane Special Display Monitor" >/dev/null' ||
   fail "no monitor window"
-wid="$(xdotool search --name "Tolvane Special Display Monitor" | head -1)"
+wid="$(xdotool search --onlyvisible --name "Tolvane Special Display Monitor" | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 w=$WIDTH h=$HEIGHT
 xdotool windowfocus --sync "$wid" || true
