@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -40,12 +41,19 @@ static QPlainTextEdit* ViewWidget() {
 // Lets the widget lay out and paint what changed, as the main loop would.
 static void Settle() { QApplication::processEvents(); }
 
+// Empties the view, its text buffer included, so that every measurement
+// starts from the same state.
 static void ClearLog() {
-  WinSendMsg(View(), MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0x7FFFFFFF));
-  WinSendMsg(View(), MLM_CLEAR, 0, 0);
+  ViewWidget()->clear();
   nLogSize = 0;
   FirstUse = TRUE;
   Settle();
+}
+
+// Heap in use, not counting what the allocator keeps for later.
+static double HeapMb() {
+  struct mallinfo2 mi = mallinfo2();
+  return (double)(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
 }
 
 static double RssMb() {
@@ -145,11 +153,11 @@ static double TimeAppends(int nAppends, bool fSettleEach) {
 static AppendCost BenchAppend(long nLines, int nAppends) {
   std::string strPath = WriteLog("bench-log.txt", MakeLog(0, nLines));
   ClearLog();
-  double dRssBefore = RssMb();
+  double dHeapBefore = HeapMb();
   LoadLogFile(strPath.c_str());
   unlink(strPath.c_str());
   Settle();
-  double dRssLog = RssMb() - dRssBefore;
+  double dHeapLog = HeapMb() - dHeapBefore;
   for (int i = 0; i < 20; i++) {  // the first lines after loading
     DisplayLogMessage(strdup("warming up"));
     Settle();
@@ -160,8 +168,8 @@ static AppendCost BenchAppend(long nLines, int nAppends) {
   cost.dUsBare = TimeBareAppends(nAppends);
   LONG nNow = LONGFROMMR(WinSendMsg(View(), MLM_QUERYLINECOUNT, 0, 0));
   std::printf("append with %8ld lines: %6.1f us per line in a burst, %7.1f us shown line by line"
-              " (bare widget %7.1f us)\n    log grew to %ld lines; loading it took %.0f MB more memory\n",
-              nLines, cost.dUsHandler, cost.dUsShown, cost.dUsBare, (long)nNow, dRssLog);
+              " (bare widget %7.1f us)\n    log grew to %ld lines; the loaded log took %.0f MB of memory\n",
+              nLines, cost.dUsHandler, cost.dUsShown, cost.dUsBare, (long)nNow, dHeapLog);
   return cost;
 }
 
@@ -189,6 +197,15 @@ static void BenchMillionUse() {
   std::printf("1,000,000-line log: Save As %.0f ms for %.1f MB (%s); the process now holds %.0f MB\n",
               dSave, strSaved.size() / 1048576.0, fSaved ? "saved" : "FAILED", RssMb());
   unlink(strSave.c_str());
+  // What the widget itself takes for the same lines in one call.
+  ClearLog();
+  QString strText = QString::fromUtf8(strSaved.data(), (qsizetype)strSaved.size());
+  strSaved = std::string();
+  double dHeapBefore = HeapMb();
+  e->setPlainText(strText);
+  Settle();
+  std::printf("1,000,000-line log: the bare widget holding the same text takes %.0f MB of memory\n",
+              HeapMb() - dHeapBefore);
 }
 
 int main(int argc, char** argv) {

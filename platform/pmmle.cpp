@@ -28,6 +28,8 @@ namespace {
 
 struct MleState {
   QByteArray baPending;     // bytes held back by the last import: a cut character or CR
+  LONG iPendingAt = 0;      // where they belong
+  quint64 nPendingGeneration = 0;
   bool fInImport = false;   // the field's own import is changing the document
   bool fBytesKnown = false;  // cbText below is up to date
   qint64 cbText = 0;        // UTF-8 bytes of the whole text, line breaks not counted
@@ -205,25 +207,32 @@ bool MleImport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULO
                MRESULT* pmr) {
   ULONG cb = std::min<ULONG>(cbAsked, pwnd->cbImport);
   if (!pwnd->pImport || !piptOffset) return true;
+  QTextDocument* doc = e->document();
+  LONG cTotal = TextLength(e);
+  LONG iAt = (*piptOffset < 0 || *piptOffset >= cTotal) ? cTotal : *piptOffset;
+  // Held-back bytes belong to the import that continues where the last one
+  // ended; any other change of the text makes them meaningless.
+  if (ps->nGeneration != ps->nPendingGeneration || iAt != ps->iPendingAt) ps->baPending.clear();
   QByteArray ba = ps->baPending + QByteArray(pwnd->pImport, (qsizetype)cb);
   ps->baPending.clear();
   HoldBackTail(pwnd, ps, ba);
   *pmr = MRFROMLONG(cb);
-  if (ba.isEmpty()) return true;
-  QString s = DecodeText(ba);
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  QTextCursor c(doc);
-  // Inside an edit block the cursor does not lay out the line it lands on.
-  c.beginEditBlock();
-  if (*piptOffset < 0 || *piptOffset >= cTotal) c.movePosition(QTextCursor::End);
-  else c.setPosition((int)*piptOffset);
-  ps->fInImport = true;
-  c.insertText(s);
-  c.endEditBlock();
-  ps->fInImport = false;
-  if (ps->fBytesKnown) ps->cbText += TextBytes(s);
-  *piptOffset = c.position();
+  if (!ba.isEmpty()) {
+    QString s = DecodeText(ba);
+    QTextCursor c(doc);
+    // Inside an edit block the cursor does not lay out the line it lands on.
+    c.beginEditBlock();
+    c.setPosition((int)iAt);
+    ps->fInImport = true;
+    c.insertText(s);
+    c.endEditBlock();
+    ps->fInImport = false;
+    if (ps->fBytesKnown) ps->cbText += TextBytes(s);
+    iAt = c.position();
+  }
+  *piptOffset = iAt;
+  ps->iPendingAt = iAt;
+  ps->nPendingGeneration = ps->nGeneration;
   return true;
 }
 
