@@ -150,8 +150,10 @@ TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
   Pump(100);
   ASSERT_EQ(hwndChecklist, hwndC);
 
+  const char* pszRefusal = "An attempt was made to add a checklist page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!checklist Second\nI\nP\nx");
-  Pump(100);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(hwndChecklist, hwndC);
   EXPECT_EQ(ItemTexts(hwndC, IDC_CHECKLIST), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(TabTexts().size(), nTabsBefore + 1);
@@ -161,6 +163,11 @@ TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
   ASSERT_TRUE(hwndR);
   EXPECT_EQ(TabTexts().size(), nTabsBefore + 2);
   EXPECT_EQ(TopTabText(), "Radio");
+  const char* pszRadioRefusal = "An attempt was made to add a radiolist page when one already exists.";
+  size_t nRadioRefusals = LogCount(pszRadioRefusal);
+  SendMessage("!radiolist Radio 2\nI\nP\nq");
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRadioRefusal) == nRadioRefusals + 1; }));
+  EXPECT_EQ(hwndRadiolist, hwndR);
   EXPECT_EQ(Press(hwndR, IDC_RADIOOK), "r");
   EXPECT_EQ(hwndChecklist, hwndC);
 }
@@ -233,6 +240,40 @@ TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
   EXPECT_TRUE(LookAtItem(img, rcl0).fBox);
   EXPECT_TRUE(LookAtItem(img, rcl1).fCross);
   EXPECT_TRUE(LookAtItem(img, rcl1).fWhiteBack);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListPages, ResizingLaysOutTheListAndTheInstructions) {
+  HWND hwndC = OpenChecklist({"C", "Instructions", "P", "a"});
+  HWND hwndR = OpenRadiolist({"R", "Instructions", "P", "a"});
+  ASSERT_TRUE(hwndC && hwndR);
+  for (LONG cxFrame : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SWP swpC = SizeOf(hwndC);
+    SWP swpList = PosOf(hwndC, IDC_CHECKLIST);
+    SWP swpText = PosOf(hwndC, IDC_CHECKINSTRUCTIONS);
+    EXPECT_EQ(swpList.x, DlgX(hwndC, 4));
+    EXPECT_EQ(swpList.y, DlgY(hwndC, 26));
+    EXPECT_EQ(swpList.cx, swpC.cx - DlgX(hwndC, 10));
+    EXPECT_EQ(swpList.cy, swpC.cy - DlgY(hwndC, 54));
+    EXPECT_EQ(swpText.y, swpC.cy - DlgY(hwndC, 26));
+    EXPECT_EQ(swpText.cx, swpC.cx - DlgX(hwndC, 10));
+    // The buttons and the prompt keep their places.
+    EXPECT_EQ(PosOf(hwndC, IDC_CHECKNONE).x, DlgX(hwndC, 74));
+    EXPECT_EQ(PosOf(hwndC, IDC_CHECKPROMPT).y, DlgY(hwndC, 4));
+
+    SWP swpR = SizeOf(hwndR);
+    swpList = PosOf(hwndR, IDC_RADIOLIST);
+    swpText = PosOf(hwndR, IDC_RADIOINSTRUCTIONS);
+    EXPECT_EQ(swpList.cx, swpR.cx - DlgX(hwndR, 8) - DlgX(hwndR, 4));
+    EXPECT_EQ(swpList.cy, swpR.cy - DlgY(hwndR, 26) - DlgY(hwndR, 26));
+    EXPECT_EQ(swpText.y, swpR.cy - DlgY(hwndR, 24));
+    EXPECT_EQ(swpText.cy, DlgY(hwndR, 20));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,25 @@ inline std::string DlgText(HWND hwndDlg, ULONG id) {
   char sz[4096] = "";
   WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
   return sz;
+}
+
+// How many log lines so far hold strText.
+inline size_t LogCount(const std::string& strText) {
+  size_t n = 0;
+  for (const std::string& s : LoggedLines()) n += s.find(strText) != std::string::npos;
+  return n;
+}
+
+// Writes a script into the program directory, where the monitor finds it.
+inline void WriteScript(const std::string& strName, const std::string& strBody) {
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, "/* " + strName + " */\n" + strBody);
+}
+
+// Copies a file of the sample kit into the program directory.
+inline void CopyFromKit(const std::string& strName) {
+  const char* pszSource = getenv("TOLVANE_SOURCE_DIR");
+  std::string strKit = std::string(pszSource ? pszSource : ".") + "/kit/" + strName;
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, ReadFile(strKit));
 }
 
 // A picture of a window as it is drawn now.
@@ -84,3 +105,21 @@ inline ItemLook LookAtItem(const QImage& img, const RECTL& r) {
     }
   return look;
 }
+
+// Where a control of a page is now, in the window manager's units: lower
+// left origin relative to the page, y up.
+inline SWP PosOf(HWND hwndDlg, ULONG id) {
+  SWP swp{};
+  WinQueryWindowPos(WinWindowFromID(hwndDlg, id), &swp);
+  return swp;
+}
+
+inline SWP SizeOf(HWND hwnd) {
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  return swp;
+}
+
+// Dialog units of a page in pixels, x and y.
+inline LONG DlgX(HWND hwndDlg, LONG n) { return TolMapDlgPoint(hwndDlg, n, 0).x; }
+inline LONG DlgY(HWND hwndDlg, LONG n) { return TolMapDlgPoint(hwndDlg, 0, n).y; }

@@ -138,8 +138,10 @@ TEST_F(TwoPanelPage, SecondRequestIsRefusedWithoutTurningToThePage) {
   SendMessage("!checklist Front\nI\nP\nx");
   ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
   Pump(30);
+  const char* pszRefusal = "An attempt was made to add a TwoPanel page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!twopanel Again\nm\nd.cmd\nOther");
-  Pump(100);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(TopTabText(), "Front");
   EXPECT_EQ(hwndTwoPanel, hwnd);
   EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), vFruitItems);
@@ -187,6 +189,100 @@ TEST_F(TwoPanelPage, ItemsShowTheirStateHeadingsInBlueWithoutBox) {
   RECTL rcl{};
   ASSERT_TRUE(WinTestItemRect(hwndLb, 1, &rcl));
   EXPECT_TRUE(LookAtItem(Grab(hwndLb), rcl).fCross);
+}
+
+}  // namespace
+
+namespace {
+
+// The callback really runs, with the item's text, for every selection of an
+// item that is not a heading; what it sends back is shown.
+TEST_F(TwoPanelPage, CallbackScriptDescribesEverySelectedItemButNoHeading) {
+  WriteScript("describe.cmd",
+              "parse arg sItem\n"
+              "call TolSend 'describe.cmd ran for ['sItem']'\n"
+              "call TolSend '!tpcallback About' sItem'.'\n");
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = ListOf(hwnd);
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Apple."; }));
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 1));  // unchecked: its text without the "!"
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Pear."; }));
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 2));
+  Pump(100);
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "About Pear.");
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 3));
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Mango."; }));
+  ASSERT_TRUE(WaitForLogLine("describe.cmd ran for [Mango]"));
+  Pump(100);
+  EXPECT_EQ(LogCount("describe.cmd ran for [;Tropical]"), 0u);
+  EXPECT_EQ(LogCount("describe.cmd ran for [Pear]"), 1u);
+  EXPECT_EQ(LogCount("describe.cmd ran for [!Pear]"), 0u);
+
+  // A toggle selects the item anew, so it is described again.
+  size_t nMango = LogCount("describe.cmd ran for [Mango]");
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 3));
+  EXPECT_TRUE(PumpUntil([&] { return LogCount("describe.cmd ran for [Mango]") == nMango + 1; }));
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "Apple#!Pear#;Tropical#!Mango");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, KitCallbackAnswersFromItsDescriptions) {
+  CopyFromKit("TPDescribe.cmd");
+  CopyFromKit("describe.dat");
+  HWND hwnd = Open("Kit\nPick\nTPDescribe.cmd\nViewer\n!Unknown thing", 2);
+  ASSERT_TRUE(hwnd);
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_TPDESCRIPTION) ==
+           "A small picture viewer for the desktop.\n"
+           "It opens the usual picture files and shows them one after another.";
+  }));
+  ASSERT_TRUE(WinTestClickItem(ListOf(hwnd), 1));
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_TPDESCRIPTION) == "No description of \"Unknown thing\" is at hand.";
+  }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, ResizingLaysOutListMessageAndDescription) {
+  HWND hwndTP = OpenFruit();
+  SendMessage("!listpanel L\nm\nquiet.cmd\nquiet.cmd\nGo\nno");
+  ASSERT_TRUE(PumpUntil([] { return hwndList.load() != 0; }));
+  HWND hwndL = hwndList;
+  ASSERT_TRUE(hwndTP);
+  for (LONG cxFrame : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SWP swp = SizeOf(hwndTP);
+    SWP swpList = PosOf(hwndTP, IDC_TPLIST);
+    EXPECT_EQ(swpList.y, DlgY(hwndTP, 20));
+    EXPECT_EQ(swpList.cx, DlgX(hwndTP, 120));
+    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndTP, 46));
+    SWP swpMessage = PosOf(hwndTP, IDC_TPMESSAGE);
+    EXPECT_EQ(swpMessage.y, swp.cy - DlgY(hwndTP, 22));
+    EXPECT_EQ(swpMessage.cx, swp.cx - DlgX(hwndTP, 8));
+    SWP swpDescription = PosOf(hwndTP, IDC_TPDESCRIPTION);
+    EXPECT_EQ(swpDescription.x, DlgX(hwndTP, 134));
+    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndTP, 138));
+    EXPECT_EQ(swpDescription.cy, swpList.cy);
+
+    swp = SizeOf(hwndL);
+    swpList = PosOf(hwndL, IDC_LISTLIST);
+    EXPECT_EQ(swpList.y, DlgY(hwndL, 26));
+    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndL, 36));
+    swpDescription = PosOf(hwndL, IDC_LISTDESCRIPTION);
+    EXPECT_EQ(swpDescription.x, DlgX(hwndL, 134));
+    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndL, 144));
+    EXPECT_EQ(PosOf(hwndL, IDC_LISTBUTTONTWO).x, DlgX(hwndL, 54));
+  }
+  WinPostMsg(hwndL, WM_COMMAND, MPFROMSHORT(IDC_LISTCLOSE), 0);
+  PumpUntil([] { return !hwndList; });
 }
 
 }  // namespace
