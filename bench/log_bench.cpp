@@ -128,6 +128,10 @@ static void LineText(char* psz, size_t cb, int i, int n) {
 }
 
 static double TimeAppends(int nAppends, bool fSettleEach) {
+  // The bare widget's appends went past the view's byte count: the first
+  // line after them counts the text once.
+  DisplayLogMessage(strdup("after the bare widget"));
+  Settle();
   auto tp = Clock::now();
   for (int i = 0; i < nAppends; i++) {
     char sz[96];
