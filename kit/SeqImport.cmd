@@ -1,5 +1,7 @@
 /* SeqImport.cmd: copies a sequence file that the user picks into the
  * program directory, then has the monitor list the sequences anew. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs
