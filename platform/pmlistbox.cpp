@@ -163,7 +163,17 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       return true;
     }
     case LM_DELETEITEM:
-      if (QListWidgetItem* it = item(n)) delete it;
+      if (QListWidgetItem* it = item(n)) {
+        // Deleting never selects another item, as the window manager's
+        // list boxes do; the view would select the next one by itself.
+        QList<QListWidgetItem*> listKeep = lb->selectedItems();
+        listKeep.removeAll(it);
+        lb->blockSignals(true);
+        delete it;
+        lb->clearSelection();
+        for (QListWidgetItem* itKeep : listKeep) itKeep->setSelected(true);
+        lb->blockSignals(false);
+      }
       *pmr = MRFROMLONG(lb->count());
       return true;
     case LM_DELETEALL:
