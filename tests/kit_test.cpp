@@ -47,6 +47,7 @@ class Kit : public testing::Test {
 
   void SetUp() override {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+    WinSendDlgItemMsg(Page(), IDC_SEQLIST, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), 0);
     Pump(20);
   }
 
@@ -340,20 +341,6 @@ TEST_F(Kit, EditCancelledChangesNothing) {
 class KitQuery : public Kit {
  protected:
   static constexpr ULONG idEntry = 302;  // the Query page's entry field
-
-  void SetUp() override {
-    Kit::SetUp();
-    // Whether this build shows Query pages at all; a script must never wait
-    // for an answer that no page can give.
-    SendMessage("!query Probe\n\nProbe\nT");
-    if (!PumpUntil([] { return hwndQuery.load() != 0; }, 2000))
-      GTEST_SKIP() << "this build has no Query page";
-    ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
-    ASSERT_TRUE(PumpUntil([] { return hwndQuery.load() == 0; }));
-    DrainAnswer();
-    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
-    Pump(20);
-  }
 
   // Answers the next Query page with a text.
   static void Answer(const std::string& strText) {
