@@ -78,10 +78,10 @@ shot application-description
 tol_key Return                    # Install the selected application
 sleep 2
 shot query-install-folder
-tol_key Return                    # the offered folder
+tol_key alt+k                     # OK: the offered folder
 sleep 2
 shot okcancel-install
-tol_key Return                    # OK
+tol_key alt+k                     # OK
 installed() { grep -q '^tidyfiles 1.3 ' "$kit/installed-apps.txt"; }
 tol_wait_for 30 installed || echo "     (the install did not finish)"
 sleep 1
@@ -109,7 +109,7 @@ shot sequence
 tol_click_du 30 141               # first sequence
 sleep 0.5
 tol_click_du 157 137              # Start
-sleep 3
+sleep 1.2
 shot sequence-running
 done_run() { [[ ! -e "$kit/context.dat" ]]; }
 tol_wait_for 60 done_run || echo "     (the sequence did not finish)"
@@ -127,23 +127,23 @@ shot help
 echo "Pages that scripts ask for"
 ask '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
 shot choice
-tol_key Return
+tol_key alt+k                     # OK
 answered "choice"
 
 ask '!checklist Components' 'Choose the parts to install.' 'Standard Catalog' 'Program files' '!Samples' 'Manual'
 shot checklist
-tol_key Return
+tol_key alt+k                     # OK
 answered "checklist"
 
 ask '!radiolist Language' 'Choose the language of the manual.' 'Standard Catalog' 'English' '!Deutsch' 'Suomi'
 shot radiolist
-tol_key Return
+tol_key alt+k                     # OK
 answered "radiolist"
 
 ask '!twopanel Extras' 'Double click to choose an item.' 'TourInfo.cmd' 'Desktop icons' '!Sample files' ';Documentation' 'Manual' 'Quick guide'
 sleep 1
 shot twopanel
-tol_key Return
+tol_key alt+k                     # OK
 answered "two panel"
 
 ask '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
@@ -153,7 +153,7 @@ answered "edit path"
 
 ask '!message Tour' 'That was every page of the display monitor.'
 shot message
-tol_key Return
+tol_key alt+k                     # OK
 answered "message"
 
 "$build/tolsend" '!quit'
