@@ -47,7 +47,7 @@ shot() { # NAME
 # A page asked for by a script of the tour: tolsend waits for the answer in
 # the background while the tour answers the page.
 ask() { # FIELDS...
-  "$build/tolsend" -w -t 120 "$@" > "$answer_file" &
+  "$build/tolsend" -w -t 30 "$@" > "$answer_file" &
   apid=$!
   sleep 1.5
 }
