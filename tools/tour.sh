@@ -24,6 +24,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export XDG_DESKTOP_DIR="$home/Desktop"
 unset QT_QPA_PLATFORM
 
+# A second between the steps of a sequence, so that a run can be seen.
+if [[ -f "$kit/settings.dat" ]]; then sed -i 's/^delay=.*/delay=1/' "$kit/settings.dat"; fi
+
 # The Two Panel page's descriptions come from a script it names.
 cat > "$kit/TourInfo.cmd" <<'REXX'
 /* TourInfo.cmd: describes an item of the tour's Two Panel page. */
@@ -109,7 +112,7 @@ shot sequence
 tol_click_du 30 141               # first sequence
 sleep 0.5
 tol_click_du 157 137              # Start
-sleep 1.2
+sleep 2.5
 shot sequence-running
 done_run() { [[ ! -e "$kit/context.dat" ]]; }
 tol_wait_for 60 done_run || echo "     (the sequence did not finish)"
