@@ -286,3 +286,18 @@ TEST_F(TwoPanelPage, ResizingLaysOutListMessageAndDescription) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, ItemsAreAsWideAsTheLongestTextSoTheListScrollsToIt) {
+  std::string strLong(150, 'w');
+  HWND hwnd = Open("Wide\nm\nd.cmd\nShort\n" + strLong, 2);
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = ListOf(hwnd);
+  RECTL rclShort{}, rclList{};
+  ASSERT_TRUE(WinTestItemRect(hwndLb, 0, &rclShort));
+  ASSERT_TRUE(WinTestGeometry(hwndLb, &rclList));
+  EXPECT_GT(rclShort.xRight - rclShort.xLeft, 3 * (rclList.xRight - rclList.xLeft));
+}
+
+}  // namespace
