@@ -69,7 +69,7 @@ tab() { # INDEX
 
 cd "$kit"
 "$build/tolvane" 2>"$out/.monitor-errors" & pid=$!
-tol_wait_window
+tol_wait_window "$pid"
 sleep 2.5
 
 echo "Application page"

@@ -26,7 +26,7 @@ fail() { echo "FAIL: $*"; [[ -n "$tol_wid" ]] && import -window root "$work/fail
 
 cd "$work/start"
 "$bin/tolvane" & pid=$!
-tol_wait_window || fail "no monitor window"
+tol_wait_window "$pid" || fail "no monitor window"
 # The catalogue's INIT answer fills the list.
 sleep 2
 
