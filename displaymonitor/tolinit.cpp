@@ -18,7 +18,7 @@ typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInf
 static BOOL fLoadTried = FALSE;
 static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
-static void ReadSwitches(int argc, char* argv[]) {
+void TolReadSwitches(int argc, char* argv[]) {
   for (int i = 1; i < argc; i++)
     if (strcasecmp(argv[i], "/n") == 0) fApplicationEdInit = FALSE;
 }
@@ -26,7 +26,7 @@ static void ReadSwitches(int argc, char* argv[]) {
 BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
   TolGetOriginalDir();
-  ReadSwitches(argc, argv);
+  TolReadSwitches(argc, argv);
   // The interpreter's one-time set-up must not race between script threads.
   RexxWarmUp();
   if (!StartNotebook()) return FALSE;

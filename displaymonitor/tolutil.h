@@ -49,6 +49,8 @@ int TolMain(int argc, char* argv[]);
 // Handles one message of the main loop; FALSE once WM_QUIT was seen.
 BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
+// Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
+void TolReadSwitches(int argc, char* argv[]);
 void TolCleanup(void);
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
 void TolGetOriginalDir(void);

@@ -1,5 +1,12 @@
-// The spine: dispatch, reply slot, Message page, notebook order.
+// The spine end to end inside one process: the real endpoint, the reply slot,
+// the Message page on real widgets, the timer, a second instance.
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
 
 #include "support/harness.h"
 
@@ -24,4 +31,174 @@ TEST(ParsePipeArg, FieldsAndTheirEdges) {
     }
     std::free(psz);
   }
+}
+
+class Spine : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
+  void TearDown() override {
+    // Leave no page and no answer behind for the next test.
+    if (hwndMessage) {
+      SendMessage("!msgquit");
+      PumpUntil([] { return hwndMessage == 0; });
+    }
+    tCloseMessageTime = 0;
+    DrainAnswer();
+  }
+  static bool CancelShown() {
+    return WinIsWindowVisible(WinWindowFromID(hwndMessage, 305));
+  }
+  static std::string MessageText() {
+    char sz[2048] = "";
+    WinQueryWindowText(WinWindowFromID(hwndMessage, 401), sizeof sz, sz);
+    return sz;
+  }
+};
+
+TEST_F(Spine, ReplySlotHoldsOneAnswerDeliveredOnce) {
+  EXPECT_EQ(SendMessage("!dialogwait"), "") << "nothing pending: the connection closes without data";
+  ProcessReturnCode("first");
+  ProcessReturnCode("second");
+  EXPECT_EQ(SendMessage("!dialogwait"), "dc=second") << "a newer answer replaces the older one";
+  EXPECT_EQ(SendMessage("!dialogwait"), "") << "delivered once";
+}
+
+TEST_F(Spine, PageRequestsEmptyThePendingTextButListPanelDoesNot) {
+  char sz[64];
+  ProcessReturnCode("kept");
+  SendMessage("!listpanel a\nb\nc\nd\ne\nf");
+  EXPECT_EQ(SendMessage("!dialogwait"), "dc=kept");
+
+  ProcessReturnCode("lost");
+  SendMessage("!twopanel T\ncb\nitem");
+  ASSERT_TRUE(TolQueryPendingReply(sz, sizeof sz)) << "the slot stays pending...";
+  EXPECT_STREQ(sz, "") << "...with its text emptied";
+  EXPECT_EQ(SendMessage("!dialogwait"), "") << "an empty reply is written";
+  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz)) << "and the slot is empty afterwards";
+}
+
+TEST_F(Spine, MessageTypesAnswerWithTheirButtons) {
+  ULONG ulTopBefore = TopPageId();
+  SendMessage("!message Notice\nThe disk is ready.");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  EXPECT_EQ(TopTabText(), "Notice");
+  EXPECT_EQ(StatusLineText(TopPageId()), "Notice");
+  EXPECT_EQ(MessageText(), "The disk is ready.");
+  EXPECT_FALSE(CancelShown());
+  EXPECT_TRUE(WinTestClick(hwndMessage, 303));
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(hwndMessage, 0u);
+  EXPECT_EQ(TopPageId(), ulTopBefore) << "the page seen before is back on top";
+
+  SendMessage("!okcancel Question\nProceed?");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  EXPECT_TRUE(CancelShown());
+  EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(hwndMessage, 303)) << "focus on OK";
+  EXPECT_TRUE(WinTestClick(hwndMessage, 305));
+  EXPECT_EQ(WaitAnswer(), "Cancel");
+}
+
+TEST_F(Spine, EscapeEnterAndCloseRequests) {
+  SendMessage("!okcancel Question\nProceed?");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  HWND hwnd = hwndMessage;
+  WinTestKey(hwnd, "Escape");
+  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  Pump(100);
+  EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave the page";
+  char sz[16];
+  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  WinTestKey(hwnd, "Return");
+  EXPECT_EQ(WaitAnswer(), "OK") << "Enter presses the focused OK button";
+}
+
+TEST_F(Spine, ASecondRequestReusesThePage) {
+  SendMessage("!timedmsg First\nsoon gone");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  HWND hwnd = hwndMessage;
+  EXPECT_GT(tCloseMessageTime.load(), 0);
+
+  SendMessage("!okcancel Second\nnow a question");
+  Pump(100);
+  EXPECT_EQ(hwndMessage.load(), hwnd);
+  EXPECT_EQ(TopTabText(), "First") << "a reused page keeps the title it was made with";
+  EXPECT_EQ(MessageText(), "now a question");
+  EXPECT_TRUE(CancelShown());
+  EXPECT_EQ(tCloseMessageTime.load(), 0) << "the automatic close is cancelled";
+
+  SendMessage("!message Third");  // no field 2: the text stays
+  Pump(100);
+  EXPECT_EQ(MessageText(), "now a question");
+  EXPECT_FALSE(CancelShown());
+}
+
+TEST_F(Spine, MsgQuitClosesThePageOrAnswersOkAtOnce) {
+  SendMessage("!okcancel Q\nclose me");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  SendMessage("!msgquit");
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(hwndMessage, 0u);
+
+  SendMessage("!msgquit");
+  char sz[16];
+  EXPECT_TRUE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_STREQ(sz, "dc=OK");
+}
+
+TEST_F(Spine, TimedMessageClosesItselfAfterTenToTwelveSeconds) {
+  time_t tStart = time(nullptr);
+  SendMessage("!timedmsg Wait\nThis closes by itself.");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage == 0; }, 14000));
+  time_t tClosed = time(nullptr);
+  EXPECT_GE(tClosed - tStart, 10);
+  EXPECT_LE(tClosed - tStart, 12);
+  EXPECT_EQ(WaitAnswer(), "OK");
+}
+
+TEST_F(Spine, TimedMessageAnsweredEarlyLeavesNoSecondAnswer) {
+  SendMessage("!timedmsg Wait\nAnswered at once.");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  WinTestClick(hwndMessage, 303);
+  EXPECT_EQ(WaitAnswer(), "OK");
+  Pump(12500);  // past the close time the page had
+  char sz[16];
+  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz)) << "no spurious OK for the next script";
+}
+
+TEST_F(Spine, MessagesAtTheSizeLimits) {
+  struct Case {
+    size_t cb;
+    bool fServed;
+  } aCases[] = {{59999, true}, {60000, true}, {60001, false}, {200000, false}};
+  for (const Case& c : aCases) {
+    std::string strLine(c.cb, 'x');
+    ASSERT_TRUE(SendRawMessage(strLine));
+    std::string strAfter = "after " + std::to_string(c.cb);
+    SendMessage(strAfter);
+    ASSERT_TRUE(WaitForLogLine(strAfter)) << "the server goes on after " << c.cb;
+    bool fLogged = false;
+    for (const std::string& s : LoggedLines()) fLogged |= s == strLine;
+    EXPECT_EQ(fLogged, c.fServed) << c.cb;
+    if (!c.fServed) {
+      bool fReported = false;
+      for (const std::string& s : LoggedLines()) fReported |= s == "DosRead error: return code = 234";
+      EXPECT_TRUE(fReported);
+    }
+  }
+}
+
+TEST_F(Spine, ASecondInstanceEndsWithExitCodeOneAndLeavesTheFirst) {
+  std::string strExe = std::string(getenv("TOLVANE_BINARY_DIR")) + "/tolvane";
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(strExe.c_str(), "tolvane", (char*)nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_TRUE(PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  SendMessage("!msgquit");
+  EXPECT_EQ(WaitAnswer(), "OK") << "the first instance still serves its endpoint";
 }

@@ -2,6 +2,9 @@
 // since the tests act as the monitor's main thread.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "harness.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +12,10 @@ int main(int argc, char** argv) {
   HarnessPrepare();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 1000);
-  return RUN_ALL_TESTS();
+  int rc = RUN_ALL_TESTS();
+  if (!std::getenv("TOLVANE_KEEP_TEST_DIR")) {
+    std::error_code ec;
+    std::filesystem::remove_all(HarnessDirs_().strRoot, ec);
+  }
+  return rc;
 }

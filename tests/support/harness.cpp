@@ -1,7 +1,9 @@
 // Test harness (see harness.h).
 #include "harness.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +18,26 @@
 #include "tolclient.h"
 
 static HarnessDirs dirs;
+static std::vector<std::string> vLogged;
+
+// Runs one message as the main loop does, noting log lines on the way.
+static void HandleMsg(QMSG* pqmsg) {
+  if (pqmsg->msg == UM_LOGMESSAGE && pqmsg->mp1) vLogged.emplace_back((const char*)pqmsg->mp1);
+  TolHandleMsg(pqmsg);
+}
+
+const std::vector<std::string>& LoggedLines() { return vLogged; }
+
+bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs) {
+  size_t i = 0;
+  return PumpUntil(
+      [&] {
+        for (; i < vLogged.size(); i++)
+          if (vLogged[i] == strLine) return true;
+        return false;
+      },
+      ulTimeoutMs);
+}
 static bool fStarted = false;
 static BOOL fInitResult = FALSE;
 
@@ -71,7 +93,7 @@ void Pump(ULONG ulMs) {
     if (tpNow >= tpEnd) break;
     ULONG ulLeft = (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpNow).count();
     QMSG qmsg;
-    if (WinWaitMsg(hab, &qmsg, ulLeft)) TolHandleMsg(&qmsg);
+    if (WinWaitMsg(hab, &qmsg, ulLeft)) HandleMsg(&qmsg);
   }
 }
 
@@ -80,7 +102,7 @@ bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs) {
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= tpEnd) return false;
     QMSG qmsg;
-    if (WinWaitMsg(hab, &qmsg, 10)) TolHandleMsg(&qmsg);
+    if (WinWaitMsg(hab, &qmsg, 10)) HandleMsg(&qmsg);
   }
   return true;
 }
@@ -98,6 +120,23 @@ std::string SendMessage(const std::string& strMsg) {
   PumpUntil([&] { return fDone.load(); }, 20000);
   th.join();
   return strReply;
+}
+
+bool SendRawMessage(const std::string& strBytes) {
+  char szPath[512], szWhy[512];
+  if (!TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy)) return false;
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  if (std::strlen(szPath) >= sizeof sa.sun_path) return false;
+  std::memcpy(sa.sun_path, szPath, std::strlen(szPath) + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  int cbBuf = (int)strBytes.size() + 4096;
+  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
+  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
+           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
+  close(fd);
+  return f;
 }
 
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs) {

@@ -28,9 +28,17 @@ BOOL HarnessStartMonitor(const std::vector<std::string>& vArgs = {});
 void Pump(ULONG ulMs);
 bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs = 5000);
 
+// Every log line that the main loop has handled since the program started
+// (captured on its way to the Log page), and a way to wait for one.
+const std::vector<std::string>& LoggedLines();
+bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs = 5000);
+
 // Sends one message through the real endpoint, from a helper thread while
 // the main loop runs; returns what the monitor wrote back (usually nothing).
 std::string SendMessage(const std::string& strMsg);
+// Sends bytes as one message on a raw connection, without the client
+// library's checks (for oversized and odd messages); returns at once.
+bool SendRawMessage(const std::string& strBytes);
 // Repeats "!dialogwait" while pumping until "dc=" comes; nullopt on time-out.
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 // Takes whatever answer is pending so that the next test starts clean.
