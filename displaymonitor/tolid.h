@@ -42,7 +42,21 @@
 
 // ---------------------------------------------------------------- Application page
 #define IDD_APPLICATIONPAGE 729
+#define IDC_APPMESSAGELABEL 730
 #define IDC_APPMESSAGE 731
+#define IDC_APPSTATUS 732
+#define IDC_APPCOUNT 733
+#define IDC_APPSETTINGS 734
+#define IDC_APPREFRESH 735
+#define IDC_APPINSTALL 736
+#define IDC_APPDESCRIPTION 737
+#define IDC_APPLIST 738
+#define IDC_APPCATEGORIES 739
+#define IDC_APPLOCAL 740
+#define IDC_APPWEB 741
+#define IDC_APPUPTODATE 742
+#define IDC_APPUPDATEAVAIL 743
+#define IDC_APPNOTINSTALLED 744
 
 // ---------------------------------------------------------------- directory picker
 #define IDD_PICKDIRECTORY 5500

@@ -174,8 +174,22 @@ void SetSeqButtons(void);
 
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;
-void InsertApplicationPage(void);
-void ApplicationEdCmdEx(char* pszParameter);
+extern ULONG ulApplicationId;
+extern const char szInstructions[];
+BOOL InsertApplicationPage(void);
+MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void ApplicationEdCmdEx(char* pszMessage);
+void ChangeAppBit(SHORT sChangeId, const char* pszChangeKey);
+// The application list ("!apped" sub-commands, tolutil/applist).
+void AddApplicationList(const char* pszApplication);
+void ClearApplicationList(void);
+void SetAppStatus(const char* pszMessage);
+void SetAppDescription(const char* pszMessage);
+void ReplaceApp(const char* pszApplication);
+void PickApp(const char* pszApplication);
+void SetAppBits(const char* pszBits);
+// The whole text of the list's selected item (heap copy), or null.
+char* QuerySelectedApp(void);
 
 // ---------------------------------------------------------------- file dialog state
 // Shared by the Log page's Save As and the Query page's Browse: the next

@@ -81,7 +81,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   sa.sun_family = AF_UNIX;
   if (pp->strPath.size() >= sizeof sa.sun_path) return ERROR_INVALID_PARAMETER;
   std::memcpy(sa.sun_path, pp->strPath.c_str(), pp->strPath.size() + 1);
-  pp->fdListen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  pp->fdListen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (pp->fdListen < 0) return FromErrno(errno);
   if (pipe2(pp->afdWake, O_CLOEXEC) != 0) return FromErrno(errno);
   // Only the holder of the instance lock gets here, so a socket file left
@@ -105,18 +105,21 @@ APIRET DosConnectNPipeEx(HPIPE hpipe, ULONG* pulPeerUid) {
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
   if (!pp || pp->fClosed) return ERROR_BROKEN_PIPE;
   for (;;) {
-    pollfd afd[2] = {{pp->fdListen, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
-    int n = poll(afd, 2, -1);
-    if (pp->fClosed) return ERROR_BROKEN_PIPE;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FromErrno(errno);
-    }
-    if (!(afd[0].revents & POLLIN)) continue;
+    // Clients usually queue up faster than they are served: take the next
+    // one without waiting, and wait only when there is none.
     int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
-      return FromErrno(errno);
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return FromErrno(errno);
+      pollfd afd[2] = {{pp->fdListen, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
+      int n = poll(afd, 2, -1);
+      if (pp->fClosed) return ERROR_BROKEN_PIPE;
+      if (n < 0 && errno != EINTR) return FromErrno(errno);
+      continue;
+    }
+    if (pp->fClosed) {
+      close(fd);
+      return ERROR_BROKEN_PIPE;
     }
     ucred cred{};
     socklen_t len = sizeof cred;
@@ -136,16 +139,19 @@ APIRET DosRead(HPIPE hpipe, PVOID pBuffer, ULONG cbRead, ULONG* pcbActual) {
   *pcbActual = 0;
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
   if (!pp || pp->fdConn < 0) return ERROR_PIPE_NOT_CONNECTED;
-  pollfd afd[2] = {{pp->fdConn, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
-  for (;;) {
-    int n = poll(afd, 2, TOL_PIPE_READ_DEADLINE);
-    if (n < 0 && errno == EINTR) continue;
+  ssize_t cb = recv(pp->fdConn, pBuffer, cbRead, MSG_TRUNC | MSG_DONTWAIT);
+  if (cb < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    // Nothing written yet: wait for it, but not for ever.
+    pollfd afd[2] = {{pp->fdConn, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
+    int n;
+    do {
+      n = poll(afd, 2, TOL_PIPE_READ_DEADLINE);
+    } while (n < 0 && errno == EINTR);
     if (n < 0) return FromErrno(errno);
     if (n == 0) return ERROR_TIMEOUT;
     if (pp->fClosed) return ERROR_BROKEN_PIPE;
-    break;
+    cb = recv(pp->fdConn, pBuffer, cbRead, MSG_TRUNC | MSG_DONTWAIT);
   }
-  ssize_t cb = recv(pp->fdConn, pBuffer, cbRead, MSG_TRUNC | MSG_DONTWAIT);
   if (cb < 0) {
     // A peer that went away before writing anything reads as no bytes.
     if (errno == ECONNRESET) return NO_ERROR;

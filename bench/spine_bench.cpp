@@ -1,0 +1,188 @@
+// Endpoint and page figures of the monitor on this machine, next to the bare
+// socket floor:
+//   - one-way log messages per second through the endpoint into the main
+//     loop, with 1 and with 8 concurrent clients, and the same traffic into a
+//     bare SOCK_SEQPACKET server (accept, read, close);
+//   - the time from sending "!message" to the page being shown (median, 99th
+//     percentile), and the round trip over a bare SOCK_SEQPACKET socket pair.
+// Run: build/spine_bench [messages]   (needs no display: offscreen platform)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../tests/support/harness.h"
+#include "tolclient.h"
+
+using Clock = std::chrono::steady_clock;
+
+static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Clients that each connect, write one line and close, as scripts do.
+static void RunClients(int nClients, int nMessages, const std::function<void(const std::string&)>& send) {
+  std::vector<std::thread> v;
+  for (int c = 0; c < nClients; c++)
+    v.emplace_back([&, c] {
+      for (int i = c; i < nMessages; i += nClients) send("bench line " + std::to_string(i));
+    });
+  for (auto& t : v) t.join();
+}
+
+static double MonitorRate(int nClients, int nMessages) {
+  size_t nBefore = LoggedLines().size();
+  auto t0 = Clock::now();
+  std::thread th([&] {
+    RunClients(nClients, nMessages, [](const std::string& s) {
+      TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+    });
+  });
+  PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages; }, 120000);
+  double dt = Seconds(Clock::now() - t0);
+  th.join();
+  return nMessages / dt;
+}
+
+static std::string BarePath() { return HarnessDirs_().strRoot + "/bare.sock"; }
+
+static int BareConnect() {
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::string strPath = BarePath();
+  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+static double BareRate(int nClients, int nMessages) {
+  std::string strPath = BarePath();
+  unlink(strPath.c_str());
+  int fdListen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+  bind(fdListen, (sockaddr*)&sa, sizeof sa);
+  listen(fdListen, SOMAXCONN);
+  std::atomic<int> nServed{0};
+  std::thread server([&] {
+    static char buf[60001];
+    while (nServed < nMessages) {
+      int fd = accept4(fdListen, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) break;
+      ssize_t n = recv(fd, buf, sizeof buf - 1, 0);
+      (void)n;
+      close(fd);
+      nServed++;
+    }
+  });
+  auto t0 = Clock::now();
+  RunClients(nClients, nMessages, [](const std::string& s) {
+    int fd = BareConnect();
+    if (fd < 0) return;
+    send(fd, s.data(), s.size(), MSG_NOSIGNAL);
+    close(fd);
+  });
+  server.join();
+  double dt = Seconds(Clock::now() - t0);
+  close(fdListen);
+  return nMessages / dt;
+}
+
+static double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, (size_t)(p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+// From the script's send of "!message" until the page is on screen.
+static std::vector<double> PageShownTimes(int nRounds) {
+  std::vector<double> v;
+  for (int i = 0; i < nRounds; i++) {
+    std::atomic<bool> fSent{false};
+    Clock::time_point t0;
+    std::thread th([&] {
+      t0 = Clock::now();
+      std::string s = "!message Bench\nround " + std::to_string(i);
+      TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+      fSent = true;
+    });
+    PumpUntil([] { return hwndMessage != 0 && WinTestIsShown(hwndMessage); }, 10000);
+    auto t1 = Clock::now();
+    th.join();
+    v.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    SendMessage("!msgquit");
+    PumpUntil([] { return hwndMessage == 0; }, 10000);
+    DrainAnswer();
+    // A delivered answer holds the endpoint for 100 ms; start the next round
+    // on a free endpoint so that the figure is the page's own.
+    Pump(120);
+  }
+  return v;
+}
+
+static std::vector<double> BareRoundTrips(int nRounds) {
+  int afd[2];
+  socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, afd);
+  std::thread server([&] {
+    char buf[256];
+    for (int i = 0; i < nRounds; i++) {
+      if (recv(afd[1], buf, sizeof buf, 0) <= 0) break;
+      send(afd[1], "k", 1, MSG_NOSIGNAL);
+    }
+  });
+  std::vector<double> v;
+  char c;
+  for (int i = 0; i < nRounds; i++) {
+    auto t0 = Clock::now();
+    send(afd[0], "!message Bench\nround", 20, MSG_NOSIGNAL);
+    recv(afd[0], &c, 1, 0);
+    v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  server.join();
+  close(afd[0]);
+  close(afd[1]);
+  return v;
+}
+
+int main(int argc, char** argv) {
+  int nMessages = argc > 1 ? std::atoi(argv[1]) : 20000;
+  int nRounds = 300;
+  HarnessPrepare();
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 1000);
+  if (!HarnessStartMonitor()) {
+    std::fprintf(stderr, "spine_bench: the monitor did not start\n");
+    return 1;
+  }
+  std::printf("%-44s %14s %14s %8s\n", "figure", "monitor", "bare floor", "ratio");
+  for (int nClients : {1, 8}) {
+    double rMon = MonitorRate(nClients, nMessages);
+    double rBare = BareRate(nClients, nMessages);
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients, nClients > 1 ? "s" : "");
+    std::printf("%-44s %14.0f %14.0f %8.2f\n", szName, rMon, rBare, rMon / rBare);
+  }
+  std::vector<double> vPage = PageShownTimes(nRounds);
+  std::vector<double> vBare = BareRoundTrips(nRounds);
+  for (double p : {0.5, 0.99}) {
+    double a = Percentile(vPage, p), b = Percentile(vBare, p);
+    std::printf("%-44s %11.3f ms %11.3f ms %8.1f\n",
+                p == 0.5 ? "!message to page shown, median" : "!message to page shown, p99", a, b,
+                a / b);
+  }
+  std::printf("(%d messages per rate, %d page rounds)\n", nMessages, nRounds);
+  std::fflush(stdout);
+  _exit(0);
+}

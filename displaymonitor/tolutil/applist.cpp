@@ -1,0 +1,134 @@
+// The application list of the Application page: what the "!apped"
+// sub-commands do to the list box, the counter, the status text, the
+// description and the category check boxes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "../tolid.h"
+#include "../tolutil.h"
+
+static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
+
+// Whole text, letter case ignored, from the first item.
+static LONG SearchApp(HWND hwndList, const char* pszName) {
+  return LONGFROMMR(WinSendMsg(hwndList, LM_SEARCHSTRING, MPFROM2SHORT(0, LIT_FIRST),
+                               MPFROMP(pszName)));
+}
+
+static void InsertApp(HWND hwndList, const char* pszName) {
+  WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(pszName));
+}
+
+static void UpdateAppCount(HWND hwndList) {
+  char szApps[24];
+  LONG nItems = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+  std::snprintf(szApps, sizeof szApps, "%d items", (int)nItems);
+  WinSetDlgItemText(hwndApplication, IDC_APPCOUNT, szApps);
+}
+
+// Names are read whole: a name cut to a fixed buffer would no longer match
+// the catalogue entry the script looks it up by.
+char* QuerySelectedApp(void) {
+  if (!hwndApplication) return nullptr;
+  HWND hwndList = AppList();
+  LONG i = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  if (i == LIT_NONE) return nullptr;
+  LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+  if (cch < 0) return nullptr;
+  if (cch > 0xFFFE) cch = 0xFFFE;
+  char* psz = (char*)std::malloc((size_t)cch + 1);
+  if (!psz) return nullptr;
+  psz[0] = 0;
+  WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
+  return psz;
+}
+
+void AddApplicationList(const char* pszApplication) {
+  if (!hwndApplication) return;
+  HWND hwndList = AppList();
+  char* pszSelected = QuerySelectedApp();
+  WinSendMsg(hwndList, LM_DELETEALL, 0, 0);
+  WinEnableWindowUpdate(hwndList, FALSE);
+  const char* pszName = pszApplication;
+  while (*pszName) {
+    const char* pszEnd = std::strchr(pszName, '\n');
+    size_t cch = pszEnd ? (size_t)(pszEnd - pszName) : std::strlen(pszName);
+    if (cch > 0) {
+      char* psz = strndup(pszName, cch);
+      if (psz && SearchApp(hwndList, psz) == LIT_NONE) InsertApp(hwndList, psz);
+      std::free(psz);
+    }
+    if (!pszEnd) break;
+    pszName = pszEnd + 1;
+  }
+  WinEnableControl(hwndApplication, IDC_APPINSTALL, TRUE);
+  WinEnableControl(hwndApplication, IDC_APPREFRESH, TRUE);
+  WinEnableWindowUpdate(hwndList, TRUE);
+  WinShowWindow(hwndList, TRUE);
+  if (pszSelected && *pszSelected) {
+    // Selecting starts "SELECT" again, so the description follows the list.
+    LONG i = SearchApp(hwndList, pszSelected);
+    if (i != LIT_NONE) WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
+  }
+  std::free(pszSelected);
+  UpdateAppCount(hwndList);
+}
+
+void ClearApplicationList(void) {
+  if (!hwndApplication) return;
+  WinSendMsg(AppList(), LM_DELETEALL, 0, 0);
+}
+
+void SetAppStatus(const char* pszMessage) {
+  if (!hwndApplication) return;
+  WinSetDlgItemText(hwndApplication, IDC_APPSTATUS, pszMessage);
+}
+
+void SetAppDescription(const char* pszMessage) {
+  if (!hwndApplication) return;
+  HWND hwndMle = WinWindowFromID(hwndApplication, IDC_APPDESCRIPTION);
+  LONG cch = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYTEXTLENGTH, 0, 0));
+  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(cch));
+  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  ULONG cb = (ULONG)std::strlen(pszMessage);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pszMessage), MPFROMLONG(cb & 0xFFFF));
+  LONG iptOffset = 0;
+  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&iptOffset), MPFROMLONG(cb));
+}
+
+void ReplaceApp(const char* pszApplication) {
+  char* pszOldApp = parsePipeArg(pszApplication, 1);
+  char* pszNewApp = parsePipeArg(pszApplication, 2);
+  if (hwndApplication && pszOldApp) {
+    HWND hwndList = AppList();
+    LONG i = SearchApp(hwndList, pszOldApp);
+    if (i != LIT_NONE) WinSendMsg(hwndList, LM_DELETEITEM, MPFROMSHORT(i), 0);
+    if (pszNewApp) InsertApp(hwndList, pszNewApp);
+    UpdateAppCount(hwndList);
+  }
+  std::free(pszOldApp);
+  std::free(pszNewApp);
+}
+
+void PickApp(const char* pszApplication) {
+  if (!hwndApplication) return;
+  HWND hwndList = AppList();
+  LONG i = SearchApp(hwndList, pszApplication);
+  if (i != LIT_NONE) WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
+}
+
+// The digits come in the catalogue's order, not the page's.
+void SetAppBits(const char* pszBits) {
+  static const ULONG aidBits[5] = {IDC_APPLOCAL, IDC_APPWEB, IDC_APPUPDATEAVAIL,
+                                   IDC_APPNOTINSTALLED, IDC_APPUPTODATE};
+  if (!hwndApplication) return;
+  // A short or garbled text sets what it has: a stray character must not
+  // tick a box, and the boxes are enabled again in any case.
+  for (int i = 0; i < 5 && pszBits[i]; i++)
+    if (pszBits[i] == '0' || pszBits[i] == '1')
+      WinSendDlgItemMsg(hwndApplication, aidBits[i], BM_SETCHECK,
+                        MPFROMSHORT(pszBits[i] - '0'), 0);
+  for (ULONG id : aidBits) WinEnableControl(hwndApplication, id, TRUE);
+}
