@@ -71,13 +71,9 @@ set +e
 set -e
 [[ $rc -ne 0 ]] || fail "a message to the dead monitor's endpoint was taken"
 ok "stale endpoint left by kill -9 refuses clients"
-inode_old=$(stat -c %i "$TOLVANE_RUNTIME_DIR/pipe/tolvane")
 "$bin/tolvane" /n & pids+=($!)
-for _ in $(seq 200); do
-  [[ -S "$TOLVANE_RUNTIME_DIR/pipe/tolvane" &&
-     $(stat -c %i "$TOLVANE_RUNTIME_DIR/pipe/tolvane") != "$inode_old" ]] && break
-  sleep 0.05
-done
+# The old socket file is still there: wait until a client gets through.
+for _ in $(seq 200); do "$bin/tolsend" "probe" 2>/dev/null && break; sleep 0.05; done
 served || fail "the restarted monitor does not serve on the old endpoint's place"
 ok "stale endpoint replaced at the next start"
 "$bin/tolsend" "!quit"
