@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "tolutil.h"
 
@@ -15,7 +16,9 @@ const char szSourceDir[] = ".";
 BOOL fApplicationEdInit = TRUE;
 
 typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
-static BOOL fLoadTried = FALSE;
+// Every thread calls LoadExceptq at its start, and the timer and pipe
+// threads may be the first, together: the look-up runs once, whoever comes.
+static std::once_flag onceLoad;
 static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
 void TolReadSwitches(int argc, char* argv[]) {
@@ -52,18 +55,19 @@ static void* OpenExceptq(void) {
   return dlopen(szPath, RTLD_NOW);
 }
 
-BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
-  if (!fLoadTried) {
-    fLoadTried = TRUE;
-    void* pLib = OpenExceptq();
-    if (!pLib) return FALSE;
-    PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
-    if (!pfn) {
-      dlclose(pLib);
-      return FALSE;
-    }
-    pfnInstall = pfn;
+static void FindExceptq(void) {
+  void* pLib = OpenExceptq();
+  if (!pLib) return;
+  PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
+  if (!pfn) {
+    dlclose(pLib);
+    return;
   }
+  pfnInstall = pfn;
+}
+
+BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
+  std::call_once(onceLoad, FindExceptq);
   PFNINSTALL pfn = pfnInstall;
   if (!pfn) return FALSE;
   if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;
