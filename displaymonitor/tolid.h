@@ -6,10 +6,18 @@
 
 // ---------------------------------------------------------------- Log page
 #define IDD_LOGPAGE 200
+#define IDC_LOGTEXT 201
+#define IDC_LOGCOPY 202
+#define IDC_LOGSAVEAS 203
 
 // ---------------------------------------------------------------- Help page
 #define IDD_HELPPAGE 250
 #define IDB_HELPPICTURE 251
+#define IDC_HELPVERSION 253
+#define IDC_HELPPICTURE 254
+#define IDC_HELPOPEN 255
+#define IDC_HELPMANUAL 256
+#define IDC_HELPBUILDDATE 257
 
 // ---------------------------------------------------------------- Query page
 #define IDD_QUERYPAGE 300

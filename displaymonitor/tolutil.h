@@ -198,15 +198,29 @@ extern FILEDLG fild;
 extern char szFileDrive[TOL_PATHMAX];
 extern char szFileDir[TOL_PATHMAX];
 
-// ---------------------------------------------------------------- Log page
+// ---------------------------------------------------------------- Log page and log store
+#define TOL_LOGFILE "cd-log.txt"
 extern std::atomic<HWND> hwndLog;
+extern LONG nLogLines;  // text lines that fit in the view
+extern LONG nLogSize;   // bytes put into the view so far
+extern BOOL FirstUse;   // no line appended since start-up
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayLogMessage(char* pszText);
+void SetLogCursor(void);
+// A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
+void AppendLogMessage(const char* pszLogMessage);
+// Replaces the file as a whole or not at all; on failure errno tells why.
+BOOL SaveLogFile(const char* pszTextFile);
+void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf);
+void ImportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG ExportLogFile(LONG* plOffset, ULONG* pSize);
+ULONG GetLogFileLength(LONG* plOffset);
 
 // ---------------------------------------------------------------- Help page
 extern std::atomic<HWND> hwndHelp;
 MRESULT HelpPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void TolHelp(void);
 
 // ---------------------------------------------------------------- scripts (tolrexx)
 // Starts a script in a thread of its own; pReturnBuf is never written.

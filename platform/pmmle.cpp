@@ -1,14 +1,24 @@
 // The multi-line entry field. Offsets count characters with a line break as
-// one; the clipboard-text transfer format writes a line break as CR LF.
+// one; the clipboard-text transfer format writes a line break as CR LF and
+// carries text as UTF-8 (text that is not valid UTF-8 comes in line by line
+// as Latin-1). Lengths in transfer format are bytes of that format.
+//
+// The field holds logs of millions of lines: every message costs what the
+// text it moves costs, plus a logarithm of the document, never the whole
+// document. The one exception is the first length query after the user or a
+// plain text change has edited the field.
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cstring>
+#include <memory>
 
 #include "pmint.h"
 
@@ -17,46 +27,143 @@ namespace pmint {
 namespace {
 
 struct MleState {
-  QByteArray baPending;  // an incomplete UTF-8 sequence left by the last import
+  QByteArray baPending;     // bytes held back by the last import: a cut character or CR
+  bool fInImport = false;   // the field's own import is changing the document
+  bool fBytesKnown = false;  // cbText below is up to date
+  qint64 cbText = 0;        // UTF-8 bytes of the whole text, line breaks not counted
 };
 
 QPlainTextEdit* Mle(Wnd* pwnd) { return qobject_cast<QPlainTextEdit*>(pwnd->w.data()); }
 
 LONG TextLength(QPlainTextEdit* e) { return (LONG)e->document()->characterCount() - 1; }
 
-// Length of [iStart, end) in transfer format: a line break counts twice.
-LONG FormatLength(QPlainTextEdit* e, LONG iStart, LONG cch) {
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  if (iStart < 0) iStart = 0;
-  if (iStart > cTotal) iStart = cTotal;
-  LONG iEnd = (cch < 0 || iStart + cch > cTotal) ? cTotal : iStart + cch;
-  int nFirst = doc->findBlock((int)iStart).blockNumber();
-  int nLast = doc->findBlock((int)iEnd).blockNumber();
-  return (iEnd - iStart) + (nLast - nFirst);
+// What a text insertion turns into a line break.
+bool IsBreak(QChar ch) {
+  return ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch.unicode() == 0xFDD0 ||
+         ch.unicode() == 0xFDD1;
 }
 
-// Splits off a trailing incomplete UTF-8 sequence so that a multi-byte
-// character cut by a chunk boundary is decoded whole with the next chunk.
-QByteArray TakeComplete(MleState* ps, const char* pch, ULONG cb) {
-  QByteArray ba = ps->baPending + QByteArray(pch, (int)cb);
-  ps->baPending.clear();
-  int n = ba.size();
-  int iLead = n - 1;
+// UTF-8 bytes of one UTF-16 unit at p[i]; a pair counts at its first unit,
+// a lone surrogate as the replacement character.
+int Utf8Bytes(const QChar* p, qsizetype i, qsizetype n) {
+  char16_t u = p[i].unicode();
+  if (u < 0x80) return 1;
+  if (u < 0x800) return 2;
+  if (QChar::isHighSurrogate(u)) return (i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) ? 4 : 3;
+  if (QChar::isLowSurrogate(u)) return (i > 0 && QChar::isHighSurrogate(p[i - 1].unicode())) ? 0 : 3;
+  return 3;
+}
+
+// UTF-8 bytes of a text, its line breaks not counted.
+qint64 TextBytes(const QString& s) {
+  qint64 cb = 0;
+  const QChar* p = s.constData();
+  qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; i++)
+    if (!IsBreak(p[i])) cb += Utf8Bytes(p, i, n);
+  return cb;
+}
+
+int BreakBytes(Wnd* pwnd) { return pwnd->ulFormat == MLFIE_CFTEXT ? 2 : 1; }
+
+qint64 WholeTextBytes(QPlainTextEdit* e, MleState* ps) {
+  if (!ps->fBytesKnown) {
+    qint64 cb = 0;
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) cb += TextBytes(b.text());
+    ps->cbText = cb;
+    ps->fBytesKnown = true;
+  }
+  return ps->cbText;
+}
+
+QString TextRange(QTextDocument* doc, LONG iStart, LONG iEnd) {
+  QTextCursor c(doc);
+  c.setPosition((int)iStart);
+  c.setPosition((int)iEnd, QTextCursor::KeepAnchor);
+  return c.selectedText();  // line breaks as U+2029
+}
+
+// Length of [iStart, iStart + cch) in transfer format.
+LONG FormatLength(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG iStart, LONG cch) {
+  QTextDocument* doc = e->document();
+  LONG cTotal = TextLength(e);
+  iStart = std::clamp<LONG>(iStart, 0, cTotal);
+  LONG iEnd = (cch < 0 || cch > cTotal - iStart) ? cTotal : iStart + cch;
+  if (iStart == 0 && iEnd == cTotal)
+    return (LONG)(WholeTextBytes(e, ps) + (qint64)(doc->blockCount() - 1) * BreakBytes(pwnd));
+  QString s = TextRange(doc, iStart, iEnd);
+  qint64 cb = TextBytes(s) + (qint64)s.count(QChar::ParagraphSeparator) * BreakBytes(pwnd);
+  return (LONG)cb;
+}
+
+// Holds back what the next import completes: a trailing CR that may be the
+// first half of CR LF, or the leading bytes of a UTF-8 sequence.
+void HoldBackTail(Wnd* pwnd, MleState* ps, QByteArray& ba) {
+  if (pwnd->ulFormat == MLFIE_CFTEXT && ba.endsWith('\r')) {
+    ps->baPending = "\r";
+    ba.chop(1);
+    return;
+  }
+  qsizetype n = ba.size();
+  qsizetype iLead = n - 1;
   int cCont = 0;
   while (iLead >= 0 && cCont < 3 && (uchar(ba[iLead]) & 0xC0) == 0x80) {
     iLead--;
     cCont++;
   }
-  if (iLead >= 0) {
-    uchar c = uchar(ba[iLead]);
-    int need = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    if (need > cCont) {
-      ps->baPending = ba.mid(iLead);
-      ba.truncate(iLead);
-    }
+  if (iLead < 0) return;
+  uchar c = uchar(ba[iLead]);
+  int need = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+  if (need > cCont) {
+    ps->baPending = ba.mid(iLead);
+    ba.truncate(iLead);
   }
-  return ba;
+}
+
+// UTF-8 where valid; otherwise each line on its own, so that one line in
+// another code page does not change how its neighbours are shown.
+QString DecodeText(const QByteArray& ba) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = dec.decode(ba);
+  if (!dec.hasError()) return s;
+  s.clear();
+  qsizetype iStart = 0;
+  while (iStart < ba.size()) {
+    qsizetype iNl = ba.indexOf('\n', iStart);
+    qsizetype iEnd = iNl < 0 ? ba.size() : iNl + 1;
+    s += FromBytes(ba.mid(iStart, iEnd - iStart));
+    iStart = iEnd;
+  }
+  return s;
+}
+
+// Appends the UTF-8 form of p[i] to pchOut; returns the bytes written.
+int PutUtf8(const QChar* p, qsizetype i, qsizetype n, char* pchOut) {
+  char32_t u = p[i].unicode();
+  if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
+    u = QChar::surrogateToUcs4(p[i], p[i + 1]);
+  else if (QChar::isSurrogate(u))
+    u = 0xFFFD;
+  if (u < 0x80) {
+    pchOut[0] = (char)u;
+    return 1;
+  }
+  if (u < 0x800) {
+    pchOut[0] = (char)(0xC0 | (u >> 6));
+    pchOut[1] = (char)(0x80 | (u & 0x3F));
+    return 2;
+  }
+  if (u < 0x10000) {
+    pchOut[0] = (char)(0xE0 | (u >> 12));
+    pchOut[1] = (char)(0x80 | ((u >> 6) & 0x3F));
+    pchOut[2] = (char)(0x80 | (u & 0x3F));
+    return 3;
+  }
+  pchOut[0] = (char)(0xF0 | (u >> 18));
+  pchOut[1] = (char)(0x80 | ((u >> 12) & 0x3F));
+  pchOut[2] = (char)(0x80 | ((u >> 6) & 0x3F));
+  pchOut[3] = (char)(0x80 | (u & 0x3F));
+  return 4;
 }
 
 QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
@@ -71,10 +178,88 @@ QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   if (!(pc->flStyle & MLS_BORDER)) e->setFrameShape(QFrame::NoFrame);
   e->setUndoRedoEnabled(false);
   if (pc->pszText && *pc->pszText) e->setPlainText(FromBytes(pc->pszText));
-  auto* ps = new MleState;
-  pwnd->pExtra = ps;
-  pwnd->onDestroy = [ps] { delete ps; };
+  // The state lives as long as the widget, which may outlive its handle.
+  auto sp = std::make_shared<MleState>();
+  pwnd->pExtra = sp.get();
+  QObject::connect(e->document(), &QTextDocument::contentsChange, e, [sp](int, int, int) {
+    if (!sp->fInImport) sp->fBytesKnown = false;
+  });
   return e;
+}
+
+bool MleImport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULONG cbAsked,
+               MRESULT* pmr) {
+  ULONG cb = std::min<ULONG>(cbAsked, pwnd->cbImport);
+  if (!pwnd->pImport || !piptOffset) return true;
+  QByteArray ba = ps->baPending + QByteArray(pwnd->pImport, (qsizetype)cb);
+  ps->baPending.clear();
+  HoldBackTail(pwnd, ps, ba);
+  *pmr = MRFROMLONG(cb);
+  if (ba.isEmpty()) return true;
+  QString s = DecodeText(ba);
+  QTextDocument* doc = e->document();
+  LONG cTotal = TextLength(e);
+  QTextCursor c(doc);
+  if (*piptOffset < 0 || *piptOffset >= cTotal) c.movePosition(QTextCursor::End);
+  else c.setPosition((int)*piptOffset);
+  ps->fInImport = true;
+  c.insertText(s);
+  ps->fInImport = false;
+  if (ps->fBytesKnown) ps->cbText += TextBytes(s);
+  *piptOffset = c.position();
+  return true;
+}
+
+// Copies from *piptOffset into the transfer buffer, at most its size and
+// at most *pcb bytes, whole characters only; advances the offset and lowers
+// the count.
+bool MleExport(Wnd* pwnd, QPlainTextEdit* e, LONG* piptOffset, ULONG* pcb, MRESULT* pmr) {
+  if (!pwnd->pImport || !piptOffset || !pcb) return true;
+  LONG cTotal = TextLength(e);
+  LONG iStart = std::clamp<LONG>(*piptOffset, 0, cTotal);
+  ULONG cbRoom = std::min<ULONG>(pwnd->cbImport, *pcb);
+  // Every character takes at least one byte, so this many always suffice.
+  LONG cchTake = std::min<LONG>((LONG)cbRoom, cTotal - iStart);
+  QString s = TextRange(e->document(), iStart, iStart + cchTake);
+  char* pchOut = (char*)pwnd->pImport;
+  const QChar* p = s.constData();
+  qsizetype n = s.size();
+  ULONG cbOut = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    char ach[4];
+    int cbChar;
+    qsizetype cUnits = 1;
+    if (p[i] == QChar::ParagraphSeparator) {
+      cbChar = BreakBytes(pwnd);
+      std::memcpy(ach, "\r\n" + (cbChar == 2 ? 0 : 1), (size_t)cbChar);
+    } else {
+      cbChar = PutUtf8(p, i, n, ach);
+      if (cbChar == 4) cUnits = 2;
+      // A pair cut by the end of the range waits for the next export.
+      if (QChar::isHighSurrogate(p[i].unicode()) && i + 1 == n && iStart + n < cTotal) break;
+    }
+    if (cbOut + (ULONG)cbChar > cbRoom) break;
+    std::memcpy(pchOut + cbOut, ach, (size_t)cbChar);
+    cbOut += (ULONG)cbChar;
+    i += cUnits;
+  }
+  *piptOffset = iStart + (LONG)i;
+  *pcb -= cbOut;
+  *pmr = MRFROMLONG(cbOut);
+  return true;
+}
+
+void SetFirstChar(QPlainTextEdit* e, LONG ich) {
+  QTextDocument* doc = e->document();
+  QTextBlock b = doc->findBlock((int)std::clamp<LONG>(ich, 0, TextLength(e)));
+  // The scroll bar counts visual lines: a wrapped block takes several.
+  int nLine = b.firstLineNumber();
+  if (QTextLayout* pl = b.layout(); pl && pl->lineCount() > 0) {
+    QTextLine line = pl->lineForTextPosition((int)ich - b.position());
+    if (line.isValid()) nLine += line.lineNumber();
+  }
+  e->verticalScrollBar()->setValue(nLine);
 }
 
 bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
@@ -84,6 +269,7 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   QTextDocument* doc = e->document();
   switch (msg) {
     case PMI_SETTEXT:
+      ps->baPending.clear();
       e->setPlainText(FromBytes((const char*)mp1));
       return true;
     case PMI_QUERYTEXT:
@@ -93,13 +279,13 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       *pmr = MRFROMLONG(TextLength(e));
       return true;
     case MLM_QUERYFORMATTEXTLENGTH:
-      *pmr = MRFROMLONG(FormatLength(e, LONGFROMMP(mp1), (LONG)LONGFROMMP(mp2)));
+      *pmr = MRFROMLONG(FormatLength(pwnd, e, ps, (LONG)LONGFROMMP(mp1), (LONG)LONGFROMMP(mp2)));
       return true;
     case MLM_SETSEL: {
       LONG cTotal = TextLength(e);
       QTextCursor c(doc);
-      c.setPosition((int)std::min<LONG>((LONG)LONGFROMMP(mp1), cTotal));
-      c.setPosition((int)std::min<LONG>((LONG)LONGFROMMP(mp2), cTotal), QTextCursor::KeepAnchor);
+      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp1), 0, cTotal));
+      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp2), 0, cTotal), QTextCursor::KeepAnchor);
       e->setTextCursor(c);
       *pmr = MRFROMLONG(TRUE);
       return true;
@@ -120,59 +306,10 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       pwnd->cbImport = LONGFROMMP(mp2) & 0xFFFF;
       *pmr = MRFROMLONG(TRUE);
       return true;
-    case MLM_IMPORT: {
-      LONG* piptOffset = (LONG*)mp1;
-      ULONG cb = std::min<ULONG>(LONGFROMMP(mp2), pwnd->cbImport);
-      if (!pwnd->pImport || !piptOffset) return true;
-      QByteArray ba = TakeComplete(ps, pwnd->pImport, cb);
-      QString s = FromBytes(ba);
-      if (pwnd->ulFormat == MLFIE_CFTEXT) s.replace("\r\n", "\n");
-      LONG cTotal = TextLength(e);
-      QTextCursor c(doc);
-      if (*piptOffset < 0 || *piptOffset >= cTotal) c.movePosition(QTextCursor::End);
-      else c.setPosition((int)*piptOffset);
-      c.insertText(s);
-      *piptOffset = c.position();
-      *pmr = MRFROMLONG(cb);
-      return true;
-    }
-    case MLM_EXPORT: {
-      // Copies from *mp1 into the transfer buffer, at most its size and at
-      // most *mp2 characters; advances the offset, lowers the count.
-      LONG* piptOffset = (LONG*)mp1;
-      ULONG* pcb = (ULONG*)mp2;
-      if (!pwnd->pImport || !piptOffset || !pcb) return true;
-      LONG cTotal = TextLength(e);
-      LONG iStart = std::clamp<LONG>(*piptOffset, 0, cTotal);
-      QTextCursor c(doc);
-      c.setPosition((int)iStart);
-      ULONG cbRoom = std::min<ULONG>(pwnd->cbImport, *pcb);
-      QByteArray out;
-      LONG i = iStart;
-      // Walk blocks so a large export costs its own size, not the document's.
-      QTextBlock blk = doc->findBlock((int)iStart);
-      while (blk.isValid() && (ULONG)out.size() < cbRoom) {
-        QString strBlk = blk.text();
-        int iIn = (int)(i - blk.position());
-        for (; iIn < strBlk.size() && (ULONG)out.size() < cbRoom; iIn++, i++) {
-          QByteArray bc = QString(strBlk[iIn]).toUtf8();
-          if ((ULONG)(out.size() + bc.size()) > cbRoom) break;
-          out += bc;
-        }
-        if (iIn < strBlk.size()) break;
-        if (!blk.next().isValid()) break;
-        QByteArray nl = pwnd->ulFormat == MLFIE_CFTEXT ? QByteArray("\r\n") : QByteArray("\n");
-        if ((ULONG)(out.size() + nl.size()) > cbRoom) break;
-        out += nl;
-        i++;
-        blk = blk.next();
-      }
-      std::memcpy((void*)pwnd->pImport, out.constData(), (size_t)out.size());
-      *piptOffset = i;
-      *pcb -= (ULONG)out.size();
-      *pmr = MRFROMLONG(out.size());
-      return true;
-    }
+    case MLM_IMPORT:
+      return MleImport(pwnd, e, ps, (LONG*)mp1, LONGFROMMP(mp2), pmr);
+    case MLM_EXPORT:
+      return MleExport(pwnd, e, (LONG*)mp1, (ULONG*)mp2, pmr);
     case MLM_QUERYLINECOUNT:
       *pmr = MRFROMLONG(doc->blockCount());
       return true;
@@ -185,19 +322,17 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case MLM_LINEFROMCHAR:
       *pmr = MRFROMLONG(doc->findBlock((int)LONGFROMMP(mp1)).blockNumber());
       return true;
-    case MLM_SETFIRSTCHAR: {
-      int nLine = doc->findBlock((int)LONGFROMMP(mp1)).blockNumber();
-      // With no wrapping, one scroll step is one block.
-      e->verticalScrollBar()->setValue(nLine);
+    case MLM_SETFIRSTCHAR:
+      SetFirstChar(e, (LONG)LONGFROMMP(mp1));
       *pmr = MRFROMLONG(TRUE);
       return true;
-    }
     case MLM_QUERYFIRSTCHAR:
       *pmr = MRFROMLONG(e->cursorForPosition(QPoint(0, 0)).position());
       return true;
     case MLM_COPY: {
       QTextCursor c = e->textCursor();
-      if (c.hasSelection()) QApplication::clipboard()->setText(c.selectedText().replace(QChar(0x2029), '\n'));
+      if (c.hasSelection())
+        QApplication::clipboard()->setText(c.selectedText().replace(QChar::ParagraphSeparator, '\n'));
       *pmr = MRFROMLONG(c.selectionEnd() - c.selectionStart());
       return true;
     }

@@ -1,17 +1,113 @@
-// The Log page (not built yet: log lines are released unshown).
+// The Log page: the stored log and every line logged since start-up in one
+// read-only view with the newest lines in sight, Copy and Save As.
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "../tolid.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndLog{0};
+LONG nLogLines = 14;
 
-MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+#define LOG_LINEHEIGHT 9  // dialog units per line of text in the view
+
+static void SetLogStatus(const char* pszText) {
+  WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP(pszText));
+}
+
+void DisplayLogMessage(char* pszText) {
+  if (pszText) {
+    if (hwndLog) AppendLogMessage(pszText);
+    HWND hwndSeq = hwndSequence;
+    if (hwndSeq) WinSetDlgItemText(hwndSeq, IDC_SEQMESSAGE, pszText);
+    HWND hwndApp = hwndApplication;
+    if (hwndApp) WinSetDlgItemText(hwndApp, IDC_APPMESSAGE, pszText);
+  }
+  std::free(pszText);
+}
+
+void SetLogCursor(void) {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  LONG nLines = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYLINECOUNT, 0, 0));
+  if (nLogLines <= 0 || nLines <= nLogLines) return;
+  LONG ichFirst =
+      LONGFROMMR(WinSendMsg(hwndMle, MLM_CHARFROMLINE, MPFROMLONG(nLines - nLogLines), 0));
+  WinSendMsg(hwndMle, MLM_SETFIRSTCHAR, MPFROMLONG(ichFirst), 0);
+  char szStatus[32];
+  std::snprintf(szStatus, sizeof szStatus, "%d lines", (int)nLines);
+  SetLogStatus(szStatus);
+}
+
+static void LayoutLogPage(HWND hwnd, const SWP* pswp) {
+  POINTL ptlOrigin = TolMapDlgPoint(hwnd, 5, 18);
+  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 22);
+  POINTL ptlSize = {pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y};
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LOGTEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
+                  ptlSize.x, ptlSize.y, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
+  WinMapDlgPoints(hwnd, &ptlSize, 1, FALSE);
+  nLogLines = ptlSize.y / LOG_LINEHEIGHT - 1;
+  SetLogCursor();
+}
+
+// This platform has no drive letters: the drive stays empty and the next
+// dialog opens in the directory of the last chosen file instead.
+static void KeepFilePlace(const char* pszFile) {
+  const char* pSlash = std::strrchr(pszFile, '/');
+  size_t cchDir = pSlash ? (size_t)(pSlash - pszFile) + 1 : 0;
+  if (cchDir >= sizeof szFileDir) cchDir = 0;
+  szFileDrive[0] = 0;
+  std::memcpy(szFileDir, pszFile, cchDir);
+  szFileDir[cchDir] = 0;
+}
+
+static void SaveLogAs(HWND hwnd) {
+  fild.cbSize = sizeof fild;
+  fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_SAVEAS_DIALOG | FDS_ENABLEFILELB;
+  fild.pszTitle = "Save Log File As";
+  std::snprintf(fild.szFullFile, sizeof fild.szFullFile, "*.txt");
+  if (szFileDir[0]) fild.pszIDrive = szFileDir;
+  HWND hwndDlg = WinFileDlg(HWND_DESKTOP, hwnd, &fild);
+  if (!hwndDlg || fild.lReturn != DID_OK) return;
+  char szChosen[sizeof fild.szFullFile];
+  std::memcpy(szChosen, fild.szFullFile, sizeof szChosen);
+  szChosen[sizeof szChosen - 1] = 0;
+  KeepFilePlace(szChosen);
+  fild.pszIDrive = szFileDir;
+  if (SaveLogFile(szChosen)) {
+    SetLogStatus(szChosen);
+    return;
+  }
+  char szMessage[sizeof szChosen + 160];
+  std::snprintf(szMessage, sizeof szMessage, "The log could not be saved as %s: %s.", szChosen,
+                std::strerror(errno));
+  TolvaneMessage(szMessage);
+}
+
+static MRESULT LogPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      hwndLog = hwnd;
+      return MRFROMLONG(TRUE);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutLogPage(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      // Enter and Escape arrive as other commands; the page stays as it is
+      // and keeps receiving the log.
+      if (SHORT1FROMMP(mp1) == IDC_LOGCOPY) WinSendDlgItemMsg(hwnd, IDC_LOGTEXT, MLM_COPY, 0, 0);
+      else if (SHORT1FROMMP(mp1) == IDC_LOGSAVEAS) SaveLogAs(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-void DisplayLogMessage(char* pszText) { std::free(pszText); }
-
-BOOL LoadLogFile(const char*) {
-  DosPostEventSem(hev);
-  return TRUE;
+MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, LogPageWork, hwnd, msg, mp1, mp2);
 }

@@ -1,0 +1,167 @@
+// The log store. The log lives in the Log page's view; text moves in and
+// out of it through a transfer buffer registered before each transfer, in
+// the plain-text format where a line break is CR LF.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "../tolid.h"
+#include "../tolutil.h"
+
+LONG nLogSize = 0;
+BOOL FirstUse = TRUE;
+
+#define LOG_LOADCHUNK 32768
+#define LOG_SAVECHUNK 512
+#define LOG_TRANSFERMAX 65535  // the transfer buffer's size is a 16-bit count
+
+static HWND LogView(void) { return WinWindowFromID(hwndLog, IDC_LOGTEXT); }
+
+void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf) {
+  HWND hwndMle = LogView();
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pMleBuf), MPFROMLONG(usMleBuf));
+}
+
+void ImportLogFile(LONG* plOffset, ULONG* pSize) {
+  WinSendMsg(LogView(), MLM_IMPORT, MPFROMP(plOffset), MPFROMLONG(*pSize));
+}
+
+ULONG ExportLogFile(LONG* plOffset, ULONG* pSize) {
+  return (ULONG)LONGFROMMR(WinSendMsg(LogView(), MLM_EXPORT, MPFROMP(plOffset), MPFROMP(pSize)));
+}
+
+ULONG GetLogFileLength(LONG* plOffset) {
+  return (ULONG)LONGFROMMR(
+      WinSendMsg(LogView(), MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(*plOffset), MPFROMLONG(-1)));
+}
+
+// The stored log is named by its full path: script threads change the
+// process's current directory while the monitor starts.
+static std::string LogFilePath(const char* pszTextFile) {
+  char szDir[TOL_PATHMAX];
+  if (pszTextFile[0] == '/' || !GetProgramDir(szDir)) return pszTextFile;
+  std::string strPath = szDir;
+  if (strPath.empty() || strPath.back() != '/') strPath += '/';
+  return strPath + pszTextFile;
+}
+
+BOOL LoadLogFile(const char* pszTextFile) {
+  std::string strPath = LogFilePath(pszTextFile);
+  int fd = open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    std::unique_ptr<char[]> pchBuf(new char[LOG_LOADCHUNK]());
+    LONG lOffset = 0;
+    for (;;) {
+      ssize_t cbRead = read(fd, pchBuf.get(), LOG_LOADCHUNK);
+      if (cbRead < 0 && errno == EINTR) continue;
+      if (cbRead <= 0) break;  // a read error ends the loading as the end of the file does
+      ULONG ulSize = (ULONG)cbRead;
+      CreateLogFileBuffer(pchBuf.get(), (USHORT)ulSize);
+      ImportLogFile(&lOffset, &ulSize);
+      nLogSize += (LONG)cbRead;
+    }
+    close(fd);
+  }
+  DosPostEventSem(hev);
+  return fd >= 0;
+}
+
+void AppendLogMessage(const char* pszLogMessage) {
+  DosWaitEventSem(hev, SEM_INDEFINITE_WAIT);
+  size_t cchLine = std::strlen(pszLogMessage);
+  char* pszText = (char*)std::malloc(cchLine + 5);
+  if (!pszText) return;
+  if (FirstUse) {
+    FirstUse = FALSE;
+    std::memcpy(pszText, pszLogMessage, cchLine);
+    std::memcpy(pszText + cchLine, "\r\n", 3);
+  } else {
+    std::memcpy(pszText, "\r\n", 2);
+    std::memcpy(pszText + 2, pszLogMessage, cchLine + 1);
+  }
+  LONG lOffset = 0;
+  LONG lLength = (LONG)GetLogFileLength(&lOffset);
+  lOffset = (nLogSize > 0 && lLength < nLogSize) ? nLogSize : lLength;
+  ULONG cbText = (ULONG)cchLine + 2;
+  nLogSize += (LONG)cbText;
+  // A line longer than one transfer goes in as several; the view joins
+  // characters and line breaks cut at a piece's end.
+  for (ULONG cbDone = 0; cbDone < cbText;) {
+    ULONG cbPiece = std::min<ULONG>(cbText - cbDone, LOG_TRANSFERMAX);
+    CreateLogFileBuffer(pszText + cbDone, (USHORT)cbPiece);
+    ImportLogFile(&lOffset, &cbPiece);
+    cbDone += cbPiece;
+  }
+  std::free(pszText);
+  SetLogCursor();
+}
+
+// ---------------------------------------------------------------- saving
+
+static mode_t NewFileMode(void) {
+  mode_t umaskNow = 022;
+  if (FILE* pf = std::fopen("/proc/self/status", "re")) {
+    char szLine[256];
+    unsigned int u = 0;
+    while (std::fgets(szLine, sizeof szLine, pf))
+      if (std::sscanf(szLine, "Umask: %o", &u) == 1) umaskNow = (mode_t)u;
+    std::fclose(pf);
+  }
+  return 0666 & ~umaskNow;
+}
+
+static BOOL WriteAll(int fd, const char* pch, size_t cb) {
+  while (cb > 0) {
+    ssize_t n = write(fd, pch, cb);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return FALSE;
+    pch += n;
+    cb -= (size_t)n;
+  }
+  return TRUE;
+}
+
+// The new log is written beside the target and renamed over it, so that a
+// failed save never leaves a truncated file where a good one was.
+BOOL SaveLogFile(const char* pszTextFile) {
+  char achBuf[LOG_SAVECHUNK] = {0};
+  CreateLogFileBuffer(achBuf, sizeof achBuf);
+  std::string strTarget = pszTextFile;
+  char szReal[PATH_MAX];
+  struct stat st;
+  if (lstat(pszTextFile, &st) == 0 && S_ISLNK(st.st_mode) && realpath(pszTextFile, szReal))
+    strTarget = szReal;  // replace the file the link names, not the link
+  mode_t mode = stat(strTarget.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+  size_t iSlash = strTarget.rfind('/');
+  std::string strDir = iSlash == std::string::npos ? "" : strTarget.substr(0, iSlash + 1);
+  std::string strName = iSlash == std::string::npos ? strTarget : strTarget.substr(iSlash + 1);
+  std::string strTemp = strDir + "." + strName + ".XXXXXX";
+  int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+  if (fd < 0) return FALSE;
+  BOOL fOk = fchmod(fd, mode) == 0;
+  LONG lOffset = 0;
+  ULONG ulCount = GetLogFileLength(&lOffset);
+  while (fOk && ulCount > 0) {
+    ULONG cbExported = ExportLogFile(&lOffset, &ulCount);
+    if (cbExported == 0) break;
+    fOk = WriteAll(fd, achBuf, cbExported);
+  }
+  if (fOk) fOk = fsync(fd) == 0;
+  if (close(fd) != 0) fOk = FALSE;
+  if (fOk) fOk = rename(strTemp.c_str(), strTarget.c_str()) == 0;
+  if (!fOk) {
+    int iErr = errno;
+    unlink(strTemp.c_str());
+    errno = iErr;
+  }
+  return fOk;
+}

@@ -1,0 +1,315 @@
+// The Log page with no stored log at start-up: the file created, the line
+// breaks of appended lines, scrolling and the status line, Copy, Save As,
+// and the message lines of the Sequence and Application pages.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../displaymonitor/tolid.h"
+#include "../platform/pmint.h"
+#include "support/harness.h"
+
+namespace {
+
+std::string LogPath() { return HarnessDirs_().strProgram + "/cd-log.txt"; }
+
+// The view's whole text in transfer format, as Save As writes it.
+std::string ViewText() {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  std::string strText;
+  char achBuf[100];
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
+  LONG lOffset = 0;
+  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
+  while (cb > 0) {
+    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
+    if (n == 0) break;
+    strText.append(achBuf, n);
+  }
+  return strText;
+}
+
+std::vector<std::string> DirEntries(const std::string& strDir) {
+  std::vector<std::string> v;
+  if (DIR* pd = opendir(strDir.c_str())) {
+    while (dirent* pe = readdir(pd))
+      if (std::strcmp(pe->d_name, ".") && std::strcmp(pe->d_name, "..")) v.push_back(pe->d_name);
+    closedir(pd);
+  }
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+LONG ViewLines() {
+  return LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
+}
+
+// Logs through the real endpoint, as a script does, and waits for the view.
+void LogLine(const std::string& strLine) {
+  LONG nBefore = ViewLines();
+  SendMessage(strLine);
+  PumpUntil([&] { return ViewLines() > nBefore; });
+}
+
+void Log(const std::string& strLine) {
+  LogMessage(strLine.c_str());
+  Pump(5);
+}
+
+void TurnToLog() {
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+}
+
+class LogPage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    unlink(LogPath().c_str());
+    ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  }
+};
+
+// Empties the view as if the monitor had just started with an empty stored
+// log, so that lines other pages log while starting do not count.
+void StartLogAfresh() {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(1 << 30));
+  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
+  nLogSize = 0;
+  FirstUse = TRUE;
+}
+
+// Runs first: the view must still be exactly as start-up left it.
+TEST_F(LogPage, AMissingStoredLogIsCreatedEmptyAndLinesBreakAsTheyCome) {
+  struct stat st;
+  ASSERT_EQ(stat(LogPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 0);
+  ASSERT_NE(hwndLog.load(), 0u);
+
+  StartLogAfresh();
+  LogLine("A");
+  LogLine("B");
+  LogLine("C");
+  // The first line ends with a break, every later one begins with one.
+  EXPECT_EQ(ViewText(), "A\r\n\r\nB\r\nC");
+  EXPECT_EQ(ViewLines(), 4);
+  // The monitor never writes the stored log.
+  EXPECT_EQ(ReadFile(LogPath()), "");
+}
+
+TEST_F(LogPage, StatusLineCountsLinesOnlyOnceTheViewOverflows) {
+  TurnToLog();
+  ASSERT_GT(nLogLines, 2);
+  WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP("Log"));
+  while (ViewLines() < nLogLines) Log("filler");
+  EXPECT_EQ(ViewLines(), nLogLines);
+  EXPECT_EQ(StatusLineText(ulLogPageId), "Log");
+  Log("one too many");
+  EXPECT_EQ(StatusLineText(ulLogPageId), std::to_string(nLogLines + 1) + " lines");
+  Log("and another");
+  EXPECT_EQ(StatusLineText(ulLogPageId), std::to_string(nLogLines + 2) + " lines");
+  // The newest lines are in sight, the oldest scrolled away.
+  while (ViewLines() < 3 * nLogLines) Log("more");
+  Log("the newest");
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  EXPECT_GT(LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFIRSTCHAR, 0, 0)), 0);
+  auto* e = qobject_cast<QPlainTextEdit*>(pmint::FromHwnd(hwndMle)->w.data());
+  ASSERT_NE(e, nullptr);
+  Pump(20);
+  QTextCursor cBottom = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
+  EXPECT_EQ(cBottom.block().text().toStdString(), "the newest");
+}
+
+TEST_F(LogPage, ResizingRecomputesTheLinesThatFit) {
+  TurnToLog();
+  LONG nBefore = nLogLines;
+  SWP swp;
+  WinQueryWindowPos(hwndFrame, &swp);
+  WinSetWindowPos(hwndFrame, 0, swp.x, swp.y, swp.cx, swp.cy + 200, SWP_SIZE);
+  Pump(100);
+  EXPECT_GT(nLogLines, nBefore);
+  // The view's height in dialog units decides: height / 9 - 1.
+  SWP swpMle;
+  WinQueryWindowPos(WinWindowFromID(hwndLog, IDC_LOGTEXT), &swpMle);
+  POINTL ptl = {swpMle.cx, swpMle.cy};
+  WinMapDlgPoints(hwndLog, &ptl, 1, FALSE);
+  EXPECT_EQ(nLogLines, ptl.y / 9 - 1);
+  WinSetWindowPos(hwndFrame, 0, swp.x, swp.y, swp.cx, swp.cy, SWP_SIZE);
+  Pump(100);
+  EXPECT_EQ(nLogLines, nBefore);
+}
+
+TEST_F(LogPage, CopyPutsTheSelectionOnTheClipboard) {
+  TurnToLog();
+  QApplication::clipboard()->setText("untouched");
+  WinTestClick(hwndLog, IDC_LOGCOPY);
+  Pump(20);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "untouched");  // no selection
+  WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(6));
+  WinTestClick(hwndLog, IDC_LOGCOPY);
+  Pump(20);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "A\n\nB\nC");
+}
+
+TEST_F(LogPage, EnterEscapeAndCloseLeaveThePageConnected) {
+  TurnToLog();
+  HWND hwndPage = hwndLog;
+  WinTestKey(hwndPage, "Escape");
+  WinTestKey(hwndPage, "Return");
+  WinPostMsg(hwndPage, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+  WinPostMsg(hwndPage, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  Pump(50);
+  EXPECT_EQ(hwndLog.load(), hwndPage);
+  LONG nBefore = ViewLines();
+  Log("still logging");
+  EXPECT_EQ(ViewLines(), nBefore + 1);
+  EXPECT_TRUE(WinTestIsShown(WinWindowFromID(hwndPage, IDC_LOGTEXT)));
+}
+
+class SaveAs : public LogPage {
+ protected:
+  void SetUp() override {
+    WinTestAnswerMessageBoxes(TRUE);
+    // The box needs the Application page; stand in for it while it is absent.
+    if (!hwndApplication) {
+      hwndApplication = 1;
+      fStandIn = true;
+    }
+    strDir = HarnessDirs_().strRoot + "/saved";
+    mkdir(strDir.c_str(), 0755);
+  }
+  void TearDown() override {
+    WinTestAnswerFileDialogs(FALSE, nullptr);
+    if (fStandIn) hwndApplication = 0;
+  }
+  ULONG BoxesSoFar() { return WinTestLastMessageBox(nullptr, 0); }
+  bool fStandIn = false;
+  std::string strDir;
+};
+
+TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
+  std::string strTarget = strDir + "/old.log";
+  WriteFile(strTarget, std::string(200000, 'x'));
+  chmod(strTarget.c_str(), 0640);
+  WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+  WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  char szTitle[100], szStart[100];
+  WinTestLastFileDialog(szTitle, sizeof szTitle, szStart, sizeof szStart);
+  EXPECT_STREQ(szTitle, "Save Log File As");
+  EXPECT_STREQ(szStart, "*.txt");
+  std::string strSaved = ReadFile(strTarget);
+  EXPECT_EQ(strSaved, ViewText());
+  EXPECT_EQ(strSaved.rfind("A\r\n\r\nB\r\nC\r\n", 0), 0u) << strSaved.substr(0, 40);
+  EXPECT_EQ(strSaved.find('\n', 0), 2u);
+  EXPECT_EQ(strSaved.find("\n\n"), std::string::npos);  // every break is CR LF
+  EXPECT_NE(strSaved.back(), '\n');
+  struct stat st;
+  ASSERT_EQ(stat(strTarget.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(StatusLineText(ulLogPageId), strTarget);
+  // Nothing is left beside it.
+  EXPECT_EQ(DirEntries(strDir), std::vector<std::string>{"old.log"});
+}
+
+TEST_F(SaveAs, AFailedSaveIsReportedAndLeavesTheTargetAndStatusAlone) {
+  struct Case {
+    std::string strTarget;
+    bool fIsDir;
+  } aCases[] = {
+      {strDir + "/no such dir/x.txt", false},
+      {strDir + "/a directory", true},
+  };
+  mkdir((strDir + "/a directory").c_str(), 0755);
+  for (const Case& c : aCases) {
+    WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP("before"));
+    ULONG cBefore = BoxesSoFar();
+    WinTestAnswerFileDialogs(TRUE, c.strTarget.c_str());
+    WinTestClick(hwndLog, IDC_LOGSAVEAS);
+    Pump(50);
+    char szBox[1024] = "";
+    ASSERT_EQ(WinTestLastMessageBox(szBox, sizeof szBox), cBefore + 1) << c.strTarget;
+    EXPECT_NE(std::strstr(szBox, c.strTarget.c_str()), nullptr) << szBox;
+    const char* pszReason = c.fIsDir ? std::strerror(EISDIR) : std::strerror(ENOENT);
+    EXPECT_NE(std::strstr(szBox, pszReason), nullptr) << szBox;
+    EXPECT_EQ(StatusLineText(ulLogPageId), "before");
+    struct stat st;
+    EXPECT_EQ(stat(c.strTarget.c_str(), &st) == 0 && S_ISDIR(st.st_mode), c.fIsDir);
+  }
+}
+
+TEST_F(SaveAs, CancelChangesNothingAndTheNextDialogOpensWhereTheLastFileWent) {
+  std::string strFirst = strDir + "/first.txt";
+  WinTestAnswerFileDialogs(TRUE, strFirst.c_str());
+  WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  EXPECT_EQ(StatusLineText(ulLogPageId), strFirst);
+  EXPECT_EQ(std::string(szFileDir), strDir + "/");
+  EXPECT_EQ(std::string(fild.pszIDrive ? fild.pszIDrive : ""), strDir + "/");
+
+  WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP("kept"));
+  std::string strBefore = ReadFile(strFirst);
+  ULONG cBoxes = BoxesSoFar();
+  WinTestAnswerFileDialogs(TRUE, "");  // Cancel
+  WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  char szTitle[100], szStart[100];
+  WinTestLastFileDialog(szTitle, sizeof szTitle, szStart, sizeof szStart);
+  EXPECT_STREQ(szStart, "*.txt");
+  EXPECT_EQ(StatusLineText(ulLogPageId), "kept");
+  EXPECT_EQ(ReadFile(strFirst), strBefore);
+  EXPECT_EQ(BoxesSoFar(), cBoxes);
+}
+
+// A page with the message line that the Sequence or Application page has,
+// standing in while the real page is not there.
+MRESULT StandInProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+const DLGCONTROL aSeqControls[] = {
+    {IDC_SEQMESSAGE, WC_STATIC, "old", SS_TEXT | WS_VISIBLE, 5, 5, 200, 8, nullptr, 0}};
+const DLGCONTROL aAppControls[] = {
+    {IDC_APPMESSAGE, WC_STATIC, "old", SS_TEXT | WS_VISIBLE, 5, 5, 200, 8, nullptr, 0}};
+const DLGTEMPLATE dlgSeq = {9701, "seq", 0, 0, 0, 280, 120, "10.Helv", aSeqControls, 1};
+const DLGTEMPLATE dlgApp = {9731, "app", 0, 0, 0, 280, 120, "10.Helv", aAppControls, 1};
+
+TEST_F(LogPage, ALogLineIsAlsoTheSequenceAndApplicationMessageLine) {
+  HWND hwndSeqStandIn = 0, hwndAppStandIn = 0;
+  if (!hwndSequence) hwndSequence = hwndSeqStandIn = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgSeq, nullptr);
+  if (!hwndApplication) hwndApplication = hwndAppStandIn = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgApp, nullptr);
+  LONG nBefore = ViewLines();
+  LogLine("Installing \xC3\xA9l\xC3\xA8ve 2.1");
+  char sz[256];
+  WinQueryDlgItemText(hwndSequence, IDC_SEQMESSAGE, sizeof sz, sz);
+  EXPECT_STREQ(sz, "Installing \xC3\xA9l\xC3\xA8ve 2.1");
+  WinQueryDlgItemText(hwndApplication, IDC_APPMESSAGE, sizeof sz, sz);
+  EXPECT_STREQ(sz, "Installing \xC3\xA9l\xC3\xA8ve 2.1");
+  LogLine("next");
+  WinQueryDlgItemText(hwndSequence, IDC_SEQMESSAGE, sizeof sz, sz);
+  EXPECT_STREQ(sz, "next");  // replaced, not added to
+  EXPECT_EQ(ViewLines(), nBefore + 2);
+  if (hwndSeqStandIn) {
+    hwndSequence = 0;
+    WinDestroyWindow(hwndSeqStandIn);
+  }
+  if (hwndAppStandIn) {
+    hwndApplication = 0;
+    WinDestroyWindow(hwndAppStandIn);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The Log page with a stored log larger than one loading chunk.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../displaymonitor/tolid.h"
+#include "support/harness.h"
+
+namespace {
+
+std::string ViewText() {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  std::string strText;
+  char achBuf[512];
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
+  LONG lOffset = 0;
+  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
+  while (cb > 0) {
+    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
+    if (n == 0) break;
+    strText.append(achBuf, n);
+  }
+  return strText;
+}
+
+void AddLines(std::string& s, int nFrom, int nTo) {
+  for (int i = nFrom; i < nTo; i++) s += "line " + std::to_string(i) + " of the stored log\r\n";
+}
+
+// Numbered lines with the hard places of chunked loading on the chunk
+// borders: a CR LF cut in two, a two-byte character cut in two, and a line
+// in another code page.
+struct StoredLog {
+  std::string strFile;   // as stored
+  std::string strShown;  // as the view gives it back
+};
+
+StoredLog MakeStoredLog() {
+  StoredLog log;
+  std::string& s = log.strFile;
+  AddLines(s, 0, 1000);
+  s.resize(32767, 'x');
+  s += "\r\n";  // CR ends the first chunk, LF begins the second
+  AddLines(s, 1000, 2000);
+  s.resize(65535, 'y');
+  s += "\xC3\xA9 cut\r\n";  // the two bytes of one character in two chunks
+  AddLines(s, 2000, 2500);
+  log.strShown = s;
+  s += "caf\xE9 in Latin-1\r\n";
+  log.strShown += "caf\xC3\xA9 in Latin-1\r\n";
+  AddLines(s, 2500, 4000);
+  log.strShown += s.substr(log.strShown.size() - 1);
+  return log;
+}
+
+TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
+  StoredLog log = MakeStoredLog();
+  ASSERT_GT(log.strFile.size(), 3u * 32768);
+  WriteFile(HarnessDirs_().strProgram + "/cd-log.txt", log.strFile);
+  // A stored log where the process happens to be is not the monitor's.
+  WriteFile(HarnessDirs_().strStart + "/cd-log.txt", "not this one\r\n");
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  EXPECT_EQ(nLogSize, (LONG)log.strFile.size());
+  std::string strView = ViewText();
+  ASSERT_GE(strView.size(), log.strShown.size());
+  EXPECT_TRUE(strView.compare(0, log.strShown.size(), log.strShown) == 0);
+  // What other pages logged while starting comes after the stored log.
+  std::string strStartup = strView.substr(log.strShown.size());
+  LONG nLines = LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
+  LONG nStartupBreaks = 0;
+  for (size_t i = strStartup.find("\r\n"); i != std::string::npos; i = strStartup.find("\r\n", i + 2))
+    nStartupBreaks++;
+  EXPECT_EQ(nLines, 4004 + nStartupBreaks);  // the stored log has 4003 breaks
+
+  // New lines go after it; the first after start-up ends with a break.
+  std::string strTail = strStartup.empty() ? "first new line\r\n\r\nsecond new line"
+                                           : "\r\nfirst new line\r\nsecond new line";
+  LogMessage("first new line");
+  LogMessage("second new line");
+  PumpUntil([&] { return ViewText().size() >= strView.size() + strTail.size(); });
+  EXPECT_EQ(ViewText(), strView + strTail);
+  EXPECT_EQ(ReadFile(HarnessDirs_().strProgram + "/cd-log.txt"), log.strFile);
+}
+
+}  // namespace
