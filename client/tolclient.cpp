@@ -17,7 +17,8 @@
 
 #include "../platform/runtimedir.h"
 
-static char szLastWhy[PATH_MAX + 128];
+// Per thread: script threads of the monitor use the client at the same time.
+static thread_local char szLastWhy[PATH_MAX + 128];
 
 int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy) {
   char szDir[PATH_MAX];
@@ -101,7 +102,7 @@ int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
 }
 
 const char* TolClientError(int rc) {
-  static char szText[sizeof szLastWhy + 64];
+  static thread_local char szText[sizeof szLastWhy + 64];
   switch (rc) {
     case TOLC_OK: return "ok";
     case TOLC_NOMONITOR:

@@ -35,11 +35,32 @@
 
 // ---------------------------------------------------------------- Checklist / Radiolist
 #define IDD_CHECKLISTPAGE 450
+#define IDC_CHECKPROMPT 451
+#define IDC_CHECKLIST 452
+#define IDC_CHECKOK 453
+#define IDC_CHECKINSTRUCTIONS 454
+#define IDC_CHECKALL 455
+#define IDC_CHECKNONE 456
+
 #define IDD_RADIOLISTPAGE 500
+#define IDC_RADIOPROMPT 501
+#define IDC_RADIOLIST 502
+#define IDC_RADIOOK 503
+#define IDC_RADIOINSTRUCTIONS 504
 
 // ---------------------------------------------------------------- Two Panel / List
 #define IDD_TWOPANELPAGE 550
+#define IDC_TPDESCRIPTION 551
+#define IDC_TPOK 552
+#define IDC_TPCANCEL 553
+#define IDC_TPLIST 554
+#define IDC_TPMESSAGE 555
+
 #define IDD_LISTPAGE 600
+#define IDC_LISTDESCRIPTION 601
+#define IDC_LISTCLOSE 602
+#define IDC_LISTBUTTONTWO 603
+#define IDC_LISTLIST 604
 
 // ---------------------------------------------------------------- Sequence page
 #define IDD_SEQUENCEPAGE 700

@@ -16,9 +16,7 @@ const char szSourceDir[] = ".";
 BOOL fApplicationEdInit = TRUE;
 
 typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
-// Every thread calls LoadExceptq at its start, and the timer and pipe
-// threads may be the first, together: the look-up runs once, whoever comes.
-static std::once_flag onceLoad;
+static std::once_flag fLoadTried;  // the reporter is looked for once per process
 static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
 void TolReadSwitches(int argc, char* argv[]) {
@@ -67,7 +65,7 @@ static void FindExceptq(void) {
 }
 
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
-  std::call_once(onceLoad, FindExceptq);
+  std::call_once(fLoadTried, FindExceptq);
   PFNINSTALL pfn = pfnInstall;
   if (!pfn) return FALSE;
   if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;

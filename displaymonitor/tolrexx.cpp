@@ -1,21 +1,247 @@
-// The REXX script runner (not built yet: scripts are logged as not run).
+// The REXX script runner: scripts in threads of their own (StartRexx) or on
+// the calling thread (TolRexx), with the subcommand environment "Tolvane"
+// and the monitor's external functions.
+//
+// The interpreter keeps its subcommand environments and external functions
+// per thread, so every thread registers them before its first script
+// (RexxInit). Its first call in a thread also installs process-wide handlers
+// for SIGHUP, SIGINT and SIGTERM; the monitor's own are put back right after.
+#define INCL_RXSUBCOM
+#define INCL_RXFUNC
+#include <dirent.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "tolutil.h"
+#include <rexxsaa.h>
 
-void RexxWarmUp(void) {}
+#include "rxtolvane.h"
 
-BOOL StartRexx(const char* pszRexxName, const char* pszRexxArg, char*, int) {
-  char szText[512];
-  std::snprintf(szText, sizeof szText, "Script %s %s not run: no interpreter", pszRexxName,
-                pszRexxArg);
-  LogMessage(szText);
-  return FALSE;
+// Every interpreter level of a recursive script takes about 850 bytes of the
+// C stack; 8 MiB is what the standalone interpreter gets as a main thread,
+// so a script that runs from a terminal runs here too (about 9000 levels).
+#define TOL_REXXSTACK (8 * 1024 * 1024)
+
+struct tag_rexx {
+  char* pchRexxName;
+  char* pchRexxArg;
+  char* pReturnBuf;
+  LONG nReturn;
+};
+
+static const int aiMonitorSignals[] = {SIGHUP, SIGINT, SIGTERM};
+static struct sigaction asaMonitor[sizeof aiMonitorSignals / sizeof aiMonitorSignals[0]];
+static thread_local BOOL fRexxThreadReady = FALSE;
+
+APIRET APIENTRY RexxCommandHandler(PRXSTRING Command, PUSHORT Flags, PRXSTRING Retstr);
+void RexxProc(ULONG ulArg);
+void RexxInit(void);
+
+// ---------------------------------------------------------------- signals
+
+static void SaveMonitorSignals(void) {
+  for (size_t i = 0; i < sizeof aiMonitorSignals / sizeof aiMonitorSignals[0]; i++)
+    sigaction(aiMonitorSignals[i], nullptr, &asaMonitor[i]);
+}
+
+static void RestoreMonitorSignals(void) {
+  for (size_t i = 0; i < sizeof aiMonitorSignals / sizeof aiMonitorSignals[0]; i++)
+    sigaction(aiMonitorSignals[i], &asaMonitor[i], nullptr);
+}
+
+// ---------------------------------------------------------------- script lookup
+
+static BOOL IsFile(const std::string& strPath) {
+  struct stat st;
+  return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The file named pszBase in strDir, its letter case ignored: the exact
+// spelling wins, otherwise the first match in name order.
+static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::string* pstrPath) {
+  if (IsFile(strDir + "/" + pszBase)) {
+    *pstrPath = strDir + "/" + pszBase;
+    return TRUE;
+  }
+  DIR* pDir = opendir(strDir.c_str());
+  if (!pDir) return FALSE;
+  std::string strBest;
+  while (dirent* pEntry = readdir(pDir)) {
+    if (strcasecmp(pEntry->d_name, pszBase) != 0) continue;
+    if (!IsFile(strDir + "/" + pEntry->d_name)) continue;
+    if (strBest.empty() || std::strcmp(pEntry->d_name, strBest.c_str()) < 0)
+      strBest = pEntry->d_name;
+  }
+  closedir(pDir);
+  if (strBest.empty()) return FALSE;
+  *pstrPath = strDir + "/" + strBest;
+  return TRUE;
+}
+
+// Splits a script name into its directory part and its file name.
+static BOOL FindUnder(const std::string& strBase, const char* pszName, std::string* pstrPath) {
+  std::string strName(pszName);
+  size_t iSlash = strName.rfind('/');
+  std::string strDir = strBase;
+  if (iSlash != std::string::npos) {
+    std::string strSub = strName.substr(0, iSlash);
+    strDir = strName[0] == '/' ? (strSub.empty() ? "/" : strSub) : strBase + "/" + strSub;
+    strName = strName.substr(iSlash + 1);
+  }
+  if (strName.empty()) return FALSE;
+  return FindInDir(strDir, strName.c_str(), pstrPath);
+}
+
+// Scripts are looked for in the start directory, then in the program
+// directory, letter case ignored (the monitor names its scripts in mixed
+// case). The interpreter never searches on its own: a script that is in
+// neither place is handed over as a path in the start directory, which it
+// then reports as missing.
+static std::string TolFindScript(const char* pszRexxName) {
+  std::string strPath;
+  char szProgramDir[TOL_PATHMAX];
+  if (pszRexxName[0] == '/') {
+    if (FindUnder("/", pszRexxName, &strPath)) return strPath;
+    return pszRexxName;
+  }
+  if (FindUnder(szOriginalDir, pszRexxName, &strPath)) return strPath;
+  if (GetProgramDir(szProgramDir) && FindUnder(szProgramDir, pszRexxName, &strPath))
+    return strPath;
+  return std::string(szOriginalDir) + "/" + pszRexxName;
+}
+
+// ---------------------------------------------------------------- the runner
+
+void RexxWarmUp(void) {
+  char szProgramDir[TOL_PATHMAX];
+  // Scripts and their commands learn where the monitor's files are.
+  if (GetProgramDir(szProgramDir)) setenv("TOLVANE_PROGRAM_DIR", szProgramDir, 1);
+  SaveMonitorSignals();
+  RexxInit();
+  // The interpreter's one-time set-up runs here, on the main thread, before
+  // any script thread could race for it.
+  RXSTRING aInstore[2];
+  MAKERXSTRING(aInstore[0], (char*)"return 0", 8);
+  MAKERXSTRING(aInstore[1], nullptr, 0);
+  RXSTRING rxArg, rxResult;
+  MAKERXSTRING(rxArg, (char*)"", 0);
+  MAKERXSTRING(rxResult, nullptr, 0);
+  SHORT sRc = 0;
+  RexxStart(1, &rxArg, "warmup", aInstore, "Tolvane", RXCOMMAND, nullptr, &sRc, &rxResult);
+  if (rxResult.strptr) RexxFreeMemory(rxResult.strptr);
+  if (aInstore[1].strptr) RexxFreeMemory(aInstore[1].strptr);
+  RestoreMonitorSignals();
+}
+
+void RexxInit(void) {
+  RexxRegisterSubcomExe("Tolvane", RexxCommandHandler, nullptr);
+  TolRegisterRexxFunctions();
+  if (!fRexxThreadReady) {
+    fRexxThreadReady = TRUE;
+    RestoreMonitorSignals();
+  }
+}
+
+BOOL StartRexx(const char* pszRexxName, const char* pszRexxArg, char*, int iReturnBufSize) {
+  TID tid;
+  tag_rexx* pRexx = (tag_rexx*)std::calloc(1, sizeof(tag_rexx));
+  if (pRexx) {
+    pRexx->pchRexxName = strdup(pszRexxName ? pszRexxName : "");
+    pRexx->pchRexxArg = strdup(pszRexxArg ? pszRexxArg : "");
+    pRexx->nReturn = iReturnBufSize > 0 ? iReturnBufSize : 1;
+    pRexx->pReturnBuf = (char*)std::calloc(1, (size_t)pRexx->nReturn);
+  }
+  if (!pRexx || !pRexx->pchRexxName || !pRexx->pchRexxArg || !pRexx->pReturnBuf ||
+      DosCreateThread(&tid, RexxProc, (ULONG)(uintptr_t)pRexx, 0, TOL_REXXSTACK) != NO_ERROR) {
+    if (pRexx) {
+      std::free(pRexx->pchRexxName);
+      std::free(pRexx->pchRexxArg);
+      std::free(pRexx->pReturnBuf);
+      std::free(pRexx);
+    }
+    LogMessage("Could not start rexx thread");
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void RexxProc(ULONG ulArg) {
+  tag_rexx* pRexx = (tag_rexx*)(uintptr_t)ulArg;
+  HAB habThread = WinInitialize(0);
+  HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
+  TolSetOriginalDir();
+  RexxInit();
+  TolRexx(pRexx->pchRexxName, pRexx->pchRexxArg, pRexx->pReturnBuf, (int)pRexx->nReturn);
+  std::free(pRexx->pchRexxName);
+  std::free(pRexx->pchRexxArg);
+  std::free(pRexx->pReturnBuf);
+  std::free(pRexx);
+  WinDestroyMsgQueue(hmqThread);
+  WinTerminate(habThread);
+}
+
+// The result text, cut to the buffer less one byte for the NUL. A script
+// that did not run leaves the buffer's text as it was (cut the same way);
+// one that ran without a result leaves the empty text.
+static void TakeResult(APIRET rcStart, RXSTRING* prxResult, char* pReturnBuf,
+                       int iReturnBufSize) {
+  if (iReturnBufSize < 1) {
+    if (prxResult->strptr && prxResult->strptr != pReturnBuf) RexxFreeMemory(prxResult->strptr);
+    return;
+  }
+  ULONG n = prxResult->strlength;
+  if (n > (ULONG)(iReturnBufSize - 1)) n = (ULONG)(iReturnBufSize - 1);
+  if (!prxResult->strptr) {
+    if (rcStart != 0) pReturnBuf[iReturnBufSize - 1] = 0;
+    else pReturnBuf[0] = 0;
+  } else if (prxResult->strptr == pReturnBuf) {
+    pReturnBuf[n] = 0;
+  } else {
+    std::memcpy(pReturnBuf, prxResult->strptr, n);
+    pReturnBuf[n] = 0;
+    RexxFreeMemory(prxResult->strptr);
+  }
 }
 
 LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
              int iReturnBufSize) {
-  if (iReturnBufSize > 0) pReturnBuf[0] = 0;
-  StartRexx(pszRexxName, pszRexxArg, nullptr, 0);
-  return -3;
+  char szText[TOL_PATHMAX + 64];
+  RXSTRING rxArg, rxResult;
+  SHORT sReturnCode = 0;
+  if (!fRexxThreadReady) RexxInit();
+  std::string strScript = TolFindScript(pszRexxName);
+  MAKERXSTRING(rxArg, (char*)pszRexxArg, (ULONG)std::strlen(pszRexxArg));
+  MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
+               (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
+  APIRET rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, nullptr,
+                        &sReturnCode, &rxResult);
+  if (rc != 0) {
+    std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld",
+                  pszRexxName, (long)(LONG)rc);
+    LogMessage(szText);
+  }
+  TakeResult(rc, &rxResult, pReturnBuf, iReturnBufSize);
+  return sReturnCode;
+}
+
+APIRET APIENTRY RexxCommandHandler(PRXSTRING Command, PUSHORT Flags, PRXSTRING Retstr) {
+  std::string strCommand(Command->strptr ? Command->strptr : "",
+                         Command->strptr ? Command->strlength : 0);
+  LONG lResult = TolvaneCmd(strCommand.c_str());
+  char szResult[24];
+  int cb = std::snprintf(szResult, sizeof szResult, "%ld", (long)lResult);
+  if (!Retstr->strptr || Retstr->strlength < (ULONG)cb) {
+    Retstr->strptr = (char*)RexxAllocateMemory((ULONG)cb);
+    if (!Retstr->strptr) cb = 0;
+  }
+  if (cb) std::memcpy(Retstr->strptr, szResult, (size_t)cb);
+  Retstr->strlength = (ULONG)cb;
+  *Flags = RXSUBCOM_OK;
+  return 0;
 }

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <ctime>
+#include <vector>
 
 #include "../platform/dos.h"
 #include "../platform/pm.h"
+#include "../platform/pmgpi.h"
 
 // ---------------------------------------------------------------- identity
 #define TOL_APPNAME "Tolvane Special"
@@ -146,17 +148,41 @@ BOOL InsertChoicePage(char* pszParameter);
 // ---------------------------------------------------------------- Checklist and Radiolist pages
 extern std::atomic<HWND> hwndChecklist;
 extern std::atomic<HWND> hwndRadiolist;
+extern ULONG ulChecklistPageId;
+extern ULONG ulRadiolistPageId;
 BOOL InsertChecklistPage(char* pszParameter);
 BOOL InsertRadiolistPage(char* pszParameter);
+MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
+// height from the page's font (WM_MEASUREITEM), and the item drawn with a
+// square box (fBox) holding an X (fCross), its text in lTextColor.
+MRESULT TolMeasureItem(HWND hwndPage);
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
+                    BOOL fCross);
+// The most items a list box can address (its positions are 16-bit).
+#define TOL_LISTITEMMAX 32767
+
+// Heap copies of the line-feed separated fields of pszText from field nFirst
+// on, numbered from 1 as parsePipeArg numbers them. With fSkipEmpty, empty
+// fields are passed over and not counted.
+std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty);
+void TolFreeFields(std::vector<char*>* pv);
+// Leaves out (with a log line) the items beyond what a list box can address.
+void TolLimitListItems(std::vector<char*>* pv, const char* pszPage);
 
 // ---------------------------------------------------------------- Two Panel and List pages
 extern std::atomic<HWND> hwndTwoPanel;
 extern std::atomic<HWND> hwndList;
+extern ULONG ulTwoPanelPageId;
 extern ULONG ulListPageId;
 BOOL InsertTwoPanelPage(char* pszParameter);
 void UpdateTwoPanel(char* pszParameter);
 BOOL InsertListPage(char* pszParameter);
 void UpdateList(char* pszParameter);
+MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---------------------------------------------------------------- Edit Path page
 extern std::atomic<HWND> hwndEditPath;

@@ -1,11 +1,14 @@
-// List boxes: single or multiple selection. Item texts keep the bytes they
-// were inserted with, so an answer built from them carries exactly what the
-// script sent.
+// List boxes: single or multiple selection, optionally drawn by their owner.
+// Item texts keep the bytes they were inserted with, so an answer built from
+// them carries exactly what the script sent.
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 #include <cstring>
 
+#include "pmgpiint.h"
 #include "pmint.h"
 
 namespace pmint {
@@ -34,14 +37,82 @@ QListWidget* LB(Wnd* pwnd) { return qobject_cast<QListWidget*>(pwnd->w.data()); 
 
 QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
 
+// LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
+// each of them (WM_DRAWITEM) on a presentation space of the list box.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  OwnerDrawDelegate(HWND hwndList, QListWidget* lb) : QStyledItemDelegate(lb), hwndList_(hwndList), lb_(lb) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    QSize sz = QStyledItemDelegate::sizeHint(opt, idx);
+    Wnd* p = FromHwnd(hwndList_);
+    if (!p) return sz;
+    if (!fMeasured_) {
+      MRESULT mr = SendOnGui(p->hwndParent, WM_MEASUREITEM, MPFROMSHORT(p->id),
+                             MPFROMLONG(idx.row()));
+      cyItem_ = (SHORT)SHORT1FROMMR(mr);
+      cxItem_ = (SHORT)SHORT2FROMMR(mr);
+      fMeasured_ = true;
+    }
+    if (cyItem_ <= 0) return sz;
+    // Without a width of the owner's, room for the text after a square of
+    // the item's height, so that the horizontal scroll bar reaches the end.
+    int cx = cxItem_ > 0 ? cxItem_
+                         : lb_->fontMetrics().horizontalAdvance(idx.data().toString()) +
+                               cyItem_ + 5 + 2;
+    return QSize(cx, cyItem_);
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& opt,
+             const QModelIndex& idx) const override {
+    Wnd* p = FromHwnd(hwndList_);
+    if (!p || !FromHwnd(p->hwndParent)) return QStyledItemDelegate::paint(painter, opt, idx);
+    int cy = lb_->viewport()->height();
+    HPS hps = BeginPaintPS(painter, cy, lb_);
+    OWNERITEM oi{};
+    oi.hwnd = hwndList_;
+    oi.hps = hps;
+    // Every paint starts from an empty item, so the state shown before is
+    // "not selected".
+    oi.fsState = (opt.state & QStyle::State_Selected) ? TRUE : FALSE;
+    oi.fsStateOld = FALSE;
+    const QRect& r = opt.rect;
+    oi.rclItem = RECTL{r.left(), cy - (r.bottom() + 1), r.right() + 1, cy - r.top()};
+    oi.idItem = idx.row();
+    oi.hItem = (ULONG)idx.data(RoleHandle).toULongLong();
+    MRESULT mr = SendOnGui(p->hwndParent, WM_DRAWITEM, MPFROMSHORT(p->id), MPFROMP(&oi));
+    EndPaintPS(hps);
+    if (!mr) return QStyledItemDelegate::paint(painter, opt, idx);
+    if (oi.fsState != oi.fsStateOld) {
+      painter->save();
+      painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      painter->fillRect(r, Qt::white);
+      painter->restore();
+    }
+  }
+
+ private:
+  HWND hwndList_;
+  QListWidget* lb_;
+  mutable bool fMeasured_ = false;
+  mutable int cyItem_ = 0;
+  mutable int cxItem_ = 0;
+};
+
 QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   auto* lb = new ListWidget(parent);
   lb->setSelectionMode((pc->flStyle & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                       : QAbstractItemView::SingleSelection);
   lb->setHorizontalScrollBarPolicy((pc->flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
-  lb->setUniformItemSizes(true);
   HWND hwnd = pwnd->hwnd;
+  if (pc->flStyle & LS_OWNERDRAW) {
+    lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
+    // Widths differ with the texts; the height is the owner's, the same for all.
+    lb->setUniformItemSizes(false);
+  } else {
+    lb->setUniformItemSizes(true);
+  }
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
       SendOnGui(p->hwndParent, WM_CONTROL, MPFROM2SHORT(p->id, LN_SELECT), MPFROMHWND(p->hwnd));

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -20,17 +22,48 @@
 
 namespace {
 
-class Waker : public QObject {
- public:
-  bool event(QEvent* e) override {
-    if (e->type() == QEvent::User) return true;
-    return QObject::event(e);
-  }
+// A blocking send from another thread: the function, and its completion.
+// Both travel through our own mutex and condition variable, so that the
+// hand-over is visible to the thread sanitizer, unlike the toolkit's own.
+struct SendJob {
+  std::function<void()> fn;
+  bool fDone = false;
 };
 
 std::mutex mtxQueue;
+std::condition_variable cvSendDone;
 std::deque<QMSG> queue;
+std::deque<SendJob*> sends;
 bool fWakePending = false;
+
+void RunSends() {
+  for (;;) {
+    SendJob* pjob;
+    {
+      std::lock_guard<std::mutex> lock(mtxQueue);
+      if (sends.empty()) return;
+      pjob = sends.front();
+      sends.pop_front();
+    }
+    pjob->fn();
+    {
+      std::lock_guard<std::mutex> lock(mtxQueue);
+      pjob->fDone = true;
+    }
+    cvSendDone.notify_all();
+  }
+}
+
+class Waker : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) {
+      RunSends();
+      return true;
+    }
+    return QObject::event(e);
+  }
+};
 QApplication* pApp = nullptr;
 Waker* pWaker = nullptr;
 QThread* pGuiThread = nullptr;
@@ -83,7 +116,15 @@ void RunOnGui(const std::function<void()>& fn) {
     fn();
     return;
   }
-  QMetaObject::invokeMethod(pWaker, fn, Qt::BlockingQueuedConnection);
+  SendJob job{fn, false};
+  std::unique_lock<std::mutex> lock(mtxQueue);
+  sends.push_back(&job);
+  lock.unlock();
+  // Every send posts its own wake-up: a modal loop on the GUI thread serves
+  // sends but never takes from the main queue, so the two must not share one.
+  QCoreApplication::postEvent(pWaker, new QEvent(QEvent::User));
+  lock.lock();
+  cvSendDone.wait(lock, [&] { return job.fDone; });
 }
 
 }  // namespace pmint

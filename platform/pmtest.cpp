@@ -169,3 +169,17 @@ ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG
   copy(strTestFileStart, pszStart, cbStart);
   return cTestFileDlg;
 }
+
+BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndList);
+    auto* lb = p ? qobject_cast<QListWidget*>(p->w.data()) : nullptr;
+    if (!lb || i < 0 || i >= lb->count()) return;
+    QRect r = lb->visualItemRect(lb->item((int)i));
+    QPoint pt = lb->viewport()->mapTo(lb, r.topLeft());
+    *prcl = RECTL{pt.x(), pt.y() + r.height(), pt.x() + r.width(), pt.y()};
+    f = TRUE;
+  });
+  return f;
+}

@@ -38,3 +38,7 @@ ULONG WinTestLastMessageBox(char* pszText, ULONG cbText);
 // name, and returns how many were answered.
 void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath);
 ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart);
+
+// Rectangle of item i of a list box in pixels relative to the list box, y
+// down (as WinTestGeometry gives them); FALSE when there is no such item.
+BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl);

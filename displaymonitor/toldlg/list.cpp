@@ -1,14 +1,144 @@
-// The List page (not built yet: requests are released unhandled).
+// The List page, requested by "!listpanel": a list browser whose selections
+// and second button run the scripts the request names; they describe the
+// item with "!listcallback". The page gives no answer.
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "../tolid.h"
 #include "../tolutil.h"
 
+// Read by the Sequence and Application pages' Settings buttons, which turn to
+// an open List page instead of starting their script.
 std::atomic<HWND> hwndList{0};
 ULONG ulListPageId = 0;
+ULONG ulListPrevId = 0;
+static std::vector<char*> aList;
+static LONG nList = 0;
+// The scripts run on a selection and on the second button or a double
+// click.
+static std::string strListSelectCallback;
+static std::string strListEnterCallback;
+static BOOL fListPanelWait = FALSE;
 
+// Field order after the empty fields are dropped: title, message, select
+// script, enter script, second button's text, "Wait", then the items.
 BOOL InsertListPage(char* pszParameter) {
+  if (hwndList) {
+    LogMessage("An attempt was made to add a List page when one already exists.");
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
+    std::free(pszParameter);
+    return FALSE;
+  }
+  std::vector<char*> aField = TolSplitFields(pszParameter, 1, TRUE);
+  auto field = [&](size_t k) -> const char* { return k < aField.size() ? aField[k] : ""; };
+  std::string strTitle = field(0);
+  std::string strMessage = field(1);
+  strListSelectCallback = field(2);
+  strListEnterCallback = field(3);
+  std::string strButtonTwoName = field(4);
+  std::string strWait = field(5);
+  aList.assign(aField.begin() + (long)std::min<size_t>(6, aField.size()), aField.end());
+  aField.resize(std::min<size_t>(6, aField.size()));
+  TolFreeFields(&aField);
+  TolLimitListItems(&aList, "List");
+  nList = (LONG)aList.size();
+  TolInsertPage(IDD_LISTPAGE, ListPageProc, strTitle.c_str(), BKA_FIRST, &ulListPageId,
+                &ulListPrevId, TRUE);
+  WinSetDlgItemText(hwndList, IDC_LISTDESCRIPTION, strMessage.c_str());
+  fListPanelWait = strWait == "Wait";
+  WinSetDlgItemText(hwndList, IDC_LISTBUTTONTWO, strButtonTwoName.c_str());
   std::free(pszParameter);
-  return FALSE;
+  return TRUE;
 }
 
-void UpdateList(char* pszParameter) { std::free(pszParameter); }
+void UpdateList(char* pszMessage) {
+  HWND hwnd = hwndList;
+  if (hwnd) WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, pszMessage ? pszMessage : "");
+  std::free(pszMessage);
+}
+
+static MRESULT InitListPage(HWND hwnd) {
+  hwndList = hwnd;
+  HWND hwndDescription = WinWindowFromID(hwnd, IDC_LISTDESCRIPTION);
+  TolSetPageFont(hwndDescription);
+  TolSetWhiteBackground(hwndDescription);
+  TolSetWhiteBackground(hwnd);
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_LISTLIST);
+  for (LONG i = 0; i < nList; i++)
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(aList[(size_t)i]));
+  if (nList > 0) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+  return MRFROMLONG(TRUE);
+}
+
+static void LayoutListPage(HWND hwnd, const SWP* pswp) {
+  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 26);
+  POINTL ptlListSize = TolMapDlgPoint(hwnd, 120, 36);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LISTLIST), HWND_TOP, ptlList.x, ptlList.y,
+                  ptlListSize.x, pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
+  POINTL ptlDescription = TolMapDlgPoint(hwnd, 134, 26);
+  POINTL ptlDescriptionMargin = TolMapDlgPoint(hwnd, 144, 36);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LISTDESCRIPTION), HWND_TOP, ptlDescription.x,
+                  ptlDescription.y, pswp->cx - ptlDescriptionMargin.x,
+                  pswp->cy - ptlDescriptionMargin.y, SWP_MOVE | SWP_SIZE);
+}
+
+static LONG SelectedListItem(HWND hwnd) {
+  LONG i = LONGFROMMR(
+      WinSendDlgItemMsg(hwnd, IDC_LISTLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  return (i >= 0 && i < nList) ? i : LIT_NONE;
+}
+
+static void RunListCallback(HWND hwnd, const std::string& strScript, const std::string& strArg) {
+  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, szInstructions);
+  StartRexx(strScript.c_str(), strArg.c_str(), nullptr, 0);
+}
+
+static void ListSelect(HWND hwnd) {
+  LONG i = SelectedListItem(hwnd);
+  if (i != LIT_NONE) RunListCallback(hwnd, strListSelectCallback, aList[(size_t)i]);
+}
+
+static void ListEnter(HWND hwnd) {
+  LONG i = SelectedListItem(hwnd);
+  if (i != LIT_NONE)
+    RunListCallback(hwnd, strListEnterCallback, std::string("ENTER ") + aList[(size_t)i]);
+}
+
+static void CloseListPage(HWND hwnd) {
+  if (fListPanelWait) StartRexx("SetEdEnd.cmd", "", nullptr, 0);
+  TolRemovePage(hwnd, ulListPageId, &ulListPrevId);
+  TolFreeFields(&aList);
+  nList = 0;
+  hwndList = 0;
+}
+
+static MRESULT ListPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      return InitListPage(hwnd);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutListPage(hwnd, pswp);
+      return 0;
+    }
+    case WM_CONTROL:
+      if (hwnd != hwndList || SHORT1FROMMP(mp1) != IDC_LISTLIST) return 0;
+      if (SHORT2FROMMP(mp1) == LN_SELECT) ListSelect(hwnd);
+      else if (SHORT2FROMMP(mp1) == LN_ENTER) ListEnter(hwnd);
+      return 0;
+    case WM_COMMAND:
+      if (hwnd != hwndList) return 0;  // a command posted before the page went
+      if (SHORT1FROMMP(mp1) == IDC_LISTBUTTONTWO) ListEnter(hwnd);
+      else if (SHORT1FROMMP(mp1) == IDC_LISTCLOSE) CloseListPage(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, ListPageWork, hwnd, msg, mp1, mp2);
+}

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 #include "harness.h"
 
@@ -17,5 +20,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(HarnessDirs_().strRoot, ec);
   }
-  return rc;
+  // The monitor's worker threads are still running: leave without running
+  // static destructors under their feet, as the program itself does.
+  std::fflush(nullptr);
+  _exit(rc);
 }

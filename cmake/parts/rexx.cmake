@@ -1,0 +1,30 @@
+# The REXX side: the monitor's external functions, the function package
+# rxtolvane for the standalone interpreter, and the runner's benchmark.
+
+# The monitor registers the same functions in every script thread.
+target_sources(tolmonitor PRIVATE ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp)
+
+# Loaded by the standalone interpreter with
+#   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
+# It lands in the build directory's root, so that tests and users can point
+# LD_LIBRARY_PATH at it.
+# It is built plain in every build: the standalone interpreter that loads
+# it carries no sanitizer runtime.
+add_library(rxtolvane SHARED ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp
+                             ${CMAKE_SOURCE_DIR}/client/tolclient.cpp
+                             ${CMAKE_SOURCE_DIR}/platform/runtimedir.cpp)
+target_include_directories(rxtolvane PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
+target_link_libraries(rxtolvane PRIVATE ${REGINA_LIBRARY})
+target_compile_options(rxtolvane PRIVATE -fno-sanitize=all)
+target_link_options(rxtolvane PRIVATE -fno-sanitize=all)
+set_target_properties(rxtolvane PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp)
+  add_executable(rexx_bench ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp
+                            ${CMAKE_SOURCE_DIR}/tests/support/harness.cpp
+                            ${CMAKE_SOURCE_DIR}/platform/pmtest.cpp
+                            $<TARGET_OBJECTS:tolmonitor> $<TARGET_OBJECTS:tolplatform>)
+  target_include_directories(rexx_bench PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
+  target_link_libraries(rexx_bench PRIVATE ${TOL_CORE_LIBS} Qt6::Test)
+endif()

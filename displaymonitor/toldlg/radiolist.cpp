@@ -1,0 +1,125 @@
+// The Radiolist page, requested by "!radiolist": the user picks exactly one
+// item of an owner-drawn list, drawn as the Checklist page draws its items.
+#include <cstdlib>
+#include <cstring>
+
+#include "../tolid.h"
+#include "../tolutil.h"
+
+std::atomic<HWND> hwndRadiolist{0};
+ULONG ulRadiolistPageId = 0;
+static std::vector<char*> aRadiolist;
+static LONG nRadiolist = 0;
+
+BOOL InsertRadiolistPage(char* pszParameter) {
+  if (hwndRadiolist) {
+    LogMessage("An attempt was made to add a radiolist page when one already exists.");
+    std::free(pszParameter);
+    return FALSE;
+  }
+  char* pszTitle = parsePipeArg(pszParameter, 1);
+  char* pszInstructions = parsePipeArg(pszParameter, 2);
+  char* pszPrompt = parsePipeArg(pszParameter, 3);
+  aRadiolist = TolSplitFields(pszParameter, 4, FALSE);
+  TolLimitListItems(&aRadiolist, "radiolist");
+  nRadiolist = (LONG)aRadiolist.size();
+  TolInsertPage(IDD_RADIOLISTPAGE, RadiolistPageProc, pszTitle ? pszTitle : "", BKA_FIRST,
+                &ulRadiolistPageId, nullptr, TRUE);
+  WinSetDlgItemText(hwndRadiolist, IDC_RADIOINSTRUCTIONS, pszInstructions ? pszInstructions : "");
+  WinSetDlgItemText(hwndRadiolist, IDC_RADIOPROMPT, pszPrompt ? pszPrompt : "");
+  std::free(pszTitle);
+  std::free(pszInstructions);
+  std::free(pszPrompt);
+  std::free(pszParameter);
+  return TRUE;
+}
+
+static MRESULT InitRadiolistPage(HWND hwnd) {
+  hwndRadiolist = hwnd;
+  HWND hwndPrompt = WinWindowFromID(hwnd, IDC_RADIOPROMPT);
+  TolSetPageFont(hwndPrompt);
+  TolSetWhiteBackground(hwndPrompt);
+  TolSetWhiteBackground(hwnd);
+  // The last item marked with "!" is the one selected, else the first.
+  LONG lSelected = 0;
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
+  for (LONG i = 0; i < nRadiolist; i++) {
+    char* pszItem = aRadiolist[(size_t)i];
+    if (pszItem[0] == '!') {
+      std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
+      lSelected = i;
+    }
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(pszItem));
+  }
+  if (nRadiolist > 0)
+    WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(lSelected), MPFROMSHORT(TRUE));
+  return MRFROMLONG(TRUE);
+}
+
+static void LayoutRadiolistPage(HWND hwnd, const SWP* pswp) {
+  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 26);
+  POINTL ptlMargin1 = TolMapDlgPoint(hwnd, 8, 26);
+  POINTL ptlMargin2 = TolMapDlgPoint(hwnd, 4, 26);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_RADIOLIST), HWND_TOP, ptlList.x, ptlList.y,
+                  pswp->cx - ptlMargin1.x - ptlMargin2.x, pswp->cy - ptlMargin1.y - ptlMargin2.y,
+                  SWP_MOVE | SWP_SIZE);
+  POINTL ptlText = TolMapDlgPoint(hwnd, 4, 24);
+  POINTL ptlTextHeight = TolMapDlgPoint(hwnd, 0, 20);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_RADIOINSTRUCTIONS), HWND_TOP, ptlText.x,
+                  pswp->cy - ptlText.y, pswp->cx - ptlMargin1.x - ptlMargin2.x, ptlTextHeight.y,
+                  SWP_MOVE | SWP_SIZE);
+}
+
+// The selected item, with one leading "!" dropped; empty without a selection.
+static char* ComposeRadiolistAnswer(HWND hwndLb) {
+  LONG i = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  if (i == LIT_NONE) return strdup("");
+  LONG cchItem = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+  if (cchItem < 0) cchItem = 0;
+  char* pszItem = (char*)std::malloc((size_t)cchItem + 1);
+  if (!pszItem) return nullptr;
+  WinSendMsg(hwndLb, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cchItem + 1), MPFROMP(pszItem));
+  if (pszItem[0] == '!') std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
+  return pszItem;
+}
+
+static void AnswerRadiolistPage(HWND hwnd) {
+  char* pszAnswer = ComposeRadiolistAnswer(WinWindowFromID(hwnd, IDC_RADIOLIST));
+  ProcessReturnCode(pszAnswer ? pszAnswer : "");
+  std::free(pszAnswer);
+  TolRemovePage(hwnd, ulRadiolistPageId, nullptr);
+  TolFreeFields(&aRadiolist);
+  hwndRadiolist = 0;
+}
+
+static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      return InitRadiolistPage(hwnd);
+    case WM_MEASUREITEM:
+      return TolMeasureItem(hwnd);
+    case WM_DRAWITEM: {
+      POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
+      if (poi->idItem < 0 || poi->idItem >= (LONG)aRadiolist.size()) return MRFROMLONG(FALSE);
+      return TolDrawItem(poi, aRadiolist[(size_t)poi->idItem], CLR_NEUTRAL, TRUE,
+                         poi->fsState != 0);
+    }
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutRadiolistPage(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (hwnd != hwndRadiolist) return 0;  // a command posted before the page went
+      if (SHORT1FROMMP(mp1) == IDC_RADIOOK) AnswerRadiolistPage(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, RadiolistPageWork, hwnd, msg, mp1, mp2);
+}

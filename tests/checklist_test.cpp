@@ -1,0 +1,238 @@
+// The Checklist and Radiolist pages on the real widgets: markers, posted
+// items and selections, the buttons, the answers and the owner drawing.
+#include <gtest/gtest.h>
+
+#include "../displaymonitor/tolid.h"
+#include "listpages.h"
+
+namespace {
+
+std::string Fields(const std::vector<std::string>& v) {
+  std::string s;
+  for (size_t i = 0; i < v.size(); i++) s += (i ? "\n" : "") + v[i];
+  return s;
+}
+
+class ListPages : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
+
+  void TearDown() override {
+    if (hwndChecklist) WinPostMsg(hwndChecklist, WM_COMMAND, MPFROMSHORT(IDC_CHECKOK), 0);
+    if (hwndRadiolist) WinPostMsg(hwndRadiolist, WM_COMMAND, MPFROMSHORT(IDC_RADIOOK), 0);
+    PumpUntil([] { return !hwndChecklist && !hwndRadiolist; });
+    DrainAnswer();
+  }
+
+  // Requests a page and waits until its items have come in.
+  static HWND Open(const char* pszCommand, const std::atomic<HWND>& hwndPage, ULONG idList,
+                   const std::vector<std::string>& vFields) {
+    SendMessage(std::string(pszCommand) + " " + Fields(vFields));
+    LONG nItems = vFields.size() > 3 ? (LONG)vFields.size() - 3 : 0;
+    EXPECT_TRUE(PumpUntil([&] { return hwndPage && ItemCount(hwndPage, idList) == nItems; }));
+    Pump(30);
+    return hwndPage;
+  }
+
+  static HWND OpenChecklist(const std::vector<std::string>& vFields) {
+    return Open("!checklist", hwndChecklist, IDC_CHECKLIST, vFields);
+  }
+  static HWND OpenRadiolist(const std::vector<std::string>& vFields) {
+    return Open("!radiolist", hwndRadiolist, IDC_RADIOLIST, vFields);
+  }
+
+  static std::string Press(HWND hwnd, ULONG id) {
+    EXPECT_TRUE(WinTestClick(hwnd, id));
+    return WaitAnswer().value_or("<no answer>");
+  }
+};
+
+TEST_F(ListPages, ChecklistShowsMarkersTextsAndAnswersTheTicked) {
+  size_t nTabsBefore = TabTexts().size();
+  HWND hwnd = OpenChecklist({"Pick fruit", "Tick what you like.", "Catalog 7", "a", "!b", "c"});
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(TopTabText(), "Pick fruit");
+  EXPECT_EQ(StatusLineText(ulChecklistPageId), "Pick fruit");
+  EXPECT_EQ(DlgText(hwnd, IDC_CHECKINSTRUCTIONS), "Tick what you like.");
+  EXPECT_EQ(DlgText(hwnd, IDC_CHECKPROMPT), "Catalog 7");
+  EXPECT_EQ(ItemTexts(hwnd, IDC_CHECKLIST), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(SelectedItems(hwnd, IDC_CHECKLIST), (std::vector<LONG>{0, 2}));
+  EXPECT_EQ(Press(hwnd, IDC_CHECKOK), "a;c");
+  EXPECT_FALSE(hwndChecklist);
+  EXPECT_EQ(TabTexts().size(), nTabsBefore);
+}
+
+TEST_F(ListPages, ChecklistButtonsAndClicksDecideTheAnswer) {
+  struct Case {
+    std::vector<ULONG> vButtons;  // pressed before OK
+    std::vector<LONG> vClicked;   // items clicked before OK
+    const char* pszAnswer;
+  } aCases[] = {
+      {{IDC_CHECKNONE}, {}, ""},
+      {{IDC_CHECKALL}, {}, "a;b;c"},
+      {{IDC_CHECKNONE, IDC_CHECKALL}, {}, "a;b;c"},
+      {{}, {1}, "a;b;c"},   // a click ticks the unticked
+      {{}, {0, 2}, ""},     // and unticks the ticked
+      {{IDC_CHECKNONE}, {2}, "c"},
+  };
+  for (const Case& c : aCases) {
+    HWND hwnd = OpenChecklist({"T", "I", "P", "a", "!b", "c"});
+    ASSERT_TRUE(hwnd);
+    for (ULONG id : c.vButtons) {
+      ASSERT_TRUE(WinTestClick(hwnd, id));
+      Pump(30);
+    }
+    for (LONG i : c.vClicked) ASSERT_TRUE(WinTestClickItem(WinWindowFromID(hwnd, IDC_CHECKLIST), i));
+    EXPECT_EQ(Press(hwnd, IDC_CHECKOK), c.pszAnswer) << c.pszAnswer;
+  }
+}
+
+TEST_F(ListPages, ChecklistAnswersTheItemsBytesAndMarksEmptySelections) {
+  struct Case {
+    std::vector<std::string> vItems;
+    const char* pszAnswer;
+  } aCases[] = {
+      {{"", "!x"}, ";"},               // a ticked empty text alone
+      {{"!x", "!y"}, ""},              // nothing ticked
+      {{"!!b", "b!", "a;z"}, "b!;a;z"},  // ";" inside a text is not escaped
+      {{"caf\xe9", "\xc3\xa9t\xc3\xa9"}, "caf\xe9;\xc3\xa9t\xc3\xa9"},  // Latin-1 and UTF-8
+  };
+  for (const Case& c : aCases) {
+    std::vector<std::string> v = {"T", "I", "P"};
+    v.insert(v.end(), c.vItems.begin(), c.vItems.end());
+    HWND hwnd = OpenChecklist(v);
+    ASSERT_TRUE(hwnd);
+    if (c.vItems[0] == "!!b") {
+      EXPECT_EQ(ItemTexts(hwnd, IDC_CHECKLIST)[0], "!b");
+    }
+    EXPECT_EQ(Press(hwnd, IDC_CHECKOK), c.pszAnswer);
+  }
+}
+
+TEST_F(ListPages, ChecklistKeepsEveryItemOfALongRequest) {
+  std::vector<std::string> v = {"Many", "I", "P"};
+  std::string strExpected;
+  for (int i = 0; i < 150; i++) {
+    v.push_back("item" + std::to_string(i));
+    strExpected += (i ? ";" : "") + v.back();
+  }
+  HWND hwnd = OpenChecklist(v);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(ItemCount(hwnd, IDC_CHECKLIST), 150);
+  EXPECT_EQ(Press(hwnd, IDC_CHECKOK), strExpected);
+
+  // An answer far beyond 1023 characters comes back whole.
+  std::string strLong(700, 'x');
+  hwnd = OpenChecklist({"Long", "I", "P", strLong + "1", strLong + "2", strLong + "3"});
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(Press(hwnd, IDC_CHECKOK), strLong + "1;" + strLong + "2;" + strLong + "3");
+}
+
+TEST_F(ListPages, MissingFieldsLeaveLinesEmptyAndTheListEmpty) {
+  SendMessage("!checklist Only a title");
+  ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
+  HWND hwnd = hwndChecklist;
+  Pump(30);
+  EXPECT_EQ(TopTabText(), "Only a title");
+  EXPECT_EQ(DlgText(hwnd, IDC_CHECKINSTRUCTIONS), "");
+  EXPECT_EQ(DlgText(hwnd, IDC_CHECKPROMPT), "");
+  EXPECT_EQ(ItemCount(hwnd, IDC_CHECKLIST), 0);
+  EXPECT_EQ(Press(hwnd, IDC_CHECKOK), "");
+}
+
+TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
+  size_t nTabsBefore = TabTexts().size();
+  HWND hwndC = OpenChecklist({"First", "I", "P", "a", "b"});
+  ASSERT_TRUE(hwndC);
+  ASSERT_TRUE(WinTestKey(hwndC, "Escape"));
+  ASSERT_TRUE(WinTestDoubleClickItem(WinWindowFromID(hwndC, IDC_CHECKLIST), 0));
+  WinPostMsg(hwndC, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  Pump(100);
+  ASSERT_EQ(hwndChecklist, hwndC);
+
+  SendMessage("!checklist Second\nI\nP\nx");
+  Pump(100);
+  EXPECT_EQ(hwndChecklist, hwndC);
+  EXPECT_EQ(ItemTexts(hwndC, IDC_CHECKLIST), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(TabTexts().size(), nTabsBefore + 1);
+
+  // A radiolist beside it gets a page of its own, in front.
+  HWND hwndR = OpenRadiolist({"Radio", "I", "P", "r"});
+  ASSERT_TRUE(hwndR);
+  EXPECT_EQ(TabTexts().size(), nTabsBefore + 2);
+  EXPECT_EQ(TopTabText(), "Radio");
+  EXPECT_EQ(Press(hwndR, IDC_RADIOOK), "r");
+  EXPECT_EQ(hwndChecklist, hwndC);
+}
+
+TEST_F(ListPages, RadiolistSelectsTheLastMarkedOrTheFirstItem) {
+  struct Case {
+    std::vector<std::string> vItems;
+    std::vector<std::string> vShown;
+    LONG iSelected;
+    const char* pszAnswer;
+  } aCases[] = {
+      {{"x", "!y", "!z"}, {"x", "y", "z"}, 2, "z"},
+      {{"x", "y"}, {"x", "y"}, 0, "x"},
+      {{"v", "!!w"}, {"v", "!w"}, 1, "w"},  // shown as !w, answered as w
+      {{"!"}, {""}, 0, ""},
+  };
+  for (const Case& c : aCases) {
+    std::vector<std::string> v = {"R", "Choose.", "P"};
+    v.insert(v.end(), c.vItems.begin(), c.vItems.end());
+    HWND hwnd = OpenRadiolist(v);
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(ItemTexts(hwnd, IDC_RADIOLIST), c.vShown);
+    EXPECT_EQ(SelectedItems(hwnd, IDC_RADIOLIST), (std::vector<LONG>{c.iSelected}));
+    EXPECT_EQ(Press(hwnd, IDC_RADIOOK), c.pszAnswer);
+  }
+}
+
+TEST_F(ListPages, RadiolistClickMovesTheOneSelectionAndAnEmptyListAnswersEmpty) {
+  HWND hwnd = OpenRadiolist({"R", "I", "P", "x", "!y", "z"});
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestClickItem(WinWindowFromID(hwnd, IDC_RADIOLIST), 0));
+  EXPECT_EQ(SelectedItems(hwnd, IDC_RADIOLIST), (std::vector<LONG>{0}));
+  EXPECT_EQ(Press(hwnd, IDC_RADIOOK), "x");
+
+  hwnd = OpenRadiolist({"R", "I", "P"});
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(Press(hwnd, IDC_RADIOOK), "");
+}
+
+TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
+  HWND hwnd = OpenChecklist({"Look", "I", "P", "ticked", "!unticked"});
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
+  RECTL rcl0{}, rcl1{};
+  ASSERT_TRUE(WinTestItemRect(hwndLb, 0, &rcl0));
+  ASSERT_TRUE(WinTestItemRect(hwndLb, 1, &rcl1));
+  EXPECT_EQ(rcl0.yBottom - rcl0.yTop, WinTestFontHeight(hwnd) + 4);
+  EXPECT_EQ(rcl1.yTop, rcl0.yBottom);
+
+  QImage img = Grab(hwndLb);
+  ASSERT_FALSE(img.isNull());
+  ItemLook look0 = LookAtItem(img, rcl0);
+  ItemLook look1 = LookAtItem(img, rcl1);
+  EXPECT_TRUE(look0.fBox);
+  EXPECT_TRUE(look0.fCross);
+  EXPECT_TRUE(look0.fWhiteBack);  // selected, yet not highlighted
+  EXPECT_TRUE(look0.fDarkText);
+  EXPECT_TRUE(look1.fBox);
+  EXPECT_FALSE(look1.fCross);
+  EXPECT_TRUE(look1.fWhiteBack);
+
+  // The same for the one selection of a radiolist.
+  HWND hwndR = OpenRadiolist({"Look", "I", "P", "a", "!b"});
+  ASSERT_TRUE(hwndR);
+  HWND hwndRLb = WinWindowFromID(hwndR, IDC_RADIOLIST);
+  ASSERT_TRUE(WinTestItemRect(hwndRLb, 0, &rcl0));
+  ASSERT_TRUE(WinTestItemRect(hwndRLb, 1, &rcl1));
+  img = Grab(hwndRLb);
+  EXPECT_FALSE(LookAtItem(img, rcl0).fCross);
+  EXPECT_TRUE(LookAtItem(img, rcl0).fBox);
+  EXPECT_TRUE(LookAtItem(img, rcl1).fCross);
+  EXPECT_TRUE(LookAtItem(img, rcl1).fWhiteBack);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The Two Panel page on the real widgets: fields, item states and their
+// drawing, toggling, the answers, and the description panel.
+#include <gtest/gtest.h>
+
+#include "../displaymonitor/tolid.h"
+#include "listpages.h"
+
+namespace {
+
+const std::vector<std::string> vFruitItems = {"Apple", "Pear", ";Tropical", "Mango"};
+
+class TwoPanelPage : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
+
+  void TearDown() override {
+    if (hwndTwoPanel) WinPostMsg(hwndTwoPanel, WM_COMMAND, MPFROMSHORT(IDC_TPCANCEL), 0);
+    if (hwndChecklist) WinPostMsg(hwndChecklist, WM_COMMAND, MPFROMSHORT(IDC_CHECKOK), 0);
+    PumpUntil([] { return !hwndTwoPanel && !hwndChecklist; });
+    DrainAnswer();
+  }
+
+  static HWND Open(const std::string& strArg, LONG nItems) {
+    SendMessage("!twopanel " + strArg);
+    EXPECT_TRUE(PumpUntil([&] { return hwndTwoPanel && ItemCount(hwndTwoPanel, IDC_TPLIST) == nItems; }));
+    Pump(30);
+    return hwndTwoPanel;
+  }
+
+  static HWND OpenFruit() {
+    return Open("Fruit\nPick some\ndescribe.cmd\nApple\n!Pear\n;Tropical\nMango", 4);
+  }
+
+  static HWND ListOf(HWND hwnd) { return WinWindowFromID(hwnd, IDC_TPLIST); }
+
+  static std::string Press(HWND hwnd, ULONG id) {
+    EXPECT_TRUE(WinTestClick(hwnd, id));
+    return WaitAnswer().value_or("<no answer>");
+  }
+};
+
+TEST_F(TwoPanelPage, FruitRequestShowsItsFieldsAndAnswersEveryItemWithItsState) {
+  ULONG ulPrev = TopPageId();
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(TopTabText(), "Fruit");
+  EXPECT_EQ(StatusLineText(ulTwoPanelPageId), "Fruit");
+  EXPECT_EQ(DlgText(hwnd, IDC_TPMESSAGE), "Pick some");
+  EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), vFruitItems);
+  // The first item is selected at the start and its description asked for.
+  EXPECT_EQ(SelectedItems(hwnd, IDC_TPLIST), (std::vector<LONG>{0}));
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "Processing, please wait.");
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "Apple#!Pear#;Tropical#Mango");
+  EXPECT_FALSE(hwndTwoPanel);
+  EXPECT_EQ(TopPageId(), ulPrev);
+}
+
+TEST_F(TwoPanelPage, DoubleClickOrEnterTogglesItemsButNotHeadings) {
+  struct Case {
+    std::vector<LONG> vDoubleClicked;
+    const char* pszAnswer;
+  } aCases[] = {
+      {{1}, "Apple#Pear#;Tropical#Mango"},
+      {{0, 3}, "!Apple#!Pear#;Tropical#!Mango"},
+      {{1, 1}, "Apple#!Pear#;Tropical#Mango"},
+      {{2}, "Apple#!Pear#;Tropical#Mango"},
+  };
+  for (const Case& c : aCases) {
+    HWND hwnd = OpenFruit();
+    ASSERT_TRUE(hwnd);
+    for (LONG i : c.vDoubleClicked) {
+      ASSERT_TRUE(WinTestDoubleClickItem(ListOf(hwnd), i));
+      Pump(30);
+    }
+    EXPECT_EQ(Press(hwnd, IDC_TPOK), c.pszAnswer);
+  }
+
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestClickItem(ListOf(hwnd), 3));
+  WinSetFocus(HWND_DESKTOP, ListOf(hwnd));
+  ASSERT_TRUE(WinTestKey(ListOf(hwnd), "Return"));
+  Pump(30);
+  EXPECT_TRUE(hwndTwoPanel);  // Enter in the list is the list's, not OK's
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "Apple#!Pear#;Tropical#!Mango");
+}
+
+TEST_F(TwoPanelPage, HeadingsAskForNoDescription) {
+  HWND hwnd = Open("Fruit\nPick some\ndescribe.cmd\n;Heading\nApple", 2);
+  ASSERT_TRUE(hwnd);
+  // A heading selected at the start leaves the template's text.
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "Select an item from the list");
+  SendMessage("!tpcallback A described apple.");
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "A described apple."; }));
+  ASSERT_TRUE(WinTestDoubleClickItem(ListOf(hwnd), 0));
+  Pump(50);
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "A described apple.");
+  ASSERT_TRUE(WinTestClickItem(ListOf(hwnd), 1));
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "Processing, please wait.");
+}
+
+TEST_F(TwoPanelPage, CancelAndAnEmptyListAnswerTheEmptyText) {
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(Press(hwnd, IDC_TPCANCEL), "");
+  EXPECT_FALSE(hwndTwoPanel);
+
+  hwnd = Open("Nothing\nNo items\ndescribe.cmd", 0);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "");
+}
+
+TEST_F(TwoPanelPage, EmptyFieldsAreSkippedAndMissingOnesLeftEmpty) {
+  // Two line feeds in a row: the callback's name becomes the message and the
+  // first item the callback.
+  HWND hwnd = Open("Shifted\n\ndescribe.cmd\nApple\nPear\n\n!Plum", 2);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(DlgText(hwnd, IDC_TPMESSAGE), "describe.cmd");
+  EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), (std::vector<std::string>{"Pear", "Plum"}));
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "Pear#!Plum");
+
+  hwnd = Open("Only a title", 0);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(TopTabText(), "Only a title");
+  EXPECT_EQ(DlgText(hwnd, IDC_TPMESSAGE), "");
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "");
+}
+
+TEST_F(TwoPanelPage, AnswerCarriesTheScriptsBytes) {
+  HWND hwnd = Open("Bytes\nm\nd.cmd\ncaf\xe9\n!\xc3\xa9t\xc3\xa9", 2);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "caf\xe9#!\xc3\xa9t\xc3\xa9");
+}
+
+TEST_F(TwoPanelPage, SecondRequestIsRefusedWithoutTurningToThePage) {
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  SendMessage("!checklist Front\nI\nP\nx");
+  ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
+  Pump(30);
+  SendMessage("!twopanel Again\nm\nd.cmd\nOther");
+  Pump(100);
+  EXPECT_EQ(TopTabText(), "Front");
+  EXPECT_EQ(hwndTwoPanel, hwnd);
+  EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), vFruitItems);
+}
+
+TEST_F(TwoPanelPage, CallbackTextReplacesTheDescriptionOnlyWhileThePageExists) {
+  SendMessage("!tpcallback Nobody listens.");
+  Pump(50);
+  EXPECT_FALSE(hwndTwoPanel);
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  SendMessage("!tpcallback Crisp and sweet.\nGrows on trees.");
+  ASSERT_TRUE(PumpUntil(
+      [&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "Crisp and sweet.\nGrows on trees."; }));
+}
+
+TEST_F(TwoPanelPage, ItemsShowTheirStateHeadingsInBlueWithoutBox) {
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = ListOf(hwnd);
+  QImage img = Grab(hwndLb);
+  ASSERT_FALSE(img.isNull());
+  ItemLook aLook[4];
+  for (LONG i = 0; i < 4; i++) {
+    RECTL rcl{};
+    ASSERT_TRUE(WinTestItemRect(hwndLb, i, &rcl));
+    EXPECT_EQ(rcl.yBottom - rcl.yTop, WinTestFontHeight(hwnd) + 4);
+    aLook[i] = LookAtItem(img, rcl);
+  }
+  // Apple: checked and selected, without highlight.
+  EXPECT_TRUE(aLook[0].fBox && aLook[0].fCross && aLook[0].fWhiteBack && aLook[0].fDarkText);
+  // Pear: unchecked.
+  EXPECT_TRUE(aLook[1].fBox);
+  EXPECT_FALSE(aLook[1].fCross);
+  // The heading: no box, blue text.
+  EXPECT_FALSE(aLook[2].fBox);
+  EXPECT_FALSE(aLook[2].fCross);
+  EXPECT_TRUE(aLook[2].fBlueText);
+  EXPECT_FALSE(aLook[2].fDarkText);
+  EXPECT_TRUE(aLook[3].fBox && aLook[3].fCross && !aLook[3].fBlueText);
+
+  // A toggle is drawn at once.
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 1));
+  Pump(30);
+  RECTL rcl{};
+  ASSERT_TRUE(WinTestItemRect(hwndLb, 1, &rcl));
+  EXPECT_TRUE(LookAtItem(Grab(hwndLb), rcl).fCross);
+}
+
+}  // namespace
