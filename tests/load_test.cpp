@@ -198,6 +198,34 @@ void Count(const std::string& s, Tally* pt) {
   }
 }
 
+// The saved view: lines separated by CR LF. Binary lines may hold line
+// breaks of their own and are not looked at here.
+struct ViewTally {
+  int nLines = 0, nLost = 0, nDuplicated = 0, nOutOfOrder = 0, nOversized = 0;
+};
+
+ViewTally TallyView(const std::string& strText) {
+  ViewTally vt;
+  std::vector<int> vNext(kClients, 0);
+  size_t i = 0;
+  while (i <= strText.size()) {
+    size_t iEnd = strText.find("\r\n", i);
+    if (iEnd == std::string::npos) iEnd = strText.size();
+    std::string s = strText.substr(i, iEnd - i);
+    i = iEnd + 2;
+    int k = 0, n = 0;
+    if (s.rfind("big k=", 0) == 0) vt.nOversized++;
+    if (std::sscanf(s.c_str(), "load k=%d n=%d", &k, &n) != 2 || k < 0 || k >= kClients) continue;
+    vt.nLines++;
+    if (s != LineOf(k, n)) vt.nOutOfOrder++;
+    else if (n < vNext[k]) vt.nDuplicated++;
+    else if (n > vNext[k]) vt.nOutOfOrder++;
+    if (n >= vNext[k]) vNext[k] = n + 1;
+  }
+  for (int k = 0; k < kClients; k++) vt.nLost += kPerClient - vNext[k];
+  return vt;
+}
+
 }  // namespace
 
 TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
@@ -267,6 +295,17 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   PumpUntil([&] { userLast.Act(); return fLastDone.load(); }, 30000);
   thLast.join();
 
+  // What the user sees: the Log page's whole view, saved as a file.
+  std::string strSaved = HarnessDirs_().strRoot + "/load-log.txt";
+  WinTestAnswerMessageBoxes(TRUE);
+  WinTestAnswerFileDialogs(TRUE, strSaved.c_str());
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+  Pump(50);
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  ViewTally view = TallyView(ReadFile(strSaved));
+
   Tally t;
   const std::vector<std::string>& v = LoggedLines();
   for (size_t i = iFirst; i < v.size(); i++) Count(v[i], &t);
@@ -280,6 +319,9 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
               "(empty lines logged: %d), binary %d (logged: %d)\n",
               total.nOversized, t.nOversizedSeen, total.nEmpty, total.nCutOff, t.nEmptySeen,
               total.nBinary, t.nBinarySeen);
+  std::printf("load: in the Log page's view (saved as a file): lines %d, lost %d, duplicated "
+              "%d, out of order %d\n",
+              view.nLines, view.nLost, view.nDuplicated, view.nOutOfOrder);
   std::printf("load: page requests %d, answers delivered %d, wrong %d, missing %d\n",
               script.nAsked.load(), script.nDelivered.load(), script.nWrong.load(),
               script.nMissing.load());
@@ -297,6 +339,11 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   EXPECT_EQ(t.nEmptySeen, total.nEmpty + total.nCutOff);
   EXPECT_EQ(t.nBinarySeen, total.nBinary);
   EXPECT_EQ(t.nBinaryWrong, 0);
+  EXPECT_EQ(view.nLines, kLines);
+  EXPECT_EQ(view.nLost, 0);
+  EXPECT_EQ(view.nDuplicated, 0);
+  EXPECT_EQ(view.nOutOfOrder, 0);
+  EXPECT_EQ(view.nOversized, 0);
   EXPECT_GE(script.nAsked.load(), 20);
   EXPECT_EQ(script.nDelivered.load(), script.nAsked.load());
   EXPECT_EQ(script.nWrong.load(), 0);
