@@ -3,7 +3,9 @@
 // waits. Each time the monitor must go on serving the next client.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <dirent.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "../displaymonitor/tolid.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
@@ -179,4 +182,70 @@ TEST_F(Faults, ScriptKilledWhileWaitingForItsAnswerLosesNoAnswer) {
   }));
   EXPECT_EQ(WaitAnswer(), std::optional<std::string>("OK"));
   EXPECT_EQ(SendMessage("!dialogwait"), "") << "delivered once only";
+}
+
+// Save As onto a file system that fills up half-way through the log: the
+// file that was there stays as it was, nothing half-written is left, the
+// user is told why, and the whole log can still be saved elsewhere.
+TEST_F(Faults, FullDiskDuringSaveAsLosesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  std::string strFull = HarnessDirs_().strRoot + "/full";
+  mkdir(strFull.c_str(), 0700);
+  if (mount("tmpfs", strFull.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string strDir;
+    ~Unmount() { umount2(strDir.c_str(), MNT_DETACH); }
+  } unmount{strFull};
+
+  const std::string strOld = "the previous log, which must survive\r\n";
+  std::string strTarget = strFull + "/saved.txt";
+  WriteFile(strTarget, strOld);
+  // About 120 KiB of log: more than the file system holds.
+  std::atomic<bool> fSent{false};
+  std::thread th([&] {
+    for (int i = 0; i < 120; i++) {
+      std::string s = "full-disk line " + std::to_string(i) + " " + std::string(1000, 'f');
+      TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+    }
+    fSent = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return fSent.load(); }, 30000));
+  th.join();
+  ASSERT_TRUE(WaitForLogLine("full-disk line 119 " + std::string(1000, 'f')));
+
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP("before"));
+  WinTestAnswerMessageBoxes(TRUE);
+  ULONG cBoxes = WinTestLastMessageBox(nullptr, 0);
+  WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+  Pump(50);
+  char szBox[1024] = "";
+  EXPECT_EQ(WinTestLastMessageBox(szBox, sizeof szBox), cBoxes + 1);
+  EXPECT_NE(std::strstr(szBox, strTarget.c_str()), nullptr) << szBox;
+  EXPECT_NE(std::strstr(szBox, std::strerror(ENOSPC)), nullptr) << szBox;
+  EXPECT_EQ(ReadFile(strTarget), strOld);
+  EXPECT_EQ(StatusLineText(ulLogPageId), "before");
+  std::vector<std::string> vLeft;
+  if (DIR* pdir = opendir(strFull.c_str())) {
+    while (dirent* pde = readdir(pdir))
+      if (std::strcmp(pde->d_name, ".") != 0 && std::strcmp(pde->d_name, "..") != 0)
+        vLeft.push_back(pde->d_name);
+    closedir(pdir);
+  }
+  EXPECT_EQ(vLeft, std::vector<std::string>{"saved.txt"});
+
+  // The view still holds every line: saved elsewhere, all of them are there.
+  std::string strElsewhere = HarnessDirs_().strRoot + "/elsewhere.txt";
+  WinTestAnswerFileDialogs(TRUE, strElsewhere.c_str());
+  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+  Pump(50);
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  std::string strSaved = ReadFile(strElsewhere);
+  for (int i = 0; i < 120; i++)
+    EXPECT_NE(strSaved.find("full-disk line " + std::to_string(i) + " " + std::string(1000, 'f')),
+              std::string::npos)
+        << i;
 }
