@@ -190,13 +190,22 @@ BOOL InsertEditPath(char* pszParameter);
 
 // ---------------------------------------------------------------- Sequence page
 extern std::atomic<HWND> hwndSequence;
-void InsertSequencePage(void);
+extern ULONG ulSequenceId;
+BOOL InsertSequencePage(void);
+MRESULT SequencePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The progress commands; they run on the pipe thread and reach the page
+// through blocking sends.
 void DisplaySequence(const char* pszText);
 void DisplayLine(const char* pszText);
 void DisplayApplication(const char* pszText);
-void SetSeqBar(LONG lPosition);
+void SetSeqBar(LONG nPosition);
 BOOL TolFindGroups(void);
 void SetSeqButtons(void);
+void AddTolvaneGroup(const char* pszGroup);
+void ClearTolvaneGroups(void);
+// The run-state markers "context.dat" and "Pause.$$$" in the program directory.
+BOOL IsSequenceRunning(void);
+BOOL IsTolvanePaused(void);
 
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;

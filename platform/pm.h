@@ -207,6 +207,8 @@
 #define SMA_SLIDERARMPOSITION 0x0001
 #define SMA_INCREMENTVALUE 0x0001
 #define SMA_RANGEVALUE 0x0000
+// Sent to the owner when the arm has moved (also when a program moved it).
+#define SLN_CHANGE 1
 
 // ---------------------------------------------------------------- notebook
 #define BKM_CALCPAGERECT 0x0353
@@ -354,6 +356,10 @@ APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID* ppb);
 APIRET DosFreeResource(PVOID pb);
 // Dialog templates register themselves by id (see resources/).
 void TolRegisterDialogTemplate(const DLGTEMPLATE* pTemplate);
+// Bitmap resources register themselves by id as picture data (PNG); a
+// button or static of style BS_BITMAP / SS_BITMAP with the text "#id"
+// shows that bitmap.
+void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData);
 HWND WinCreateDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt,
                   PVOID pCreateParams);
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);

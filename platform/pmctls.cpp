@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "pmint.h"
 
@@ -18,6 +21,59 @@ namespace {
 void NotifyControl(Wnd* pwnd, USHORT usCode) {
   SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, usCode), MPFROMHWND(pwnd->hwnd));
 }
+
+// ---------------------------------------------------------------- bitmaps
+
+std::map<ULONG, QByteArray>& Bitmaps() {
+  static std::map<ULONG, QByteArray> m;
+  return m;
+}
+
+// The bitmap a control's text "#id" names; null when there is none.
+QPixmap BitmapOf(const char* pszText) {
+  QPixmap pm;
+  if (!pszText || pszText[0] != '#') return pm;
+  auto it = Bitmaps().find((ULONG)std::strtoul(pszText + 1, nullptr, 10));
+  if (it != Bitmaps().end()) pm.loadFromData(it->second);
+  return pm;
+}
+
+// A push button showing a picture, as large as the button allows without
+// distorting it.
+class BitmapButton : public QPushButton {
+ public:
+  BitmapButton(const QPixmap& pm, QWidget* parent) : QPushButton(parent), pmBitmap(pm) {
+    setIcon(QIcon(pm));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPushButton::resizeEvent(e);
+    QSize szRoom = e->size() - QSize(8, 8);
+    if (!pmBitmap.isNull() && szRoom.isValid())
+      setIconSize(pmBitmap.size().scaled(szRoom, Qt::KeepAspectRatio));
+  }
+
+ private:
+  QPixmap pmBitmap;
+};
+
+class BitmapLabel : public QLabel {
+ public:
+  BitmapLabel(const QPixmap& pm, QWidget* parent) : QLabel(parent), pmBitmap(pm) {
+    setAlignment(Qt::AlignCenter);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    if (!pmBitmap.isNull() && e->size().isValid())
+      setPixmap(pmBitmap.scaled(e->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+
+ private:
+  QPixmap pmBitmap;
+};
 
 // ---------------------------------------------------------------- buttons
 
@@ -47,7 +103,9 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
     });
     return cb;
   }
-  auto* pb = new QPushButton(MnemonicText(pc->pszText), parent);
+  QPushButton* pb = nullptr;
+  if (pc->flStyle & BS_BITMAP) pb = new BitmapButton(BitmapOf(pc->pszText), parent);
+  else pb = new QPushButton(MnemonicText(pc->pszText), parent);
   pb->setAutoDefault(false);
   if (pc->flStyle & BS_NOPOINTERFOCUS) pb->setFocusPolicy(Qt::TabFocus);
   QObject::connect(pb, &QPushButton::clicked, pb, [hwnd] {
@@ -65,9 +123,14 @@ bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
   switch (msg) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
-      ab->setText(MnemonicText((const char*)mp1));
+      if (pwnd->flStyle & BS_BITMAP) ab->setIcon(QIcon(BitmapOf((const char*)mp1)));
+      else ab->setText(MnemonicText((const char*)mp1));
       return true;
     case PMI_QUERYTEXT:
+      if (pwnd->flStyle & BS_BITMAP) {
+        *(QByteArray*)mp1 = pwnd->baText;
+        return true;
+      }
       *(QByteArray*)mp1 = TextOf(pwnd, ab->text().replace("&&", "\x01").replace('&', '~').replace('\x01', '&'));
       return true;
     case BM_SETCHECK: {
@@ -110,6 +173,7 @@ QWidget* CreateStatic(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
     gb->lower();
     return gb;
   }
+  if ((pc->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP) return new BitmapLabel(BitmapOf(pc->pszText), parent);
   auto* lbl = new QLabel(parent);
   lbl->setText(FromBytes(pc->pszText));
   lbl->setTextFormat(Qt::PlainText);
@@ -128,6 +192,7 @@ bool StaticMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
   switch (msg) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
+      if ((pwnd->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP) return true;
       if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) lbl->setText(pwnd->strTextShown);
       if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data())) gb->setTitle(MnemonicText((const char*)mp1));
       return true;
@@ -196,3 +261,7 @@ struct Registrar {
 }  // namespace
 
 }  // namespace pmint
+
+void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData) {
+  pmint::Bitmaps()[id] = QByteArray::fromRawData((const char*)pbData, (qsizetype)cbData);
+}

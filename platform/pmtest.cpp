@@ -1,6 +1,7 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QTest>
@@ -117,6 +118,19 @@ BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {
     if (Wnd* p = FromHwnd(hwnd)) f = p->w->grab().save(QString::fromUtf8(pszPngPath), "PNG");
   });
   return f;
+}
+
+LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {
+  LONG rgb = -1;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QImage img = p->w->grab().toImage();
+    // The picture may be drawn at a higher device-pixel ratio.
+    QPoint pt(int(x * img.devicePixelRatio()), int(y * img.devicePixelRatio()));
+    if (img.valid(pt)) rgb = (LONG)(img.pixel(pt) & 0xFFFFFF);
+  });
+  return rgb;
 }
 
 LONG WinTestFontHeight(HWND hwnd) {

@@ -23,6 +23,9 @@ BOOL WinTestIsShown(HWND hwnd);
 BOOL WinTestGeometry(HWND hwnd, RECTL* prcl);
 // Saves a picture of a window to a PNG file.
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
+// The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's
+// top-left corner, as the window draws itself now; -1 when there is none.
+LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y);
 // The font's pixel height a control is drawn with.
 LONG WinTestFontHeight(HWND hwnd);
 

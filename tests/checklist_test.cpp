@@ -150,8 +150,10 @@ TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
   Pump(100);
   ASSERT_EQ(hwndChecklist, hwndC);
 
+  const char* pszRefusal = "An attempt was made to add a checklist page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!checklist Second\nI\nP\nx");
-  Pump(100);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(hwndChecklist, hwndC);
   EXPECT_EQ(ItemTexts(hwndC, IDC_CHECKLIST), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(TabTexts().size(), nTabsBefore + 1);
@@ -161,6 +163,11 @@ TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
   ASSERT_TRUE(hwndR);
   EXPECT_EQ(TabTexts().size(), nTabsBefore + 2);
   EXPECT_EQ(TopTabText(), "Radio");
+  const char* pszRadioRefusal = "An attempt was made to add a radiolist page when one already exists.";
+  size_t nRadioRefusals = LogCount(pszRadioRefusal);
+  SendMessage("!radiolist Radio 2\nI\nP\nq");
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRadioRefusal) == nRadioRefusals + 1; }));
+  EXPECT_EQ(hwndRadiolist, hwndR);
   EXPECT_EQ(Press(hwndR, IDC_RADIOOK), "r");
   EXPECT_EQ(hwndChecklist, hwndC);
 }

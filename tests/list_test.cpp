@@ -91,12 +91,89 @@ TEST_F(ListPage, SecondRequestTurnsToTheOpenPageAndLeavesItAlone) {
   ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
   Pump(30);
   ASSERT_EQ(TopTabText(), "Front");
+  const char* pszRefusal = "An attempt was made to add a List page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!listpanel Again\nm2\ns.cmd\ne.cmd\nOther\nno\nC");
   ASSERT_TRUE(PumpUntil([] { return TopPageId() == ulListPageId; }));
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(hwndList, hwnd);
   EXPECT_EQ(TopTabText(), "Browse");
   EXPECT_EQ(ItemTexts(hwnd, IDC_LISTLIST), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(DlgText(hwnd, IDC_LISTBUTTONTWO), "Edit");
+}
+
+}  // namespace
+
+namespace {
+
+const char szSelectScript[] =
+    "parse arg sArg\n"
+    "call TolSend '!listcallback Selected ['sArg']'\n";
+const char szEnterScript[] =
+    "parse arg sArg\n"
+    "call TolSend '!listcallback Entered ['sArg']'\n";
+
+TEST_F(ListPage, SelectAndEnterScriptsRunWithTheItem) {
+  WriteScript("lsel.cmd", szSelectScript);
+  WriteScript("lent.cmd", szEnterScript);
+  HWND hwnd = Open("Browse\nm\nlsel.cmd\nlent.cmd\nOpen\nno\nAlpha\nBeta two", 2);
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_LISTLIST);
+  auto shows = [&](const char* psz) {
+    return PumpUntil([&] { return DlgText(hwnd, IDC_LISTDESCRIPTION) == psz; });
+  };
+  EXPECT_TRUE(shows("Selected [Alpha]"));
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 1));
+  EXPECT_TRUE(shows("Selected [Beta two]"));
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_LISTBUTTONTWO));
+  EXPECT_TRUE(shows("Entered [ENTER Beta two]"));
+  // On the selected item, a double click only enters.
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 1));
+  EXPECT_TRUE(shows("Processing, please wait."));
+  EXPECT_TRUE(shows("Entered [ENTER Beta two]"));
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 0));
+  EXPECT_TRUE(shows("Selected [Alpha]"));
+  WinSetFocus(HWND_DESKTOP, hwndLb);
+  ASSERT_TRUE(WinTestKey(hwndLb, "Return"));
+  EXPECT_TRUE(shows("Entered [ENTER Alpha]"));
+  EXPECT_TRUE(hwndList);  // Enter in the list is the list's
+}
+
+TEST_F(ListPage, CloseStartsSetEdEndOnlyWhenAskedWithWait) {
+  WriteScript("SetEdEnd.cmd", "call TolSend 'SetEdEnd.cmd ran'\n");
+  WriteScript("quiet.cmd", "exit 0\n");
+  size_t nRuns = LogCount("SetEdEnd.cmd ran");
+  HWND hwnd = Open("Lower\nm\nquiet.cmd\nquiet.cmd\nGo\nwait\nA", 1);
+  ASSERT_TRUE(hwnd);
+  Close(hwnd);
+  hwnd = Open("Upper\nm\nquiet.cmd\nquiet.cmd\nGo\nWait\nA", 1);
+  ASSERT_TRUE(hwnd);
+  Close(hwnd);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount("SetEdEnd.cmd ran") == nRuns + 1; }));
+  Pump(200);
+  EXPECT_EQ(LogCount("SetEdEnd.cmd ran"), nRuns + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ListPage, KitCallbacksDescribeAndNoteTheChoiceAndSetEdEndFinishes) {
+  CopyFromKit("ListDescribe.cmd");
+  CopyFromKit("SetEdEnd.cmd");
+  CopyFromKit("describe.dat");
+  HWND hwnd = Open("Kit\nm\nListDescribe.cmd\nListDescribe.cmd\nChoose\nWait\nColour\nSize", 2);
+  ASSERT_TRUE(hwnd);
+  EXPECT_TRUE(PumpUntil(
+      [&] { return DlgText(hwnd, IDC_LISTDESCRIPTION) == "The colour of the window background."; }));
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_LISTBUTTONTWO));
+  EXPECT_TRUE(WaitForLogLine("Chosen from the list: Colour"));
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_LISTDESCRIPTION) ==
+           "Colour is chosen.\nThe colour of the window background.";
+  }));
+  Close(hwnd);
+  EXPECT_TRUE(WaitForLogLine("Settings editing finished."));
 }
 
 }  // namespace

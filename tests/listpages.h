@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QImage>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,25 @@ inline std::string DlgText(HWND hwndDlg, ULONG id) {
   char sz[4096] = "";
   WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
   return sz;
+}
+
+// How many log lines so far hold strText.
+inline size_t LogCount(const std::string& strText) {
+  size_t n = 0;
+  for (const std::string& s : LoggedLines()) n += s.find(strText) != std::string::npos;
+  return n;
+}
+
+// Writes a script into the program directory, where the monitor finds it.
+inline void WriteScript(const std::string& strName, const std::string& strBody) {
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, "/* " + strName + " */\n" + strBody);
+}
+
+// Copies a file of the sample kit into the program directory.
+inline void CopyFromKit(const std::string& strName) {
+  const char* pszSource = getenv("TOLVANE_SOURCE_DIR");
+  std::string strKit = std::string(pszSource ? pszSource : ".") + "/kit/" + strName;
+  WriteFile(HarnessDirs_().strProgram + "/" + strName, ReadFile(strKit));
 }
 
 // A picture of a window as it is drawn now.

@@ -138,8 +138,10 @@ TEST_F(TwoPanelPage, SecondRequestIsRefusedWithoutTurningToThePage) {
   SendMessage("!checklist Front\nI\nP\nx");
   ASSERT_TRUE(PumpUntil([] { return hwndChecklist.load() != 0; }));
   Pump(30);
+  const char* pszRefusal = "An attempt was made to add a TwoPanel page when one already exists.";
+  size_t nRefusals = LogCount(pszRefusal);
   SendMessage("!twopanel Again\nm\nd.cmd\nOther");
-  Pump(100);
+  EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRefusal) == nRefusals + 1; }));
   EXPECT_EQ(TopTabText(), "Front");
   EXPECT_EQ(hwndTwoPanel, hwnd);
   EXPECT_EQ(ItemTexts(hwnd, IDC_TPLIST), vFruitItems);
@@ -187,6 +189,61 @@ TEST_F(TwoPanelPage, ItemsShowTheirStateHeadingsInBlueWithoutBox) {
   RECTL rcl{};
   ASSERT_TRUE(WinTestItemRect(hwndLb, 1, &rcl));
   EXPECT_TRUE(LookAtItem(Grab(hwndLb), rcl).fCross);
+}
+
+}  // namespace
+
+namespace {
+
+// The callback really runs, with the item's text, for every selection of an
+// item that is not a heading; what it sends back is shown.
+TEST_F(TwoPanelPage, CallbackScriptDescribesEverySelectedItemButNoHeading) {
+  WriteScript("describe.cmd",
+              "parse arg sItem\n"
+              "call TolSend 'describe.cmd ran for ['sItem']'\n"
+              "call TolSend '!tpcallback About' sItem'.'\n");
+  HWND hwnd = OpenFruit();
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = ListOf(hwnd);
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Apple."; }));
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 1));  // unchecked: its text without the "!"
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Pear."; }));
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 2));
+  Pump(100);
+  EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "About Pear.");
+  ASSERT_TRUE(WinTestClickItem(hwndLb, 3));
+  ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Mango."; }));
+  ASSERT_TRUE(WaitForLogLine("describe.cmd ran for [Mango]"));
+  Pump(100);
+  EXPECT_EQ(LogCount("describe.cmd ran for [;Tropical]"), 0u);
+  EXPECT_EQ(LogCount("describe.cmd ran for [Pear]"), 1u);
+  EXPECT_EQ(LogCount("describe.cmd ran for [!Pear]"), 0u);
+
+  // A toggle selects the item anew, so it is described again.
+  size_t nMango = LogCount("describe.cmd ran for [Mango]");
+  ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 3));
+  EXPECT_TRUE(PumpUntil([&] { return LogCount("describe.cmd ran for [Mango]") == nMango + 1; }));
+  EXPECT_EQ(Press(hwnd, IDC_TPOK), "Apple#!Pear#;Tropical#!Mango");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, KitCallbackAnswersFromItsDescriptions) {
+  CopyFromKit("TPDescribe.cmd");
+  CopyFromKit("describe.dat");
+  HWND hwnd = Open("Kit\nPick\nTPDescribe.cmd\nViewer\n!Unknown thing", 2);
+  ASSERT_TRUE(hwnd);
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_TPDESCRIPTION) ==
+           "A small picture viewer for the desktop.\n"
+           "It opens the usual picture files and shows them one after another.";
+  }));
+  ASSERT_TRUE(WinTestClickItem(ListOf(hwnd), 1));
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_TPDESCRIPTION) == "No description of \"Unknown thing\" is at hand.";
+  }));
 }
 
 }  // namespace

@@ -1,14 +1,305 @@
-// The Sequence page (not built yet).
-#include <cstdlib>
+// The Sequence page: lists the install sequences ("*.seq" in the program
+// directory), starts the scripts that run, pause, edit and manage them, and
+// shows the progress a running sequence reports.
+//
+// The page runs no sequence itself. Its run state is that of two marker
+// files that the scripts keep in the program directory: "context.dat" while
+// a sequence runs, "Pause.$$$" while the run is paused. The progress
+// commands arrive on the pipe thread and reach the page through blocking
+// sends, which the main thread carries out while the pipe thread waits.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../tolid.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndSequence{0};
+ULONG ulSequenceId = 0;
 
-void InsertSequencePage(void) {}
-void DisplaySequence(const char*) {}
-void DisplayLine(const char*) {}
-void DisplayApplication(const char*) {}
-void SetSeqBar(LONG) {}
-BOOL TolFindGroups(void) { return TRUE; }
-void SetSeqButtons(void) {}
+#define SEQ_EXT ".seq"
+
+// ---------------------------------------------------------------- markers
+
+// Both the main thread (a button) and the pipe thread ("!sequence",
+// "!seqbuttons") test the markers, so each test forms its path in storage of
+// its own.
+static BOOL MarkerExists(const char* pszMarker) {
+  char szPath[TOL_PATHMAX + 16];
+  if (!GetProgramDir(szPath)) return FALSE;
+  size_t cch = std::strlen(szPath);
+  std::snprintf(szPath + cch, sizeof szPath - cch, "/%s", pszMarker);
+  struct stat st;
+  return stat(szPath, &st) == 0;
+}
+
+BOOL IsSequenceRunning(void) { return MarkerExists("context.dat"); }
+
+BOOL IsTolvanePaused(void) { return MarkerExists("Pause.$$$"); }
+
+// ---------------------------------------------------------------- the list
+
+void AddTolvaneGroup(const char* pszGroup) {
+  WinSendDlgItemMsg(hwndSequence, IDC_SEQLIST, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING),
+                    MPFROMP(pszGroup));
+}
+
+void ClearTolvaneGroups(void) {
+  WinSendDlgItemMsg(hwndSequence, IDC_SEQLIST, LM_DELETEALL, 0, 0);
+}
+
+// Directory-search failures in the codes of the original file system.
+static USHORT SearchError(int iErrno) {
+  switch (iErrno) {
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+      return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  return (USHORT)iErrno;
+}
+
+static void ReportSearchError(const char* pszFormat, USHORT usError) {
+  char szText[TOL_PATHMAX + 64];
+  std::snprintf(szText, sizeof szText, pszFormat, (int)usError, szSourceDir);
+  TolvaneMessage(szText);
+}
+
+// A normal file: a regular file, not hidden.
+static BOOL IsSequenceFile(const char* pszDir, const char* pszName) {
+  size_t cch = std::strlen(pszName);
+  size_t cchExt = sizeof SEQ_EXT - 1;
+  if (pszName[0] == '.' || cch <= cchExt || std::strcmp(pszName + cch - cchExt, SEQ_EXT) != 0)
+    return FALSE;
+  std::string strPath = std::string(pszDir) + "/" + pszName;
+  struct stat st;
+  return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+BOOL TolFindGroups(void) {
+  if (!hwndSequence) return FALSE;
+  ClearTolvaneGroups();
+  char szDir[TOL_PATHMAX];
+  if (!GetProgramDir(szDir)) szDir[0] = 0;
+  // Later steps of the start-up rely on the program directory being the
+  // current one. The search itself goes by the full path: script threads
+  // change the current directory whenever they start.
+  if (chdir(szDir) != 0) {
+    // The search below reports the same failure.
+  }
+  DIR* pdir = opendir(szDir);
+  if (!pdir) {
+    ReportSearchError("Error %i locating application groups in %s.", SearchError(errno));
+    return FALSE;
+  }
+  BOOL fOk = TRUE;
+  for (;;) {
+    errno = 0;
+    struct dirent* pent = readdir(pdir);
+    if (!pent) {
+      if (errno != 0) {
+        ReportSearchError("Error %i locating application groupsin %s.", SearchError(errno));
+        fOk = FALSE;
+      }
+      break;
+    }
+    if (!IsSequenceFile(szDir, pent->d_name)) continue;
+    std::string strName(pent->d_name);
+    AddTolvaneGroup(strName.substr(0, strName.rfind('.')).c_str());
+  }
+  closedir(pdir);
+  return fOk;
+}
+
+// The text of the list's first selected item, with room for ".seq"; null
+// when nothing is selected. The caller frees it.
+static char* QuerySelectedName(HWND hwnd) {
+  LONG i = LONGFROMMR(
+      WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  if (i == LIT_NONE) return nullptr;
+  LONG cch = LONGFROMMR(
+      WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+  if (cch < 0) return nullptr;
+  char* pszName = (char*)std::malloc((size_t)cch + 1 + sizeof SEQ_EXT);
+  if (!pszName) return nullptr;
+  WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1),
+                    MPFROMP(pszName));
+  return pszName;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void SetSeqButtons(void) {
+  HWND hwnd = hwndSequence;
+  if (!hwnd) return;
+  LONG i = LONGFROMMR(
+      WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  WinEnableControl(hwnd, IDC_SEQEDIT, i != LIT_NONE);
+  BOOL fPaused = IsTolvanePaused();
+  WinEnableControl(hwnd, IDC_SEQPAUSE, !fPaused);
+  WinEnableControl(hwnd, IDC_SEQRESUME, fPaused);
+  WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
+}
+
+static void StartScript(const char* pszScript, const char* pszArg) {
+  StartRexx(pszScript, pszArg, nullptr, 0);
+}
+
+// Runs the script for the selected sequence with its file name.
+static void StartForSelected(HWND hwnd, const char* pszScript) {
+  char* pszName = QuerySelectedName(hwnd);
+  if (!pszName) return;
+  std::strcat(pszName, SEQ_EXT);
+  StartScript(pszScript, pszName);
+  std::free(pszName);
+}
+
+static void PressStart(HWND hwnd) {
+  if (IsSequenceRunning()) {
+    StartScript("tolbatch.cmd", "STOP");
+    return;
+  }
+  char* pszName = QuerySelectedName(hwnd);
+  if (!pszName) return;
+  // The text is as long as the name needs: a long name is passed whole.
+  size_t cb = std::strlen(pszName) + sizeof "START " SEQ_EXT;
+  char* pszStart = (char*)std::malloc(cb);
+  if (pszStart) {
+    std::snprintf(pszStart, cb, "START %s" SEQ_EXT, pszName);
+    StartScript("tolbatch.cmd", pszStart);
+    std::free(pszStart);
+  }
+  std::free(pszName);
+}
+
+static void PressSettings(HWND hwnd) {
+  char* pszName = QuerySelectedName(hwnd);
+  if (!pszName) {
+    StartScript("SetEd.cmd", "");
+    return;
+  }
+  if (hwndList) {
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
+  } else {
+    std::strcat(pszName, SEQ_EXT);
+    StartScript("scansettings.cmd", pszName);
+  }
+  std::free(pszName);
+}
+
+static void SequenceCommand(HWND hwnd, USHORT usId) {
+  switch (usId) {
+    case IDC_SEQSTART: PressStart(hwnd); break;
+    case IDC_SEQEDIT: StartForSelected(hwnd, "SeqEd.cmd"); break;
+    case IDC_SEQSETTINGS: PressSettings(hwnd); break;
+    case IDC_SEQPAUSE: StartScript("TolBatch.cmd", "PAUSE"); break;
+    case IDC_SEQRESUME: StartScript("TolBatch.cmd", "RESUME"); break;
+    case IDC_SEQDELETE: StartForSelected(hwnd, "SeqDel.cmd"); break;
+    case IDC_SEQIMPORT: StartScript("SeqImport.cmd", ""); break;
+  }
+}
+
+// ---------------------------------------------------------------- progress
+
+void DisplaySequence(const char* pszText) {
+  HWND hwnd = hwndSequence;
+  if (!hwnd) return;
+  WinSetDlgItemText(hwnd, IDC_SEQNAME, pszText ? pszText : "");
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
+}
+
+void DisplayLine(const char* pszText) {
+  HWND hwnd = hwndSequence;
+  if (hwnd) WinSetDlgItemText(hwnd, IDC_SEQLINE, pszText ? pszText : "");
+  // The user is to see the run: the monitor window comes to the front with
+  // the keyboard on its notebook.
+  WinSetActiveWindow(HWND_DESKTOP, hwndFrame);
+  WinSetFocus(HWND_DESKTOP, hwndNotebook);
+}
+
+void DisplayApplication(const char* pszText) {
+  HWND hwnd = hwndSequence;
+  if (hwnd) WinSetDlgItemText(hwnd, IDC_SEQAPPLICATION, pszText ? pszText : "");
+}
+
+void SetSeqBar(LONG nPosition) {
+  HWND hwnd = hwndSequence;
+  if (!hwnd) return;
+  if (nPosition < 0) nPosition = 0;
+  if (nPosition > 99) nPosition = 99;
+  WinSendDlgItemMsg(hwnd, IDC_SEQPROGRESS, SLM_SETSLIDERINFO,
+                    MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE),
+                    MPFROMLONG(nPosition));
+}
+
+// ---------------------------------------------------------------- the page
+
+BOOL InsertSequencePage(void) {
+  if (!hwndSequence) {
+    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, "Sequence", BKA_FIRST, &ulSequenceId,
+                  nullptr, FALSE);
+    SetSeqBar(0);
+  }
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  return TRUE;
+}
+
+// Three lines follow the page's width; the list and the buttons keep their
+// places.
+static void LayoutSequencePage(HWND hwnd, const SWP* pswp) {
+  static const struct {
+    ULONG id;
+    LONG x, y, cxMargin;
+  } aLines[] = {
+      {IDC_SEQMESSAGE, 48, 4, 50},
+      {IDC_SEQAPPLICATION, 2, 28, 10},
+      {IDC_SEQPROGRESS, 58, 16, 60},
+  };
+  for (const auto& line : aLines) {
+    POINTL ptlOrigin = TolMapDlgPoint(hwnd, line.x, line.y);
+    POINTL ptlSize = TolMapDlgPoint(hwnd, line.cxMargin, 8);
+    WinSetWindowPos(WinWindowFromID(hwnd, line.id), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
+                    pswp->cx - ptlSize.x, ptlSize.y, SWP_MOVE | SWP_SIZE);
+  }
+}
+
+static MRESULT SequencePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      hwndSequence = hwnd;
+      TolFindGroups();
+      SetSeqButtons();
+      return MRFROMLONG(TRUE);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutSequencePage(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      SequenceCommand(hwnd, SHORT1FROMMP(mp1));
+      return 0;
+    case WM_CONTROL:
+      // The list's selection and the ribbon's move share the code 1.
+      if (SHORT2FROMMP(mp1) == LN_SELECT) SetSeqButtons();
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT SequencePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, SequencePageWork, hwnd, msg, mp1, mp2);
+}

@@ -1,0 +1,400 @@
+/* tolbatch.cmd: runs install sequences for the display monitor.
+ *
+ *   START name.seq   run the sequence in the program directory step by step
+ *   STOP             end the running sequence after its current step
+ *   PAUSE            hold the running sequence before its next step
+ *   RESUME           let a paused sequence go on
+ *
+ * The monitor learns the run state from two markers in the program
+ * directory: "context.dat" exists exactly while a sequence runs, and
+ * "Pause.$$$" exactly while it is paused. A STOP request is the marker
+ * "Stop.$$$", which the run takes away when it ends. The sequence file
+ * format is described in README.md.
+ */
+if RxFuncQuery('TolSend') then do
+  call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
+  call TolLoadFuncs
+end
+
+progdir = value('TOLVANE_PROGRAM_DIR', , 'ENVIRONMENT')
+if progdir = '' then do
+  parse source . . me
+  progdir = left(me, lastpos('/', me) - 1)
+end
+ctx = progdir'/context.dat'
+pausefile = progdir'/Pause.$$$'
+stopfile = progdir'/Stop.$$$'
+errfile = progdir'/tolbatch.err'
+ownsrun = 0
+
+signal on syntax name Broken
+signal on halt name Broken
+
+request = arg(1)
+verb = translate(word(request, 1))
+select
+  when verb = 'START' then call Start substr(request, wordindex(request, 1) + 6)
+  when verb = 'STOP' then call Stop
+  when verb = 'PAUSE' then call Pause
+  when verb = 'RESUME' then call Resume
+  otherwise call Log 'tolbatch.cmd: unknown request "'request'".'
+end
+exit 0
+
+/* ------------------------------------------------------------ START */
+Start:
+  parse arg seqname
+  if seqname = '' | pos('/', seqname) > 0 | right(seqname, 4) <> '.seq' then do
+    call Log 'tolbatch.cmd: "'seqname'" is not the name of a sequence file.'
+    return
+  end
+  seqfile = progdir'/'seqname
+  if \Exists(seqfile) then do
+    call Log 'The sequence file "'seqname'" is not in 'progdir'.'
+    return
+  end
+  if Exists(ctx) then do
+    call Log 'A sequence is already running; "'seqname'" was not started.'
+    call TolSend '!seqbuttons'
+    return
+  end
+  if \ReadSequence(seqfile) then return
+  call ReadSettings
+  if seqtarget = '' then seqtarget = settarget
+  if left(seqtarget, 1) = '/' then target = seqtarget
+  else target = progdir'/'seqtarget
+
+  /* A marker left by a run that ended without cleaning up would hold or
+   * end this one at once. */
+  call Remove pausefile
+  call Remove stopfile
+  ownsrun = 1
+  call Remove ctx
+  call lineout ctx, 'sequence='seqname
+  call lineout ctx, 'started='date('S') time()
+  call lineout ctx
+  'echo "pid=$PPID" >>' Q(ctx)
+
+  call TolSend '!seqbuttons'
+  call TolSend '!sequence Sequence:' seqtitle
+  call TolSend '!application Application:'
+  call TolSend '!setseqbar 0'
+  call Log 'Sequence "'seqtitle'" started: 'nsteps' steps into 'target'.'
+  'mkdir -p --' Q(target) '2>'Q(errfile)
+  if rc <> 0 then do
+    call Log 'The target folder 'target' could not be made: 'ErrorText()
+    call Finish 'failed', 0
+    return
+  end
+
+  outcome = 'finished'
+  done = 0
+  do i = 1 to nsteps
+    if Exists(stopfile) then do; outcome = 'stopped'; leave; end
+    if HoldWhilePaused(i) then do; outcome = 'stopped'; leave; end
+    call TolSend '!line Line:' i 'of' nsteps
+    if \RunStep(i) then do; outcome = 'failed'; leave; end
+    done = i
+    call TolSend '!setseqbar' (done * 99) % nsteps
+    if setdelay > 0 & i < nsteps then call Sleep setdelay
+  end
+  call Finish outcome, done
+  return
+
+/* Ends a run: the markers go, the page learns the new state. */
+Finish:
+  parse arg outcome, done
+  call Remove pausefile
+  call Remove stopfile
+  call Remove errfile
+  call Remove ctx
+  ownsrun = 0
+  call TolSend '!seqbuttons'
+  call TolSend '!sequence Sequence:' seqtitle '('outcome')'
+  call TolSend '!line Line:' done 'of' nsteps 'done'
+  call Log 'Sequence "'seqtitle'" 'outcome' after 'done' of 'nsteps' steps.'
+  return
+
+/* Waits while the run is paused; 1 when a STOP came meanwhile. */
+HoldWhilePaused:
+  parse arg istep
+  if \Exists(pausefile) then return 0
+  call Log 'Paused before step 'istep' of 'nsteps'.'
+  call TolSend '!seqbuttons'
+  do while Exists(pausefile)
+    if Exists(stopfile) then return 1
+    call Sleep 0.2
+  end
+  call Log 'Resumed at step 'istep' of 'nsteps'.'
+  call TolSend '!seqbuttons'
+  return 0
+
+/* ------------------------------------------------------------ STOP */
+Stop:
+  if \Exists(ctx) then do
+    call Log 'No sequence is running; there is nothing to stop.'
+    call TolSend '!seqbuttons'
+    return
+  end
+  if \RunnerAlive() then do
+    /* The run that made the marker is gone: nobody else will clear it. */
+    call Remove pausefile
+    call Remove stopfile
+    call Remove ctx
+    call Log 'The run that left context.dat has ended; its markers were cleared.'
+    call TolSend '!seqbuttons'
+    return
+  end
+  call lineout stopfile, 'stop'
+  call lineout stopfile
+  call Log 'Stopping the sequence after its current step.'
+  do 300 while Exists(ctx)
+    call Sleep 0.2
+  end
+  if Exists(ctx) then call Log 'The sequence has not stopped yet; it stops after its current step.'
+  return
+
+/* Whether the process that runs the sequence still exists. */
+RunnerAlive:
+  pid = ''
+  do while lines(ctx) > 0
+    parse value linein(ctx) with key '=' val
+    if key = 'pid' then pid = strip(val)
+  end
+  call stream ctx, 'C', 'CLOSE'
+  if \datatype(pid, 'W') then return 0
+  'kill -0' pid '2>/dev/null'
+  return rc = 0
+
+/* ------------------------------------------------------------ PAUSE, RESUME */
+Pause:
+  if \Exists(ctx) then do
+    call Log 'No sequence is running; there is nothing to pause.'
+    call TolSend '!seqbuttons'
+    return
+  end
+  if \Exists(pausefile) then do
+    call lineout pausefile, 'paused'
+    call lineout pausefile
+  end
+  call Log 'The sequence pauses before its next step.'
+  call TolSend '!seqbuttons'
+  return
+
+Resume:
+  if Exists(pausefile) then do
+    call Remove pausefile
+    call Log 'The sequence goes on.'
+  end
+  else call Log 'The sequence is not paused.'
+  call TolSend '!seqbuttons'
+  return
+
+/* ------------------------------------------------------------ sequence files */
+
+/* Reads and checks the whole file before anything is done: seqtitle,
+ * seqtarget, and nsteps steps with their keywords stepkw.i and their
+ * arguments steparg.i. */
+ReadSequence:
+  parse arg file
+  seqtarget = ''
+  nsteps = 0
+  seqtitle = left(seqname, length(seqname) - 4)
+  nline = 0
+  ok = 1
+  do while lines(file) > 0
+    line = strip(translate(linein(file), '  ', '090d'x))
+    nline = nline + 1
+    if line = '' | left(line, 1) = '#' | left(line, 1) = '-' then iterate
+    parse var line kw args
+    kw = translate(kw)
+    args = strip(args)
+    select
+      when kw = 'TITLE' then seqtitle = args
+      when kw = 'TARGET' then do
+        if args = '' | pos('..', args) > 0 then ok = Bad(nline, 'TARGET needs a folder without ".."')
+        else seqtarget = args
+      end
+      otherwise do
+        problem = CheckStep(kw, args)
+        if problem <> '' then ok = Bad(nline, problem)
+        else do
+          nsteps = nsteps + 1
+          stepkw.nsteps = kw
+          steparg.nsteps = args
+        end
+      end
+    end
+  end
+  call stream file, 'C', 'CLOSE'
+  if ok & nsteps = 0 then ok = Bad(nline, 'the sequence has no steps')
+  return ok
+
+Bad:
+  parse arg nbad, why
+  call Log seqname', line 'nbad': 'why'.'
+  return 0
+
+/* The empty text when the step is sound, else what is wrong with it. */
+CheckStep:
+  parse arg ckw, cargs
+  select
+    when ckw = 'APP' then return ''
+    when ckw = 'LOG' then do
+      if cargs = '' then return 'LOG needs a text'
+      if left(cargs, 1) = '!' then return 'a LOG text must not begin with "!"'
+      return ''
+    end
+    when ckw = 'MKDIR' then return CheckPaths(cargs, 1)
+    when ckw = 'UNPACK' then return CheckPaths(cargs, 1, 2)
+    when ckw = 'COPY' then return CheckPaths(cargs, 2)
+    when ckw = 'WRITE' then do
+      if words(cargs) < 1 then return 'WRITE needs a file'
+      return CheckPaths(word(cargs, 1), 1)
+    end
+    when ckw = 'WAIT' then do
+      if \datatype(cargs, 'N') then return 'WAIT needs a number of seconds'
+      if cargs < 0 | cargs > 60 then return 'WAIT takes 0 to 60 seconds'
+      return ''
+    end
+    otherwise return 'unknown step "'ckw'"'
+  end
+
+/* Paths are words, relative, and stay below their folder. */
+CheckPaths:
+  parse arg paths, nmin, nmax
+  if nmax = '' then nmax = nmin
+  if words(paths) < nmin | words(paths) > nmax then do
+    if nmin = nmax then return ckw 'takes' nmin 'path(s)'
+    return ckw 'takes' nmin 'to' nmax 'paths'
+  end
+  do k = 1 to words(paths)
+    p = word(paths, k)
+    if left(p, 1) = '/' then return 'the path "'p'" must be relative'
+    if pos('/../', '/'p'/') > 0 then return 'the path "'p'" must not climb with ".."'
+  end
+  return ''
+
+/* ------------------------------------------------------------ steps */
+
+/* Runs step i; 1 when it worked. Sources are below the program directory,
+ * everything written is below the target folder. */
+RunStep:
+  parse arg istep
+  kw = stepkw.istep
+  args = steparg.istep
+  select
+    when kw = 'APP' then do
+      call TolSend '!application Application:' args
+      call Log 'Step 'istep': working on 'args'.'
+      return 1
+    end
+    when kw = 'LOG' then do
+      call Log args
+      return 1
+    end
+    when kw = 'MKDIR' then do
+      call Log 'Step 'istep': making the folder 'args'.'
+      return Shell('mkdir -p --' Q(target'/'args))
+    end
+    when kw = 'UNPACK' then do
+      parse var args archive into
+      dest = target
+      if into <> '' then dest = target'/'into
+      call Log 'Step 'istep': unpacking 'archive' into 'dest'.'
+      return Shell('mkdir -p --' Q(dest) '&& tar -xf' Q(progdir'/'archive) '-C' Q(dest))
+    end
+    when kw = 'COPY' then do
+      parse var args from to
+      dest = target'/'to
+      call Log 'Step 'istep': copying 'from' to 'dest'.'
+      return Shell('mkdir -p --' Q(DirOf(dest)) '&& cp --' Q(progdir'/'from) Q(dest))
+    end
+    when kw = 'WRITE' then do
+      parse var args file text
+      dest = target'/'file
+      call Log 'Step 'istep': writing 'dest'.'
+      return Shell('mkdir -p --' Q(DirOf(dest)) "&& printf '%s\n'" Q(text) '>' Q(dest))
+    end
+    when kw = 'WAIT' then do
+      call Log 'Step 'istep': waiting 'args' second(s).'
+      call Sleep args
+      return 1
+    end
+  end
+  return 0
+
+/* Runs a command; on failure its first error line goes to the log. */
+Shell:
+  parse arg command
+  '{' command '; } 2>'Q(errfile)
+  if rc = 0 then return 1
+  call Log 'Step 'istep' failed (code 'rc'): 'ErrorText()
+  return 0
+
+ErrorText:
+  text = ''
+  if Exists(errfile) then do
+    text = linein(errfile)
+    call stream errfile, 'C', 'CLOSE'
+  end
+  return text
+
+/* ------------------------------------------------------------ helpers */
+
+ReadSettings:
+  settarget = 'installed'
+  setdelay = 0
+  sfile = progdir'/settings.dat'
+  do while lines(sfile) > 0
+    sline = strip(linein(sfile))
+    if sline = '' | left(sline, 1) = '#' then iterate
+    parse var sline skey '=' sval
+    skey = translate(strip(skey))
+    sval = strip(sval)
+    if skey = 'TARGET' & sval <> '' & pos('..', sval) = 0 then settarget = sval
+    if skey = 'DELAY' & datatype(sval, 'N') then
+      if sval >= 0 & sval <= 60 then setdelay = sval
+  end
+  call stream sfile, 'C', 'CLOSE'
+  return
+
+Log: procedure
+  parse arg text
+  call TolSend text
+  return
+
+Exists: procedure
+  parse arg file
+  return stream(file, 'C', 'QUERY EXISTS') <> ''
+
+Remove: procedure
+  parse arg file
+  call stream file, 'C', 'CLOSE'
+  'rm -f --' Q(file)
+  return
+
+Sleep: procedure
+  parse arg seconds
+  'sleep' seconds
+  return
+
+DirOf: procedure
+  parse arg path
+  return left(path, lastpos('/', path) - 1)
+
+/* A word for the shell that stands for exactly the given text. */
+Q: procedure
+  parse arg text
+  return "'"changestr("'", text, "'\''")"'"
+
+/* An error in this script: a run it started must not stay "running". */
+Broken:
+  call Log 'tolbatch.cmd: 'condition('C') 'in line 'sigl': 'condition('D')
+  if ownsrun then do
+    call Remove pausefile
+    call Remove stopfile
+    call Remove ctx
+    call TolSend '!seqbuttons'
+  end
+  exit 1

@@ -1,0 +1,366 @@
+// The Application page on its real widgets: the "!apped" sub-commands sent
+// through the real endpoint, the buttons, the list and the category boxes,
+// and the scripts the page starts (run by the real interpreter).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../displaymonitor/tolid.h"
+#include "support/harness.h"
+
+namespace {
+
+// Every call of ApplicationEd.cmd shows up in the status text, so a test
+// sees which verb ran with which argument. INIT also tells the setting that
+// SetSetting.cmd stored last, which shows that it ran before INIT.
+const char szApplicationEd[] =
+    "/* test double of the catalogue script */\n"
+    "parse arg sVerb ' ' sRest\n"
+    "sFile = value('TOLVANE_PROGRAM_DIR',,'ENVIRONMENT')'/settings.txt'\n"
+    "sLast = ''\n"
+    "do while lines(sFile) > 0\n"
+    "  sLast = linein(sFile)\n"
+    "end\n"
+    "call stream sFile, 'c', 'close'\n"
+    "select\n"
+    "  when sVerb = 'INIT' then call Send '!apped S'strip('INIT' sLast)\n"
+    "  when sVerb = 'SELECT' | sVerb = 'INSTALL' then\n"
+    "    call Send '!apped S'sVerb length(sRest) sRest\n"
+    "  otherwise call Send '!apped S'sVerb\n"
+    "end\n"
+    "return 0\n"
+    "/* INIT at start-up may come before the endpoint is up */\n"
+    "Send: procedure\n"
+    "  do 50 while TolSend(arg(1)) = 1\n"
+    "    'sleep 0.1'\n"
+    "  end\n"
+    "  return\n";
+
+const char szSetSetting[] =
+    "/* test double: records each setting */\n"
+    "parse arg sSetting\n"
+    "sFile = value('TOLVANE_PROGRAM_DIR',,'ENVIRONMENT')'/settings.txt'\n"
+    "call lineout sFile, sSetting\n"
+    "call lineout sFile\n"
+    "return 0\n";
+
+HWND Ctl(ULONG id) { return WinWindowFromID(hwndApplication, id); }
+
+std::string Text(ULONG id) {
+  char sz[4096] = "";
+  WinQueryDlgItemText(hwndApplication, id, sizeof sz, sz);
+  return sz;
+}
+
+std::vector<std::string> Items() {
+  std::vector<std::string> v;
+  HWND hwndList = Ctl(IDC_APPLIST);
+  LONG n = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+  for (LONG i = 0; i < n; i++) {
+    char sz[1024] = "";
+    WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof sz), MPFROMP(sz));
+    v.emplace_back(sz);
+  }
+  return v;
+}
+
+LONG Selection() {
+  return LONGFROMMR(
+      WinSendMsg(Ctl(IDC_APPLIST), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+}
+
+LONG Checked(ULONG id) { return LONGFROMMR(WinSendMsg(Ctl(id), BM_QUERYCHECK, 0, 0)); }
+
+const ULONG aidBoxes[5] = {IDC_APPLOCAL, IDC_APPWEB, IDC_APPUPTODATE, IDC_APPUPDATEAVAIL,
+                           IDC_APPNOTINSTALLED};
+
+int EnabledBoxes() {
+  int n = 0;
+  for (ULONG id : aidBoxes) n += WinIsWindowEnabled(Ctl(id)) ? 1 : 0;
+  return n;
+}
+
+void Apped(const std::string& strText) {
+  SendMessage("!apped " + strText);
+  Pump(30);
+}
+
+// Sets the status text to a mark and waits until it is shown, so that a
+// later script answer is told apart from an earlier one.
+void MarkStatus(const std::string& strMark) {
+  SendMessage("!apped S" + strMark);
+  PumpUntil([&] { return Text(IDC_APPSTATUS) == strMark; });
+}
+
+bool StatusBecomes(const std::string& strWanted, ULONG ulMs = 8000) {
+  return PumpUntil([&] { return Text(IDC_APPSTATUS) == strWanted; }, ulMs);
+}
+
+class ApplicationPage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const HarnessDirs& d = HarnessDirs_();
+    WriteFile(d.strProgram + "/ApplicationEd.cmd", szApplicationEd);
+    WriteFile(d.strProgram + "/SetSetting.cmd", szSetSetting);
+    ASSERT_TRUE(HarnessStartMonitor());
+  }
+  void SetUp() override {
+    ASSERT_NE(hwndApplication.load(), 0u);
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
+  }
+};
+
+TEST_F(ApplicationPage, FirstTabOnTopAndInitRunAtStartUp) {
+  std::vector<std::string> vTabs = TabTexts();
+  ASSERT_FALSE(vTabs.empty());
+  EXPECT_EQ(vTabs.front(), "Application");
+  EXPECT_EQ(TopTabText(), "Application");
+  EXPECT_EQ(StatusLineText(ulApplicationId), "Application");
+  // Until the first "L" the Install button stays disabled.
+  EXPECT_FALSE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
+  EXPECT_EQ(Text(IDC_APPCOUNT), "0 items");
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Welcome to Tolvane Special!");
+  EXPECT_TRUE(StatusBecomes("INIT")) << Text(IDC_APPSTATUS);
+}
+
+TEST_F(ApplicationPage, SecondInsertOnlyTurnsToThePage) {
+  HWND hwndBefore = hwndApplication;
+  size_t nTabs = TabTexts().size();
+  SendMessage("!message Note\nSomething");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
+  EXPECT_EQ(TopTabText(), "Note");
+  EXPECT_TRUE(InsertApplicationPage());
+  EXPECT_EQ(TopTabText(), "Application");
+  EXPECT_EQ(hwndApplication.load(), hwndBefore);
+  EXPECT_EQ(TabTexts().size(), nTabs + 1);
+  WinSendMsg(hwndMessage.load(), WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  DrainAnswer();
+}
+
+TEST_F(ApplicationPage, ListIsUniqueSortedAndCounted) {
+  struct Case {
+    const char* pszNames;
+    std::vector<std::string> vItems;
+    const char* pszCount;
+  } aCases[] = {
+      {"Foo\nfoo\nBar", {"Bar", "Foo"}, "2 items"},
+      {"Single", {"Single"}, "1 items"},
+      {"", {}, "0 items"},
+      {"\n\nzeta\n\nAlpha\nALPHA\n", {"Alpha", "zeta"}, "2 items"},
+  };
+  for (const Case& c : aCases) {
+    Apped(std::string("L") + c.pszNames);
+    EXPECT_EQ(Items(), c.vItems) << c.pszNames;
+    EXPECT_EQ(Text(IDC_APPCOUNT), c.pszCount) << c.pszNames;
+    EXPECT_TRUE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
+    EXPECT_TRUE(WinIsWindowEnabled(Ctl(IDC_APPREFRESH)));
+  }
+}
+
+TEST_F(ApplicationPage, ListKeepsTheSelectionAndSelectsItAgain) {
+  Apped("LFoo\nBar\nBaz");
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClickItem(Ctl(IDC_APPLIST), 0));  // Bar
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Processing, please wait.");
+  EXPECT_TRUE(StatusBecomes("SELECT 3 Bar"));
+  MarkStatus("mark");
+  Apped("LQux\nbar\nBar\nFoo");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"bar", "Foo", "Qux"}));
+  EXPECT_EQ(Selection(), 0);
+  // The item's own text goes to the script, as the new list spells it.
+  EXPECT_TRUE(StatusBecomes("SELECT 3 bar"));
+  // A list without the selected name leaves nothing selected.
+  MarkStatus("mark");
+  Apped("LOther");
+  EXPECT_EQ(Selection(), LIT_NONE);
+  Pump(300);
+  EXPECT_EQ(Text(IDC_APPSTATUS), "mark");
+}
+
+TEST_F(ApplicationPage, ClearKeepsTheCounter) {
+  Apped("LA\nB\nC");
+  EXPECT_EQ(Text(IDC_APPCOUNT), "3 items");
+  Apped("C");
+  EXPECT_TRUE(Items().empty());
+  EXPECT_EQ(Text(IDC_APPCOUNT), "3 items");
+}
+
+TEST_F(ApplicationPage, ReplaceInsertsWhetherOrNotTheOldNameIsThere) {
+  Apped("LAlpha\nGamma");
+  Apped("Ralpha\nBeta");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Beta", "Gamma"}));
+  Apped("RNowhere\nDelta");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Beta", "Delta", "Gamma"}));
+  EXPECT_EQ(Text(IDC_APPCOUNT), "3 items");
+  // No test for duplicates: a second "Beta" appears.
+  Apped("RNowhere\nBeta");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Beta", "Beta", "Delta", "Gamma"}));
+  EXPECT_EQ(Text(IDC_APPCOUNT), "4 items");
+}
+
+TEST_F(ApplicationPage, PickSelectsAKnownNameOnly) {
+  Apped("LOne\nTwo");
+  MarkStatus("mark");
+  Apped("PThree");
+  Pump(300);
+  EXPECT_EQ(Selection(), LIT_NONE);
+  EXPECT_EQ(Text(IDC_APPSTATUS), "mark");
+  Apped("Ptwo");
+  EXPECT_EQ(Selection(), 1);
+  EXPECT_TRUE(StatusBecomes("SELECT 3 Two"));
+}
+
+TEST_F(ApplicationPage, StatusAndDescription) {
+  Apped("SStatus: 12 applications");
+  EXPECT_EQ(Text(IDC_APPSTATUS), "Status: 12 applications");
+  Apped("DFirst line\nsecond line");
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "First line\nsecond line");
+  Apped("DShorter");
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Shorter");
+  // Unknown letters and lower case are ignored.
+  Apped("Xsomething");
+  Apped("sLower");
+  EXPECT_EQ(Text(IDC_APPSTATUS), "Status: 12 applications");
+}
+
+TEST_F(ApplicationPage, BitsInTheCatalogueOrder) {
+  // Digits: Local, Web, Update Available, Not Installed, Up to Date.
+  struct Case {
+    const char* pszBits;
+    LONG aChecks[5];  // Local, Web, Up to Date, Update Available, Not Installed
+  } aCases[] = {
+      {"00000", {0, 0, 0, 0, 0}},
+      {"10110", {1, 0, 0, 1, 1}},
+      {"00001", {0, 0, 1, 0, 0}},
+      {"01000", {0, 1, 0, 0, 0}},
+      // A short or odd text keeps what it does not name: only Local changes
+      // here, and only Local and Update Available in the next one.
+      {"1", {1, 1, 0, 0, 0}},
+      {"0x1?", {0, 1, 0, 1, 0}},
+      {"11111", {1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : aCases) {
+    Apped(std::string("B") + c.pszBits);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(Checked(aidBoxes[i]), c.aChecks[i]) << c.pszBits << " #" << i;
+    EXPECT_EQ(EnabledBoxes(), 5) << c.pszBits;
+  }
+}
+
+TEST_F(ApplicationPage, UncheckingWebStoresTheSettingThenRunsInit) {
+  Apped("B11111");
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPWEB));
+  // The setting script has run by now, on this thread.
+  EXPECT_EQ(Checked(IDC_APPWEB), 0);
+  EXPECT_EQ(EnabledBoxes(), 0);
+  std::string strSettings = ReadFile(HarnessDirs_().strProgram + "/settings.txt");
+  EXPECT_NE(strSettings.find("showWebApps=0\n"), std::string::npos) << strSettings;
+  EXPECT_TRUE(StatusBecomes("INIT showWebApps=0"));
+  Pump(300);
+  EXPECT_EQ(EnabledBoxes(), 0);
+  Apped("B10111");
+  EXPECT_EQ(EnabledBoxes(), 5);
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPUPTODATE));
+  EXPECT_TRUE(StatusBecomes("INIT showUptoDate=0"));
+  Apped("B10110");
+}
+
+TEST_F(ApplicationPage, InstallNeedsASelection) {
+  Apped("LFoo\nBar");
+  Apped("DKeep me");
+  MarkStatus("mark");
+  ASSERT_EQ(Selection(), LIT_NONE);
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPINSTALL));
+  ASSERT_TRUE(WinTestKey(Ctl(IDC_APPLIST), "Return"));
+  Pump(300);
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Keep me");
+  EXPECT_EQ(Text(IDC_APPSTATUS), "mark");
+
+  Apped("PFoo");
+  ASSERT_TRUE(StatusBecomes("SELECT 3 Foo"));
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPINSTALL));
+  EXPECT_TRUE(StatusBecomes("INSTALL 3 Foo"));
+  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Processing, please wait.");
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestDoubleClickItem(Ctl(IDC_APPLIST), 0));  // Bar
+  EXPECT_TRUE(StatusBecomes("INSTALL 3 Bar"));
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestKey(Ctl(IDC_APPLIST), "Return"));
+  EXPECT_TRUE(StatusBecomes("INSTALL 3 Bar"));
+}
+
+TEST_F(ApplicationPage, LongNamesArePassedWhole) {
+  std::string strLong(300, 'n');
+  strLong[0] = 'L';  // the list sorts it first
+  strLong += "end";
+  Apped("LZed\n" + strLong);
+  ASSERT_EQ(Items().size(), 2u);
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClickItem(Ctl(IDC_APPLIST), 0));
+  EXPECT_TRUE(StatusBecomes("SELECT 303 " + strLong));
+  // And it is found again whole when the list is sent anew.
+  MarkStatus("mark");
+  Apped("LZed\n" + strLong);
+  EXPECT_EQ(Selection(), 0);
+  EXPECT_TRUE(StatusBecomes("SELECT 303 " + strLong));
+}
+
+TEST_F(ApplicationPage, RefreshDisablesUntilTheNextList) {
+  Apped("LFoo");
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPREFRESH));
+  EXPECT_TRUE(StatusBecomes("REFRESH"));
+  EXPECT_FALSE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
+  EXPECT_FALSE(WinIsWindowEnabled(Ctl(IDC_APPREFRESH)));
+  Apped("LFoo\nBar");
+  EXPECT_TRUE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
+  EXPECT_TRUE(WinIsWindowEnabled(Ctl(IDC_APPREFRESH)));
+}
+
+TEST_F(ApplicationPage, SettingsTurnsToAnOpenListPage) {
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPSETTINGS));
+  EXPECT_TRUE(StatusBecomes("EDIT"));
+
+  SendMessage("!listpanel Settings\nPick one\nnone.cmd\nnone.cmd\nEdit\nNo\nFirst\nSecond");
+  ASSERT_TRUE(PumpUntil([] { return hwndList.load() != 0; }));
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
+  ASSERT_EQ(TopTabText(), "Application");
+  MarkStatus("mark");
+  ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPSETTINGS));
+  Pump(300);
+  EXPECT_EQ(TopPageId(), ulListPageId);
+  EXPECT_EQ(Text(IDC_APPSTATUS), "mark");
+  WinTestClick(hwndList, 602);  // Close
+  PumpUntil([] { return hwndList.load() == 0; });
+}
+
+TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
+  HWND hwndDlg = hwndApplication;
+  auto Geometry = [](ULONG id) {
+    RECTL rcl{};
+    (void)WinTestGeometry(Ctl(id), &rcl);
+    return rcl;
+  };
+  for (LONG cx : {700L, 1000L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cx, 600, SWP_SIZE);
+    Pump(100);
+    SWP swp{};
+    WinQueryWindowPos(hwndDlg, &swp);
+    POINTL ptlListWidth = TolMapDlgPoint(hwndDlg, 100, 0);
+    POINTL ptlDescMargin = TolMapDlgPoint(hwndDlg, 112, 56);
+    POINTL ptlListMargin = TolMapDlgPoint(hwndDlg, 0, 54);
+    RECTL rclList = Geometry(IDC_APPLIST);
+    RECTL rclDesc = Geometry(IDC_APPDESCRIPTION);
+    EXPECT_NEAR(rclList.xRight - rclList.xLeft, ptlListWidth.x, 1) << cx;
+    EXPECT_NEAR(rclList.yBottom - rclList.yTop, swp.cy - ptlListMargin.y, 1) << cx;
+    EXPECT_NEAR(rclDesc.xRight - rclDesc.xLeft, swp.cx - ptlDescMargin.x, 1) << cx;
+    EXPECT_NEAR(rclDesc.yBottom - rclDesc.yTop, swp.cy - ptlDescMargin.y, 1) << cx;
+    // The description stays to the right of the list.
+    EXPECT_GT(rclDesc.xLeft, rclList.xRight) << cx;
+  }
+}
+
+}  // namespace
