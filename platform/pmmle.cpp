@@ -232,7 +232,7 @@ bool MleExport(Wnd* pwnd, QPlainTextEdit* e, LONG* piptOffset, ULONG* pcb, MRESU
     qsizetype cUnits = 1;
     if (p[i] == QChar::ParagraphSeparator) {
       cbChar = BreakBytes(pwnd);
-      std::memcpy(ach, "\r\n" + (cbChar == 2 ? 0 : 1), (size_t)cbChar);
+      std::memcpy(ach, &"\r\n"[cbChar == 2 ? 0 : 1], (size_t)cbChar);
     } else {
       cbChar = PutUtf8(p, i, n, ach);
       if (cbChar == 4) cUnits = 2;
