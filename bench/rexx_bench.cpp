@@ -1,7 +1,8 @@
 // Costs of the script runner, as medians:
 //   - TolRexx on a trivial script (lookup, registration check, interpreter),
 //   - StartRexx until the script's first message reaches the main loop,
-//   - the bare RexxStart of the same script, the floor of both;
+//   - the bare RexxStart of the same script, the floor of both,
+//   - and the message alone, sent from a fresh thread without a script;
 // and the C stack that a recursive script takes per level, which sizes the
 // script threads' stacks.
 #define INCL_RXSUBCOM
@@ -72,6 +73,20 @@ static double BenchStartRexx(int nRuns) {
   return Median(v);
 }
 
+// The same message sent from a fresh thread without any script: what the
+// endpoint and the main loop take of the StartRexx figure.
+static double BenchPlainMessage(int nRuns) {
+  std::vector<double> v;
+  for (int i = 0; i < nRuns; i++) {
+    std::string strLine = "plain " + std::to_string(i);
+    auto tp = Clock::now();
+    SendMessage(strLine);
+    if (!WaitForLogLine(strLine, 10000)) return -1;
+    v.push_back(MsSince(tp));
+  }
+  return Median(v);
+}
+
 // ---------------------------------------------------------------- stack use
 
 struct StackRun {
@@ -130,9 +145,11 @@ int main() {
   double dTolRexx = BenchTolRexx(500);
   double dBare = BenchBareRexxStart(dirs.strProgram + "/trivial.cmd", 500);
   double dStart = BenchStartRexx(100);
+  double dPlain = BenchPlainMessage(100);
   std::printf("TolRexx, trivial script:                  median %8.3f ms\n", dTolRexx);
   std::printf("StartRexx until its first pipe message:   median %8.3f ms\n", dStart);
   std::printf("bare RexxStart, same script (the floor):  median %8.3f ms\n", dBare);
+  std::printf("the same message from a plain thread:     median %8.3f ms\n", dPlain);
 
   size_t cbBase = StackUsed(0);
   std::printf("script thread stack, trivial recursion:   %8zu bytes\n", cbBase);

@@ -214,6 +214,8 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   char szText[TOL_PATHMAX + 64];
   RXSTRING rxArg, rxResult;
   SHORT sReturnCode = 0;
+  if (!pszRexxName) pszRexxName = "";
+  if (!pszRexxArg) pszRexxArg = "";
   if (!fRexxThreadReady) RexxInit();
   std::string strScript = TolFindScript(pszRexxName);
   MAKERXSTRING(rxArg, (char*)pszRexxArg, (ULONG)std::strlen(pszRexxArg));

@@ -640,13 +640,21 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
   return f;
 }
 
+// As the window manager does, turning updates off takes the window off the
+// screen without a repaint of its own, and turning them on shows it again;
+// the parent paints the area meanwhile, so no stale picture is left there.
 BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   BOOL f = FALSE;
   RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    if (p->kind == Kind::Control) {
+      p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
+      p->w->setVisible(fEnable);
+    } else {
       p->w->setUpdatesEnabled(fEnable);
-      f = TRUE;
     }
+    f = TRUE;
   });
   return f;
 }
