@@ -21,6 +21,9 @@
 
 // ---------------------------------------------------------------- Query page
 #define IDD_QUERYPAGE 300
+#define IDC_QUERYTEXT 301
+#define IDC_QUERYENTRY 302
+#define IDC_QUERYBROWSE 304
 
 // Shared by the script-requested pages: their OK and Cancel buttons.
 #define IDC_OK 303
@@ -28,6 +31,9 @@
 
 // ---------------------------------------------------------------- Choice page
 #define IDD_CHOICEPAGE 350
+#define IDC_CHOICE1 351  // choice n is IDC_CHOICE1 + n - 1, up to 355
+#define IDC_CHOICE5 355
+#define IDC_CHOICETEXT 356
 
 // ---------------------------------------------------------------- Message page
 #define IDD_MESSAGEPAGE 400
@@ -82,6 +88,14 @@
 
 // ---------------------------------------------------------------- Edit Path page
 #define IDD_EDITPATHPAGE 720
+#define IDC_EPPROMOTE 721
+#define IDC_EPDEMOTE 722
+#define IDC_EPNEW 723
+#define IDC_EPDELETE 724
+#define IDC_EPSAVE 725
+#define IDC_EPDISCARD 726
+#define IDC_EPLIST 727
+#define IDC_EPTEXT 728
 
 // ---------------------------------------------------------------- Application page
 #define IDD_APPLICATIONPAGE 729

@@ -139,11 +139,22 @@ void DisplayMessageText(const char* pszMessage);
 
 // ---------------------------------------------------------------- Query page
 extern std::atomic<HWND> hwndQuery;
+extern ULONG ulQueryPageId;
+extern ULONG ulQueryPrevId;
 BOOL InsertQueryPage(char* pszParameter);
+MRESULT QueryPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void DisplayQueryText(const char* pszText);
+void DisplayEntryText(const char* pszText);
 
 // ---------------------------------------------------------------- Choice page
 extern std::atomic<HWND> hwndChoice;
+extern ULONG ulChoicePageId;
+extern char* aszChoice[6];  // slots 1 to 5, in button order
 BOOL InsertChoicePage(char* pszParameter);
+MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void DisplayChoiceText(const char* pszText);
+void DisplayChoices(void);
+void SetDefaultChoice(const char* pszText);
 
 // ---------------------------------------------------------------- Checklist and Radiolist pages
 extern std::atomic<HWND> hwndChecklist;
@@ -186,7 +197,12 @@ MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // ---------------------------------------------------------------- Edit Path page
 extern std::atomic<HWND> hwndEditPath;
+extern ULONG ulEditPathId;
 BOOL InsertEditPath(char* pszParameter);
+MRESULT EditPathProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The directory picker: pszName (TOL_PATHMAX bytes, may be null) holds the
+// starting directory and, after OK, the chosen one; pszTitle may be null.
+BOOL PickDirectory(char* pszName, const char* pszTitle);
 
 // ---------------------------------------------------------------- Sequence page
 extern std::atomic<HWND> hwndSequence;

@@ -37,7 +37,7 @@ if fChange then do
     else if sNew \= '' then
       call TolSend '"'sNew'" is not a full path; the install folder stays as it was.'
   end
-  else call Store sKey'='(Setting(sKey) \= 1)
+  else call Store sKey || '=' || (Setting(sKey) \= 1)
   /* The Application page shows the new list and category boxes. */
   interpret "call '"changestr("'", sDir'/ApplicationEd.cmd', "''")"' 'INIT'"
 end

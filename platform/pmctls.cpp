@@ -77,12 +77,22 @@ class BitmapLabel : public QLabel {
 
 // ---------------------------------------------------------------- buttons
 
+// A radio button answers clicks anywhere in its window, as the window
+// manager's do, not only on its circle and text.
+class RadioButton : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   ULONG ulPrimary = pc->flStyle & BS_PRIMARYSTYLES;
   HWND hwnd = pwnd->hwnd;
   SetTextOf(pwnd, pc->pszText);
   if (ulPrimary == BS_AUTORADIOBUTTON || ulPrimary == BS_RADIOBUTTON) {
-    auto* rb = new QRadioButton(MnemonicText(pc->pszText), parent);
+    auto* rb = new RadioButton(MnemonicText(pc->pszText), parent);
     // A group starts at a button with WS_GROUP; the ones after it join it.
     QButtonGroup* grp = parent->property("tolRadioGroup").value<QButtonGroup*>();
     if (!grp || (pc->flStyle & WS_GROUP)) {

@@ -4,9 +4,12 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "pmgpiint.h"
 #include "pmint.h"
@@ -38,7 +41,9 @@ QListWidget* LB(Wnd* pwnd) { return qobject_cast<QListWidget*>(pwnd->w.data()); 
 QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
 
 // LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
-// each of them (WM_DRAWITEM) on a presentation space of the list box.
+// each of them (WM_DRAWITEM) on a presentation space of the list box. All
+// items get the same size, as wide as the widest text needs, so that the
+// view never lays out item by item (which long lists cannot afford).
 class OwnerDrawDelegate : public QStyledItemDelegate {
  public:
   OwnerDrawDelegate(HWND hwndList, QListWidget* lb) : QStyledItemDelegate(lb), hwndList_(hwndList), lb_(lb) {}
@@ -57,10 +62,12 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     if (cyItem_ <= 0) return sz;
     // Without a width of the owner's, room for the text after a square of
     // the item's height, so that the horizontal scroll bar reaches the end.
-    int cx = cxItem_ > 0 ? cxItem_
-                         : lb_->fontMetrics().horizontalAdvance(idx.data().toString()) +
-                               cyItem_ + 5 + 2;
+    int cx = cxItem_ > 0 ? cxItem_ : cxTextMax_ + cyItem_ + 5 + 2;
     return QSize(cx, cyItem_);
+  }
+
+  void NoteText(const QString& str) {
+    cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& opt,
@@ -97,7 +104,49 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   mutable bool fMeasured_ = false;
   mutable int cyItem_ = 0;
   mutable int cxItem_ = 0;
+  int cxTextMax_ = 0;
 };
+
+// Selected item by item, a list would keep one selection range per item, and
+// the selection model's work grows with the number of its ranges: neighbours
+// are joined into one range (which changes nothing that shows).
+void JoinSelectedRanges(QListWidget* lb) {
+  QItemSelectionModel* sm = lb->selectionModel();
+  const QItemSelection sel = sm->selection();
+  if (sel.size() < 2) return;
+  std::vector<std::pair<int, int>> v;
+  for (const QItemSelectionRange& r : sel) v.emplace_back(r.top(), r.bottom());
+  std::sort(v.begin(), v.end());
+  size_t n = 0;
+  for (size_t i = 1; i < v.size(); i++) {
+    if (v[i].first <= v[n].second + 1) v[n].second = std::max(v[n].second, v[i].second);
+    else v[++n] = v[i];
+  }
+  v.resize(n + 1);
+  if (v.size() == (size_t)sel.size()) return;
+  QItemSelection joined;
+  for (const auto& [top, bottom] : v) joined.select(lb->model()->index(top, 0), lb->model()->index(bottom, 0));
+  QSignalBlocker block(sm);
+  sm->select(joined, QItemSelectionModel::ClearAndSelect);
+}
+
+// An item of a multiple-selection list selected or deselected by message.
+// The view learns of it through one repaint: told by the selection model, it
+// would lay out all items anew for each item of a list being filled.
+void SetMultiSelected(Wnd* pwnd, QListWidget* lb, QListWidgetItem* it, bool fSelect) {
+  if (it->isSelected() == fSelect) return;
+  {
+    QSignalBlocker block(lb->selectionModel());
+    it->setSelected(fSelect);
+    if (fSelect) JoinSelectedRanges(lb);
+  }
+  lb->viewport()->update();
+  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, LN_SELECT), MPFROMHWND(pwnd->hwnd));
+}
+
+OwnerDrawDelegate* OwnerDrawOf(QListWidget* lb) {
+  return dynamic_cast<OwnerDrawDelegate*>(lb->itemDelegate());
+}
 
 QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   auto* lb = new ListWidget(parent);
@@ -106,13 +155,8 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   lb->setHorizontalScrollBarPolicy((pc->flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
-  if (pc->flStyle & LS_OWNERDRAW) {
-    lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
-    // Widths differ with the texts; the height is the owner's, the same for all.
-    lb->setUniformItemSizes(false);
-  } else {
-    lb->setUniformItemSizes(true);
-  }
+  if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
+  lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
       SendOnGui(p->hwndParent, WM_CONTROL, MPFROM2SHORT(p->id, LN_SELECT), MPFROMHWND(p->hwnd));
@@ -156,6 +200,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       else at = (int)std::clamp<LONG>(n, 0, lb->count());
       auto* it = new QListWidgetItem(FromBytes(ba));
       it->setData(RoleBytes, ba);
+      if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
       lb->blockSignals(true);
       lb->insertItem(at, it);
       lb->blockSignals(false);
@@ -163,7 +208,17 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       return true;
     }
     case LM_DELETEITEM:
-      if (QListWidgetItem* it = item(n)) delete it;
+      if (QListWidgetItem* it = item(n)) {
+        // Deleting never selects another item, as the window manager's
+        // list boxes do; the view would select the next one by itself.
+        QList<QListWidgetItem*> listKeep = lb->selectedItems();
+        listKeep.removeAll(it);
+        lb->blockSignals(true);
+        delete it;
+        lb->clearSelection();
+        for (QListWidgetItem* itKeep : listKeep) itKeep->setSelected(true);
+        lb->blockSignals(false);
+      }
       *pmr = MRFROMLONG(lb->count());
       return true;
     case LM_DELETEALL:
@@ -178,9 +233,12 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
         lb->clearSelection();
         *pmr = MRFROMLONG(TRUE);
       } else if (QListWidgetItem* it = item(n)) {
-        if (fSelect && lb->selectionMode() == QAbstractItemView::SingleSelection)
-          lb->setCurrentItem(it);
-        it->setSelected(fSelect);
+        if (lb->selectionMode() == QAbstractItemView::MultiSelection) {
+          SetMultiSelected(pwnd, lb, it, fSelect);
+        } else {
+          if (fSelect) lb->setCurrentItem(it);
+          it->setSelected(fSelect);
+        }
         *pmr = MRFROMLONG(TRUE);
       } else {
         *pmr = MRFROMLONG(FALSE);
@@ -223,6 +281,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
         QByteArray ba(mp2 ? (const char*)mp2 : "");
         it->setData(RoleBytes, ba);
         it->setText(FromBytes(ba));
+        if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
         *pmr = MRFROMLONG(TRUE);
       }
       return true;

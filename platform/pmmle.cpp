@@ -28,9 +28,18 @@ namespace {
 
 struct MleState {
   QByteArray baPending;     // bytes held back by the last import: a cut character or CR
+  LONG iPendingAt = 0;      // where they belong
+  quint64 nPendingGeneration = 0;
   bool fInImport = false;   // the field's own import is changing the document
   bool fBytesKnown = false;  // cbText below is up to date
   qint64 cbText = 0;        // UTF-8 bytes of the whole text, line breaks not counted
+  // The block an export last read, so that a long export walks each block's
+  // text once; valid while nGeneration is unchanged.
+  quint64 nGeneration = 0;
+  quint64 nExportGeneration = ~0ULL;
+  int iExportBlockPos = -1;
+  QTextBlock blkExport;
+  QString strExportBlock;
 };
 
 QPlainTextEdit* Mle(Wnd* pwnd) { return qobject_cast<QPlainTextEdit*>(pwnd->w.data()); }
@@ -181,8 +190,15 @@ QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   // The state lives as long as the widget, which may outlive its handle.
   auto sp = std::make_shared<MleState>();
   pwnd->pExtra = sp.get();
-  QObject::connect(e->document(), &QTextDocument::contentsChange, e, [sp](int, int, int) {
-    if (!sp->fInImport) sp->fBytesKnown = false;
+  sp->fBytesKnown = e->document()->isEmpty();
+  QTextDocument* doc = e->document();
+  QObject::connect(doc, &QTextDocument::contentsChange, e, [sp, doc](int, int, int) {
+    sp->nGeneration++;
+    if (sp->fInImport) return;
+    // An emptied field is known again at once: a log that is cleared and
+    // loaded anew never has its bytes counted from the start.
+    sp->fBytesKnown = doc->isEmpty();
+    sp->cbText = 0;
   });
   return e;
 }
@@ -191,60 +207,89 @@ bool MleImport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULO
                MRESULT* pmr) {
   ULONG cb = std::min<ULONG>(cbAsked, pwnd->cbImport);
   if (!pwnd->pImport || !piptOffset) return true;
+  QTextDocument* doc = e->document();
+  LONG cTotal = TextLength(e);
+  LONG iAt = (*piptOffset < 0 || *piptOffset >= cTotal) ? cTotal : *piptOffset;
+  // Held-back bytes belong to the import that continues where the last one
+  // ended; any other change of the text makes them meaningless.
+  if (ps->nGeneration != ps->nPendingGeneration || iAt != ps->iPendingAt) ps->baPending.clear();
   QByteArray ba = ps->baPending + QByteArray(pwnd->pImport, (qsizetype)cb);
   ps->baPending.clear();
   HoldBackTail(pwnd, ps, ba);
   *pmr = MRFROMLONG(cb);
-  if (ba.isEmpty()) return true;
-  QString s = DecodeText(ba);
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  QTextCursor c(doc);
-  if (*piptOffset < 0 || *piptOffset >= cTotal) c.movePosition(QTextCursor::End);
-  else c.setPosition((int)*piptOffset);
-  ps->fInImport = true;
-  c.insertText(s);
-  ps->fInImport = false;
-  if (ps->fBytesKnown) ps->cbText += TextBytes(s);
-  *piptOffset = c.position();
+  if (!ba.isEmpty()) {
+    QString s = DecodeText(ba);
+    QTextCursor c(doc);
+    // Inside an edit block the cursor does not lay out the line it lands on.
+    c.beginEditBlock();
+    c.setPosition((int)iAt);
+    ps->fInImport = true;
+    c.insertText(s);
+    c.endEditBlock();
+    ps->fInImport = false;
+    if (ps->fBytesKnown) ps->cbText += TextBytes(s);
+    iAt = c.position();
+  }
+  *piptOffset = iAt;
+  ps->iPendingAt = iAt;
+  ps->nPendingGeneration = ps->nGeneration;
   return true;
 }
 
 // Copies from *piptOffset into the transfer buffer, at most its size and
 // at most *pcb bytes, whole characters only; advances the offset and lowers
-// the count.
-bool MleExport(Wnd* pwnd, QPlainTextEdit* e, LONG* piptOffset, ULONG* pcb, MRESULT* pmr) {
+// the count. Reads block texts directly: a cursor would lay the text out.
+bool MleExport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULONG* pcb,
+               MRESULT* pmr) {
   if (!pwnd->pImport || !piptOffset || !pcb) return true;
+  QTextDocument* doc = e->document();
   LONG cTotal = TextLength(e);
-  LONG iStart = std::clamp<LONG>(*piptOffset, 0, cTotal);
+  LONG i = std::clamp<LONG>(*piptOffset, 0, cTotal);
   ULONG cbRoom = std::min<ULONG>(pwnd->cbImport, *pcb);
-  // Every character takes at least one byte, so this many always suffice.
-  LONG cchTake = std::min<LONG>((LONG)cbRoom, cTotal - iStart);
-  QString s = TextRange(e->document(), iStart, iStart + cchTake);
-  char* pchOut = (char*)pwnd->pImport;
-  const QChar* p = s.constData();
-  qsizetype n = s.size();
-  ULONG cbOut = 0;
-  qsizetype i = 0;
-  while (i < n) {
-    char ach[4];
-    int cbChar;
-    qsizetype cUnits = 1;
-    if (p[i] == QChar::ParagraphSeparator) {
-      cbChar = BreakBytes(pwnd);
-      std::memcpy(ach, &"\r\n"[cbChar == 2 ? 0 : 1], (size_t)cbChar);
-    } else {
-      cbChar = PutUtf8(p, i, n, ach);
-      if (cbChar == 4) cUnits = 2;
-      // A pair cut by the end of the range waits for the next export.
-      if (QChar::isHighSurrogate(p[i].unicode()) && i + 1 == n && iStart + n < cTotal) break;
-    }
-    if (cbOut + (ULONG)cbChar > cbRoom) break;
-    std::memcpy(pchOut + cbOut, ach, (size_t)cbChar);
-    cbOut += (ULONG)cbChar;
-    i += cUnits;
+  QTextBlock b;
+  if (ps->nExportGeneration == ps->nGeneration && ps->iExportBlockPos >= 0 &&
+      i >= ps->iExportBlockPos && i <= ps->iExportBlockPos + ps->strExportBlock.size()) {
+    b = ps->blkExport;
+  } else {
+    b = doc->findBlock((int)i);
+    ps->blkExport = b;
+    ps->strExportBlock = b.text();
+    ps->iExportBlockPos = b.position();
+    ps->nExportGeneration = ps->nGeneration;
   }
-  *piptOffset = iStart + (LONG)i;
+  char* pchOut = (char*)pwnd->pImport;
+  ULONG cbOut = 0;
+  while (b.isValid()) {
+    const QChar* p = ps->strExportBlock.constData();
+    qsizetype n = ps->strExportBlock.size();
+    qsizetype iIn = i - ps->iExportBlockPos;
+    bool fFull = false;
+    while (iIn < n) {
+      char ach[4];
+      int cbChar = PutUtf8(p, iIn, n, ach);
+      if (cbOut + (ULONG)cbChar > cbRoom) {
+        fFull = true;
+        break;
+      }
+      std::memcpy(pchOut + cbOut, ach, (size_t)cbChar);
+      cbOut += (ULONG)cbChar;
+      qsizetype cUnits = (cbChar == 4) ? 2 : 1;
+      iIn += cUnits;
+      i += (LONG)cUnits;
+    }
+    QTextBlock bNext = b.next();
+    if (fFull || !bNext.isValid()) break;
+    ULONG cbBreak = (ULONG)BreakBytes(pwnd);
+    if (cbOut + cbBreak > cbRoom) break;
+    std::memcpy(pchOut + cbOut, "\r\n" + (cbBreak == 2 ? 0 : 1), cbBreak);
+    cbOut += cbBreak;
+    i++;
+    b = bNext;
+    ps->blkExport = b;
+    ps->strExportBlock = b.text();
+    ps->iExportBlockPos = b.position();
+  }
+  *piptOffset = i;
   *pcb -= cbOut;
   *pmr = MRFROMLONG(cbOut);
   return true;
@@ -309,7 +354,7 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case MLM_IMPORT:
       return MleImport(pwnd, e, ps, (LONG*)mp1, LONGFROMMP(mp2), pmr);
     case MLM_EXPORT:
-      return MleExport(pwnd, e, (LONG*)mp1, (ULONG*)mp2, pmr);
+      return MleExport(pwnd, e, ps, (LONG*)mp1, (ULONG*)mp2, pmr);
     case MLM_QUERYLINECOUNT:
       *pmr = MRFROMLONG(doc->blockCount());
       return true;

@@ -243,3 +243,37 @@ TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListPages, ResizingLaysOutTheListAndTheInstructions) {
+  HWND hwndC = OpenChecklist({"C", "Instructions", "P", "a"});
+  HWND hwndR = OpenRadiolist({"R", "Instructions", "P", "a"});
+  ASSERT_TRUE(hwndC && hwndR);
+  for (LONG cxFrame : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SWP swpC = SizeOf(hwndC);
+    SWP swpList = PosOf(hwndC, IDC_CHECKLIST);
+    SWP swpText = PosOf(hwndC, IDC_CHECKINSTRUCTIONS);
+    EXPECT_EQ(swpList.x, DlgX(hwndC, 4));
+    EXPECT_EQ(swpList.y, DlgY(hwndC, 26));
+    EXPECT_EQ(swpList.cx, swpC.cx - DlgX(hwndC, 10));
+    EXPECT_EQ(swpList.cy, swpC.cy - DlgY(hwndC, 54));
+    EXPECT_EQ(swpText.y, swpC.cy - DlgY(hwndC, 26));
+    EXPECT_EQ(swpText.cx, swpC.cx - DlgX(hwndC, 10));
+    // The buttons and the prompt keep their places.
+    EXPECT_EQ(PosOf(hwndC, IDC_CHECKNONE).x, DlgX(hwndC, 74));
+    EXPECT_EQ(PosOf(hwndC, IDC_CHECKPROMPT).y, DlgY(hwndC, 4));
+
+    SWP swpR = SizeOf(hwndR);
+    swpList = PosOf(hwndR, IDC_RADIOLIST);
+    swpText = PosOf(hwndR, IDC_RADIOINSTRUCTIONS);
+    EXPECT_EQ(swpList.cx, swpR.cx - DlgX(hwndR, 8) - DlgX(hwndR, 4));
+    EXPECT_EQ(swpList.cy, swpR.cy - DlgY(hwndR, 26) - DlgY(hwndR, 26));
+    EXPECT_EQ(swpText.y, swpR.cy - DlgY(hwndR, 24));
+    EXPECT_EQ(swpText.cy, DlgY(hwndR, 20));
+  }
+}
+
+}  // namespace

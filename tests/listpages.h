@@ -105,3 +105,21 @@ inline ItemLook LookAtItem(const QImage& img, const RECTL& r) {
     }
   return look;
 }
+
+// Where a control of a page is now, in the window manager's units: lower
+// left origin relative to the page, y up.
+inline SWP PosOf(HWND hwndDlg, ULONG id) {
+  SWP swp{};
+  WinQueryWindowPos(WinWindowFromID(hwndDlg, id), &swp);
+  return swp;
+}
+
+inline SWP SizeOf(HWND hwnd) {
+  SWP swp{};
+  WinQueryWindowPos(hwnd, &swp);
+  return swp;
+}
+
+// Dialog units of a page in pixels, x and y.
+inline LONG DlgX(HWND hwndDlg, LONG n) { return TolMapDlgPoint(hwndDlg, n, 0).x; }
+inline LONG DlgY(HWND hwndDlg, LONG n) { return TolMapDlgPoint(hwndDlg, 0, n).y; }

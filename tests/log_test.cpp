@@ -312,4 +312,27 @@ TEST_F(LogPage, ALogLineIsAlsoTheSequenceAndApplicationMessageLine) {
   }
 }
 
+// Runs last: it empties the view.
+TEST(LogView, ABrokenOffLineEndDoesNotLeakIntoTextImportedAfterAClear) {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  auto import = [&](const char* psz) {
+    WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+    WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(psz), MPFROMLONG(std::strlen(psz)));
+    LONG lOffset = 0;
+    WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&lOffset), MPFROMLONG(std::strlen(psz)));
+  };
+  StartLogAfresh();
+  import("Hello\r");  // as a field of a script that ends its lines with CR LF
+  StartLogAfresh();
+  import("World");
+  EXPECT_EQ(ViewText(), "World");
+  // Continued where it ended, the CR and the LF make one break.
+  StartLogAfresh();
+  import("one\r");
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP("\ntwo"), MPFROMLONG(4));
+  LONG lOffset = 4;
+  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&lOffset), MPFROMLONG(4));
+  EXPECT_EQ(ViewText(), "one\r\ntwo");
+}
+
 }  // namespace

@@ -247,3 +247,57 @@ TEST_F(TwoPanelPage, KitCallbackAnswersFromItsDescriptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, ResizingLaysOutListMessageAndDescription) {
+  HWND hwndTP = OpenFruit();
+  SendMessage("!listpanel L\nm\nquiet.cmd\nquiet.cmd\nGo\nno");
+  ASSERT_TRUE(PumpUntil([] { return hwndList.load() != 0; }));
+  HWND hwndL = hwndList;
+  ASSERT_TRUE(hwndTP);
+  for (LONG cxFrame : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SWP swp = SizeOf(hwndTP);
+    SWP swpList = PosOf(hwndTP, IDC_TPLIST);
+    EXPECT_EQ(swpList.y, DlgY(hwndTP, 20));
+    EXPECT_EQ(swpList.cx, DlgX(hwndTP, 120));
+    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndTP, 46));
+    SWP swpMessage = PosOf(hwndTP, IDC_TPMESSAGE);
+    EXPECT_EQ(swpMessage.y, swp.cy - DlgY(hwndTP, 22));
+    EXPECT_EQ(swpMessage.cx, swp.cx - DlgX(hwndTP, 8));
+    SWP swpDescription = PosOf(hwndTP, IDC_TPDESCRIPTION);
+    EXPECT_EQ(swpDescription.x, DlgX(hwndTP, 134));
+    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndTP, 138));
+    EXPECT_EQ(swpDescription.cy, swpList.cy);
+
+    swp = SizeOf(hwndL);
+    swpList = PosOf(hwndL, IDC_LISTLIST);
+    EXPECT_EQ(swpList.y, DlgY(hwndL, 26));
+    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndL, 36));
+    swpDescription = PosOf(hwndL, IDC_LISTDESCRIPTION);
+    EXPECT_EQ(swpDescription.x, DlgX(hwndL, 134));
+    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndL, 144));
+    EXPECT_EQ(PosOf(hwndL, IDC_LISTBUTTONTWO).x, DlgX(hwndL, 54));
+  }
+  WinPostMsg(hwndL, WM_COMMAND, MPFROMSHORT(IDC_LISTCLOSE), 0);
+  PumpUntil([] { return !hwndList; });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TwoPanelPage, ItemsAreAsWideAsTheLongestTextSoTheListScrollsToIt) {
+  std::string strLong(150, 'w');
+  HWND hwnd = Open("Wide\nm\nd.cmd\nShort\n" + strLong, 2);
+  ASSERT_TRUE(hwnd);
+  HWND hwndLb = ListOf(hwnd);
+  RECTL rclShort{}, rclList{};
+  ASSERT_TRUE(WinTestItemRect(hwndLb, 0, &rclShort));
+  ASSERT_TRUE(WinTestGeometry(hwndLb, &rclList));
+  EXPECT_GT(rclShort.xRight - rclShort.xLeft, 3 * (rclList.xRight - rclList.xLeft));
+}
+
+}  // namespace

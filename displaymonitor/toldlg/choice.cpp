@@ -1,11 +1,153 @@
-// The Choice page (not built yet: requests are released unhandled).
+// The Choice page: one of up to five choices, offered by "!choice".
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "../tolid.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndChoice{0};
+ULONG ulChoicePageId = 0;
+char* aszChoice[6] = {};
+
+#define CHOICE_MAX 5
+
+void DisplayChoiceText(const char* pszText) {
+  HWND hwndDlg = hwndChoice;
+  if (!hwndDlg || !pszText) return;
+  HWND hwndPrompt = WinWindowFromID(hwndDlg, IDC_CHOICETEXT);
+  LONG cchOld = WinQueryWindowTextLength(hwndPrompt);
+  if (cchOld == 0) {
+    WinSetWindowText(hwndPrompt, pszText);
+    return;
+  }
+  size_t cbNew = (size_t)cchOld + 1 + std::strlen(pszText) + 1;
+  char* pszNew = (char*)std::malloc(cbNew);
+  if (!pszNew) return;
+  WinQueryWindowText(hwndPrompt, cchOld + 1, pszNew);
+  std::strcat(pszNew, " ");
+  std::strcat(pszNew, pszText);
+  WinSetWindowText(hwndPrompt, pszNew);
+  std::free(pszNew);
+}
+
+void DisplayChoices(void) {
+  HWND hwndDlg = hwndChoice;
+  if (!hwndDlg) return;
+  for (int n = 1; n <= CHOICE_MAX; n++) {
+    HWND hwndButton = WinWindowFromID(hwndDlg, IDC_CHOICE1 + n - 1);
+    BOOL fFilled = aszChoice[n] != nullptr;
+    WinSetWindowText(hwndButton, fFilled ? aszChoice[n] : "");
+    WinEnableWindow(hwndButton, fFilled);
+    WinShowWindow(hwndButton, fFilled);
+  }
+  WinSendDlgItemMsg(hwndDlg, IDC_CHOICE1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
+}
+
+void SetDefaultChoice(const char* pszText) {
+  HWND hwndDlg = hwndChoice;
+  if (!hwndDlg) return;
+  const char* pszDefault = pszText ? pszText : "";
+  BOOL fFound = FALSE;
+  for (int n = 1; n <= CHOICE_MAX; n++) {
+    if (aszChoice[n] && std::strcmp(aszChoice[n], pszDefault) == 0) {
+      WinSendDlgItemMsg(hwndDlg, IDC_CHOICE1 + n - 1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
+      fFound = TRUE;
+    }
+  }
+  if (fFound) return;
+  // Sized for the default text, so that a long one is shown whole.
+  static const char szFormat[] =
+      "Internal Error: Attempted to make %s the default button, but no button with that name "
+      "was found.";
+  size_t cb = sizeof szFormat + std::strlen(pszDefault);
+  char* pszMessage = (char*)std::malloc(cb);
+  if (!pszMessage) return;
+  std::snprintf(pszMessage, cb, szFormat, pszDefault);
+  TolvaneMessage(pszMessage);
+  std::free(pszMessage);
+}
 
 BOOL InsertChoicePage(char* pszParameter) {
+  if (hwndChoice) {
+    LogMessage("An attempt was made to add a choice page when one already exists.");
+    std::free(pszParameter);
+    return FALSE;
+  }
+  char* pszTitle = parsePipeArg(pszParameter, 1);
+  char* pszText = parsePipeArg(pszParameter, 2);
+  char* pszDefault = parsePipeArg(pszParameter, 3);
+  for (int nChoice = 1; nChoice <= CHOICE_MAX; nChoice++) {
+    aszChoice[nChoice] = parsePipeArg(pszParameter, nChoice + 3);
+    if (!aszChoice[nChoice]) break;
+  }
+  TolInsertPage(IDD_CHOICEPAGE, ChoicePageProc, pszTitle ? pszTitle : "", BKA_FIRST,
+                &ulChoicePageId, nullptr, TRUE);
+  DisplayChoiceText(pszText);
+  DisplayChoices();
+  SetDefaultChoice(pszDefault);
+  std::free(pszTitle);
+  std::free(pszText);
+  std::free(pszDefault);
   std::free(pszParameter);
-  return FALSE;
+  return TRUE;
+}
+
+static MRESULT InitChoicePage(HWND hwnd) {
+  hwndChoice = hwnd;
+  HWND hwndPrompt = WinWindowFromID(hwnd, IDC_CHOICETEXT);
+  TolSetPageFont(hwndPrompt);
+  TolSetWhiteBackground(hwndPrompt);
+  for (ULONG id = IDC_CHOICE1; id <= IDC_CHOICE5; id++) TolSetPageFont(WinWindowFromID(hwnd, id));
+  TolSetWhiteBackground(hwnd);
+  WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwnd, IDC_OK));
+  return MRFROMLONG(TRUE);
+}
+
+static void LayoutChoicePage(HWND hwnd, const SWP* pswp) {
+  POINTL ptlOrigin = TolMapDlgPoint(hwnd, 4, 74);
+  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 80);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_CHOICETEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
+                  pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y, SWP_MOVE | SWP_SIZE);
+}
+
+static void AnswerChoicePage(HWND hwnd) {
+  SHORT sRadioIndex =
+      (SHORT)SHORT1FROMMR(WinSendDlgItemMsg(hwnd, IDC_CHOICE1, BM_QUERYCHECKINDEX, 0, 0));
+  // Without any choice there is nothing selected to answer: the answer is
+  // the empty text.
+  const char* pszAnswer = "";
+  if (sRadioIndex >= 0 && sRadioIndex < CHOICE_MAX && aszChoice[sRadioIndex + 1])
+    pszAnswer = aszChoice[sRadioIndex + 1];
+  ProcessReturnCode(pszAnswer);
+  TolRemovePage(hwnd, ulChoicePageId, nullptr);
+  for (int n = 1; n <= CHOICE_MAX; n++) {
+    std::free(aszChoice[n]);
+    aszChoice[n] = nullptr;
+  }
+  hwndChoice = 0;
+}
+
+static MRESULT ChoicePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG:
+      return InitChoicePage(hwnd);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutChoicePage(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (hwnd != hwndChoice) return 0;  // a command queued for a page already gone
+      if (SHORT1FROMMP(mp1) == IDC_OK) AnswerChoicePage(hwnd);
+      return 0;
+    case WM_SYSCOMMAND:
+      return 0;
+  }
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  static LONG block = 0;
+  return TolGuardedProc(&block, ChoicePageWork, hwnd, msg, mp1, mp2);
 }

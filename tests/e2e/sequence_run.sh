@@ -53,9 +53,9 @@ edges() { row "$1" | awk '$1 < 200 { print NR - 1 }'; }
 
 "$bin/tolvane" /n & pid=$!
 wid=""
-wait_for 20 bash -c 'xdotool search --name "Tolvane Special Display Monitor" >/dev/null' ||
+wait_for 20 bash -c 'xdotool search --onlyvisible --name "Tolvane Special Display Monitor" >/dev/null' ||
   fail "no monitor window"
-wid="$(xdotool search --name "Tolvane Special Display Monitor" | head -1)"
+wid="$(xdotool search --onlyvisible --name "Tolvane Special Display Monitor" | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 w=$WIDTH h=$HEIGHT
 xdotool windowfocus --sync "$wid" || true
@@ -94,7 +94,7 @@ sleep 0.5
 xdotool key shift+Tab
 sleep 0.2
 xdotool key space
-wait_for 10 test -e "$prog/context.dat" || fail "Start did not start the run"
+wait_for 20 test -e "$prog/context.dat" || { shot nostart; fail "Start did not start the run"; }
 ok "the run started: context.dat is there"
 sleep 0.5
 shot running

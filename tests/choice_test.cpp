@@ -1,0 +1,219 @@
+// The Choice page on the real widgets: buttons from the choice fields, the
+// default, the "Internal Error" message, the answer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../displaymonitor/tolid.h"
+#include "support/harness.h"
+
+namespace {
+
+std::vector<std::string> vLog;
+
+void PumpKeepingLog(ULONG ulMs) {
+  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulMs);
+  while (std::chrono::steady_clock::now() < tpEnd) {
+    QMSG qmsg;
+    if (!WinWaitMsg(hab, &qmsg, 10)) continue;
+    if (qmsg.msg == UM_LOGMESSAGE) vLog.emplace_back((const char*)PVOIDFROMMP(qmsg.mp1));
+    TolHandleMsg(&qmsg);
+  }
+}
+
+std::string Text(HWND hwndDlg, ULONG id) {
+  char sz[2048] = "";
+  WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
+  return sz;
+}
+
+HWND Button(HWND hwnd, int n) { return WinWindowFromID(hwnd, IDC_CHOICE1 + n - 1); }
+
+BOOL Checked(HWND hwnd, int n) {
+  return LONGFROMMR(WinSendMsg(Button(hwnd, n), BM_QUERYCHECK, 0, 0)) != 0;
+}
+
+std::string LastBox() {
+  char sz[1024] = "";
+  WinTestLastMessageBox(sz, sizeof sz);
+  return sz;
+}
+
+std::string Fields(const std::vector<std::string>& v) {
+  std::string s;
+  for (size_t i = 0; i < v.size(); i++) s += (i ? "\n" : "") + v[i];
+  return s;
+}
+
+class ChoicePage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
+  void SetUp() override {
+    DrainAnswer();
+    WinTestAnswerMessageBoxes(TRUE);
+    // The message box is shown only while the Application page exists.
+    hwndApplicationSaved = hwndApplication;
+    if (!hwndApplication) hwndApplication = (HWND)0x7fff;
+  }
+  void TearDown() override {
+    if (hwndChoice) PressOk(hwndChoice);
+    hwndApplication = hwndApplicationSaved;
+  }
+  HWND Open(const std::string& strArg) {
+    cBoxesBefore = WinTestLastMessageBox(nullptr, 0);
+    SendMessage("!choice " + strArg);
+    EXPECT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+    return hwndChoice;
+  }
+  ULONG BoxesShown() { return WinTestLastMessageBox(nullptr, 0) - cBoxesBefore; }
+  std::string PressOk(HWND hwnd) {
+    EXPECT_TRUE(WinTestClick(hwnd, IDC_OK));
+    std::optional<std::string> ans = WaitAnswer();
+    EXPECT_TRUE(ans.has_value());
+    EXPECT_TRUE(PumpUntil([] { return hwndChoice == 0; }));
+    return ans.value_or("<none>");
+  }
+  HWND hwndApplicationSaved = 0;
+  ULONG cBoxesBefore = 0;
+};
+
+TEST_F(ChoicePage, ThreeChoicesWithTheSecondAsDefault) {
+  HWND hwnd = Open(Fields({"Setup type", "How shall it be set up?", "Custom", "Typical", "Custom", "Minimal"}));
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(TopTabText(), "Setup type");
+  EXPECT_EQ(StatusLineText(ulChoicePageId), "Setup type");
+  EXPECT_EQ(Text(hwnd, IDC_CHOICETEXT), "How shall it be set up?");
+  const char* apszText[] = {"Typical", "Custom", "Minimal", "", ""};
+  for (int n = 1; n <= 5; n++) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(Text(hwnd, IDC_CHOICE1 + n - 1), apszText[n - 1]);
+    EXPECT_EQ(WinTestIsShown(Button(hwnd, n)), n <= 3);
+    EXPECT_EQ(WinIsWindowEnabled(Button(hwnd, n)), n <= 3);
+    EXPECT_EQ(Checked(hwnd, n), n == 2);
+  }
+  EXPECT_EQ(BoxesShown(), 0u);
+  EXPECT_EQ(PressOk(hwnd), "Custom");
+}
+
+TEST_F(ChoicePage, DefaultDifferingInCaseIsNotFound) {
+  HWND hwnd = Open(Fields({"Case", "Pick", "typical", "Typical", "Custom"}));
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(BoxesShown(), 1u);
+  EXPECT_EQ(LastBox(),
+            "Internal Error: Attempted to make typical the default button, but no button with "
+            "that name was found.");
+  EXPECT_TRUE(Checked(hwnd, 1));
+  EXPECT_FALSE(Checked(hwnd, 2));
+  EXPECT_EQ(PressOk(hwnd), "Typical");
+}
+
+TEST_F(ChoicePage, SevenChoiceFieldsMakeFiveButtonsAndTheClickedOneAnswers) {
+  HWND hwnd = Open(Fields({"Seven", "Pick", "one", "one", "two", "three", "four", "five", "six", "seven"}));
+  ASSERT_NE(hwnd, 0u);
+  for (int n = 1; n <= 5; n++) EXPECT_TRUE(WinTestIsShown(Button(hwnd, n))) << n;
+  EXPECT_EQ(Text(hwnd, IDC_CHOICE5), "five");
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_CHOICE5));
+  EXPECT_TRUE(Checked(hwnd, 5));
+  EXPECT_FALSE(Checked(hwnd, 1));
+  EXPECT_EQ(PressOk(hwnd), "five");
+}
+
+TEST_F(ChoicePage, ArrowKeysMoveTheSelection) {
+  HWND hwnd = Open(Fields({"Keys", "Pick", "a", "a", "b", "c"}));
+  ASSERT_NE(hwnd, 0u);
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_CHOICE1));
+  ASSERT_TRUE(WinTestKey(hwnd, "Down"));
+  ASSERT_TRUE(WinTestKey(hwnd, "Down"));
+  EXPECT_TRUE(Checked(hwnd, 3));
+  ASSERT_TRUE(WinTestKey(hwnd, "Return"));
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "c");
+  EXPECT_TRUE(PumpUntil([] { return hwndChoice == 0; }));
+}
+
+// The answer is the script's own text, byte for byte, including a "~"
+// that the button shows as a mnemonic.
+TEST_F(ChoicePage, AnswerCarriesTheScriptsBytes) {
+  HWND hwnd = Open(Fields({"Bytes", "Pick", "Caf\xe9", "~Yes", "Caf\xe9", "R&D"}));
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_TRUE(Checked(hwnd, 2));
+  EXPECT_EQ(BoxesShown(), 0u);
+  EXPECT_EQ(PressOk(hwnd), "Caf\xe9");
+  hwnd = Open(Fields({"Bytes", "Pick", "~Yes", "~Yes", "R&D"}));
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_CHOICE1 + 1));
+  EXPECT_EQ(PressOk(hwnd), "R&D");
+  hwnd = Open(Fields({"Bytes", "Pick", "~Yes", "~Yes", "R&D"}));
+  EXPECT_EQ(PressOk(hwnd), "~Yes");
+}
+
+TEST_F(ChoicePage, NoChoiceFieldAnswersTheEmptyText) {
+  HWND hwnd = Open(Fields({"Empty", "Nothing to choose", "x"}));
+  ASSERT_NE(hwnd, 0u);
+  for (int n = 1; n <= 5; n++) EXPECT_FALSE(WinTestIsShown(Button(hwnd, n))) << n;
+  EXPECT_EQ(BoxesShown(), 1u);
+  EXPECT_EQ(PressOk(hwnd), "");
+  // Without even a default field, the empty default is reported.
+  hwnd = Open("Bare");
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(LastBox(),
+            "Internal Error: Attempted to make  the default button, but no button with that "
+            "name was found.");
+  EXPECT_EQ(PressOk(hwnd), "");
+}
+
+TEST_F(ChoicePage, LongDefaultIsShownWhole) {
+  std::string strDefault(400, 'd');
+  HWND hwnd = Open(Fields({"Long", "Pick", strDefault, "a", "b"}));
+  ASSERT_NE(hwnd, 0u);
+  EXPECT_EQ(LastBox(), "Internal Error: Attempted to make " + strDefault +
+                           " the default button, but no button with that name was found.");
+  EXPECT_EQ(PressOk(hwnd), "a");
+}
+
+TEST_F(ChoicePage, SecondRequestIsLoggedAndLeavesThePageAlone) {
+  HWND hwnd = Open(Fields({"First", "First prompt", "b", "a", "b"}));
+  ASSERT_NE(hwnd, 0u);
+  std::vector<std::string> vTabs = TabTexts();
+  vLog.clear();
+  EXPECT_FALSE(InsertChoicePage(strdup("Second\nSecond prompt\nz\nx\ny\nz")));
+  PumpKeepingLog(100);
+  EXPECT_EQ(vLog, std::vector<std::string>{"An attempt was made to add a choice page when one already exists."});
+  EXPECT_EQ(hwndChoice.load(), hwnd);
+  EXPECT_EQ(TabTexts(), vTabs);
+  EXPECT_EQ(Text(hwnd, IDC_CHOICETEXT), "First prompt");
+  EXPECT_FALSE(WinTestIsShown(Button(hwnd, 3)));
+  EXPECT_EQ(PressOk(hwnd), "b");
+}
+
+TEST_F(ChoicePage, EscapeAndCloseDoNothing) {
+  HWND hwnd = Open(Fields({"Stay", "Pick", "a", "a"}));
+  ASSERT_NE(hwnd, 0u);
+  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
+  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  Pump(100);
+  EXPECT_EQ(hwndChoice.load(), hwnd);
+  char sz[64];
+  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_EQ(PressOk(hwnd), "a");
+}
+
+TEST_F(ChoicePage, PromptWidensWithThePage) {
+  HWND hwnd = Open(Fields({"Wide", "A prompt", "a", "a"}));
+  ASSERT_NE(hwnd, 0u);
+  Pump(50);
+  SWP swpDlg, swpPrompt;
+  WinQueryWindowPos(hwnd, &swpDlg);
+  WinQueryWindowPos(WinWindowFromID(hwnd, IDC_CHOICETEXT), &swpPrompt);
+  POINTL ptl = {10, 80};
+  WinMapDlgPoints(hwnd, &ptl, 1, TRUE);
+  EXPECT_EQ(swpPrompt.cx, swpDlg.cx - ptl.x);
+  EXPECT_EQ(swpPrompt.cy, swpDlg.cy - ptl.y);
+  ptl = {4, 74};
+  WinMapDlgPoints(hwnd, &ptl, 1, TRUE);
+  EXPECT_EQ(swpPrompt.x, ptl.x);
+  EXPECT_EQ(swpPrompt.y, ptl.y);
+  EXPECT_EQ(PressOk(hwnd), "a");
+}
+
+}  // namespace
