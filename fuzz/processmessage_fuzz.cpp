@@ -4,7 +4,9 @@
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzStartMonitor();
+  // Painting the growing log would take most of the time; the handlers'
+  // work is the same with the frame hidden.
+  FuzzStartMonitor(false);
   return 0;
 }
 

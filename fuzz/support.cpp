@@ -14,7 +14,7 @@ static std::string MakeDir(const std::string& strPath) {
   return strPath;
 }
 
-void FuzzStartMonitor() {
+void FuzzStartMonitor(bool fShown) {
   static bool fStarted = false;
   if (fStarted) return;
   fStarted = true;
@@ -42,6 +42,7 @@ void FuzzStartMonitor() {
   TolGetOriginalDir();
   RexxWarmUp();
   if (!StartNotebook()) std::abort();
+  if (!fShown) WinShowWindow(hwndFrame, FALSE);
   // The reply slot belongs to the pipe server; it waits for clients that
   // never come, and "!dialogwait" finds no client to write to.
   StartCommunications();

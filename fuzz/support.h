@@ -12,8 +12,9 @@
 
 // Private directories and environment, the window manager, the notebook with
 // its standing pages and the reply slot; message boxes and file dialogs are
-// answered at once. Runs once per process.
-void FuzzStartMonitor();
+// answered at once. Runs once per process. Without fShown the frame is
+// hidden: every handler runs as before, only nothing is painted.
+void FuzzStartMonitor(bool fShown = true);
 // Hands every post waiting in the main queue to the main loop's dispatch,
 // including what the handlers post in turn.
 void FuzzDrainQueue();
