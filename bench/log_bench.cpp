@@ -120,28 +120,22 @@ static void BenchLoad(size_t cbLog, int nRuns) {
 struct AppendCost {
   double dUsHandler;  // DisplayLogMessage alone, the lines in a burst
   double dUsShown;    // and the view laid out and painted after every line
-  double dUsBare;     // the floor: the bare widget appending and scrolling, shown line by line
+  double dUsBareBurst, dUsBareShown;  // the floor: the bare widget appending and scrolling
 };
 
-// The view widget on its own: append a paragraph, scroll to the end.
-static double TimeBareAppends(int nAppends) {
-  QPlainTextEdit* e = ViewWidget();
-  auto tp = Clock::now();
-  for (int i = 0; i < nAppends; i++) {
-    char sz[96];
-    std::snprintf(sz, sizeof sz, "appended line %d: unpacking archive part %d of %d", i, i, nAppends);
-    e->appendPlainText(QString::fromUtf8(sz));
-    e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
-    Settle();
-  }
-  return MsSince(tp) * 1000.0 / nAppends;
+static void LineText(char* psz, size_t cb, int i, int n) {
+  std::snprintf(psz, cb, "appended line %d: unpacking archive part %d of %d", i, i, n);
 }
 
 static double TimeAppends(int nAppends, bool fSettleEach) {
+  // The bare widget's appends went past the view's byte count: the first
+  // line after them counts the text once.
+  DisplayLogMessage(strdup("after the bare widget"));
+  Settle();
   auto tp = Clock::now();
   for (int i = 0; i < nAppends; i++) {
     char sz[96];
-    std::snprintf(sz, sizeof sz, "appended line %d: unpacking archive part %d of %d", i, i, nAppends);
+    LineText(sz, sizeof sz, i, nAppends);
     DisplayLogMessage(strdup(sz));
     if (fSettleEach) Settle();
   }
@@ -149,8 +143,24 @@ static double TimeAppends(int nAppends, bool fSettleEach) {
   return MsSince(tp) * 1000.0 / nAppends;
 }
 
-// Microseconds per appended line with nLines lines in the log.
-static AppendCost BenchAppend(long nLines, int nAppends) {
+// The view widget on its own: append a paragraph, scroll to the end.
+static double TimeBareAppends(int nAppends, bool fSettleEach) {
+  QPlainTextEdit* e = ViewWidget();
+  auto tp = Clock::now();
+  for (int i = 0; i < nAppends; i++) {
+    char sz[96];
+    LineText(sz, sizeof sz, i, nAppends);
+    e->appendPlainText(QString::fromUtf8(sz));
+    e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
+    if (fSettleEach) Settle();
+  }
+  Settle();
+  return MsSince(tp) * 1000.0 / nAppends;
+}
+
+// Microseconds per appended line with nLines lines in the log, the best of
+// nRounds rounds of each kind.
+static AppendCost BenchAppend(long nLines, int nAppends, int nRounds) {
   std::string strPath = WriteLog("bench-log.txt", MakeLog(0, nLines));
   ClearLog();
   double dHeapBefore = HeapMb();
@@ -162,14 +172,19 @@ static AppendCost BenchAppend(long nLines, int nAppends) {
     DisplayLogMessage(strdup("warming up"));
     Settle();
   }
-  AppendCost cost;
-  cost.dUsHandler = TimeAppends(nAppends, false);
-  cost.dUsShown = TimeAppends(nAppends, true);
-  cost.dUsBare = TimeBareAppends(nAppends);
+  AppendCost cost{1e30, 1e30, 1e30, 1e30};
+  for (int n = 0; n < nRounds; n++) {
+    cost.dUsHandler = std::min(cost.dUsHandler, TimeAppends(nAppends, false));
+    cost.dUsBareBurst = std::min(cost.dUsBareBurst, TimeBareAppends(nAppends, false));
+    cost.dUsShown = std::min(cost.dUsShown, TimeAppends(nAppends, true));
+    cost.dUsBareShown = std::min(cost.dUsBareShown, TimeBareAppends(nAppends, true));
+  }
   LONG nNow = LONGFROMMR(WinSendMsg(View(), MLM_QUERYLINECOUNT, 0, 0));
-  std::printf("append with %8ld lines: %6.1f us per line in a burst, %7.1f us shown line by line"
-              " (bare widget %7.1f us)\n    log grew to %ld lines; the loaded log took %.0f MB of memory\n",
-              nLines, cost.dUsHandler, cost.dUsShown, cost.dUsBare, (long)nNow, dHeapLog);
+  std::printf("append with %8ld lines: %6.1f us per line in a burst (bare widget %6.1f us),"
+              " %7.1f us shown line by line (bare widget %7.1f us)\n"
+              "    best of %d rounds of %d lines; log grew to %ld lines; the loaded log took %.0f MB\n",
+              nLines, cost.dUsHandler, cost.dUsBareBurst, cost.dUsShown, cost.dUsBareShown, nRounds,
+              nAppends, (long)nNow, dHeapLog);
   return cost;
 }
 
@@ -222,8 +237,8 @@ int main(int argc, char** argv) {
   std::printf("Log page benchmark (%s platform)\n", QApplication::platformName().toUtf8().constData());
   BenchLoad(10u << 20, fQuick ? 1 : 3);
   if (!fQuick) BenchLoad(100u << 20, 2);
-  AppendCost costSmall = BenchAppend(1000, 2000);
-  AppendCost costLarge = BenchAppend(1000000, 2000);
+  AppendCost costSmall = BenchAppend(1000, 1000, fQuick ? 1 : 3);
+  AppendCost costLarge = BenchAppend(1000000, 1000, fQuick ? 1 : 3);
   std::printf("append cost ratio, 1,000,000 to 1,000 lines: %.2f in a burst, %.2f shown line by line\n",
               costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
   BenchMillionUse();
