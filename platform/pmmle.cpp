@@ -310,7 +310,7 @@ bool MleExport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULO
     if (fFull || !bNext.isValid()) break;
     ULONG cbBreak = (ULONG)BreakBytes(pwnd);
     if (cbOut + cbBreak > cbRoom) break;
-    std::memcpy(pchOut + cbOut, "\r\n" + (cbBreak == 2 ? 0 : 1), cbBreak);
+    std::memcpy(pchOut + cbOut, &"\r\n"[cbBreak == 2 ? 0 : 1], cbBreak);
     cbOut += cbBreak;
     i++;
     b = bNext;
