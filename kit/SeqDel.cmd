@@ -1,5 +1,7 @@
 /* SeqDel.cmd name.seq: deletes a sequence file of the program directory
  * once the user has agreed, then has the monitor list the sequences anew. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs

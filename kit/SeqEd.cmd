@@ -1,6 +1,8 @@
 /* SeqEd.cmd name.seq: switches the steps of a sequence on and off. The
  * steps are shown as a check list; a step without a tick stays in the file,
  * written with a leading "-", and the run skips it. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs

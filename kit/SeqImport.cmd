@@ -1,5 +1,7 @@
 /* SeqImport.cmd: copies a sequence file that the user picks into the
  * program directory, then has the monitor list the sequences anew. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs
@@ -52,11 +54,11 @@ call TolSend 'The sequence "'name'" was imported from 'file'.'
 call TolSend '!scanseq'
 exit 0
 
-/* What the user must see: a message page, and the log. */
+/* What the user must see: a message page, then the log once it is read. */
 Tell: procedure expose lf
   parse arg text
-  call TolSend text
   call TolAsk '!message Import sequence'lf || text
+  call TolSend text
   return
 
 Q: procedure

@@ -1,6 +1,8 @@
 /* SetEd.cmd: the settings of the installer kit, kept in settings.dat: the
  * folder that sequences without a TARGET line install into, and the seconds
  * to wait between two steps. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs

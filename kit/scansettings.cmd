@@ -1,6 +1,8 @@
 /* scansettings.cmd name.seq: the settings of one sequence. The user picks
  * the folder that the sequence installs into; it is kept in the sequence
  * file as its TARGET line. */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs

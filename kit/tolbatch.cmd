@@ -11,6 +11,8 @@
  * "Stop.$$$", which the run takes away when it ends. The sequence file
  * format is described in README.md.
  */
+/* Failing commands are reported in the log, not traced. */
+trace off
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs
@@ -72,8 +74,8 @@ Start:
   call Remove ctx
   call lineout ctx, 'sequence='seqname
   call lineout ctx, 'started='date('S') time()
+  call lineout ctx, 'pid='getpid()
   call lineout ctx
-  'echo "pid=$PPID" >>' Q(ctx)
 
   call TolSend '!seqbuttons'
   call TolSend '!sequence Sequence:' seqtitle

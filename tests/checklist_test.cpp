@@ -277,3 +277,20 @@ TEST_F(ListPages, ResizingLaysOutTheListAndTheInstructions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list box addresses its items with 16-bit positions: what lies beyond is
+// left out with a log line instead of landing at the wrong place.
+TEST_F(ListPages, ItemsBeyondWhatAListCanAddressAreLeftOutWithALogLine) {
+  SendMessage("!checklist Huge\nI\nP" + std::string(40000, '\n'));
+  ASSERT_TRUE(PumpUntil(
+      [] { return hwndChecklist && ItemCount(hwndChecklist, IDC_CHECKLIST) == TOL_LISTITEMMAX; },
+      60000));
+  EXPECT_TRUE(WaitForLogLine("The checklist page shows the first 32767 items; 7233 more were left out."));
+  Pump(50);  // the last selection is posted after the last item
+  EXPECT_EQ(SelectedItems(hwndChecklist, IDC_CHECKLIST).size(), (size_t)TOL_LISTITEMMAX);
+  EXPECT_EQ(Press(hwndChecklist, IDC_CHECKOK), std::string(TOL_LISTITEMMAX, ';'));
+}
+
+}  // namespace

@@ -47,6 +47,7 @@ class Kit : public testing::Test {
 
   void SetUp() override {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+    WinSendDlgItemMsg(Page(), IDC_SEQLIST, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), 0);
     Pump(20);
   }
 
@@ -239,6 +240,29 @@ TEST_F(Kit, TheStandaloneInterpreterRunsASequenceToo) {
   EXPECT_EQ(Text(IDC_SEQLINE), "Line: 7 of 7 done");
 }
 
+// The run is another process: STOP must find it alive, not take its markers
+// for leftovers.
+TEST_F(Kit, StopReachesARunOfTheStandaloneInterpreter) {
+  const char* pszBin = std::getenv("TOLVANE_BINARY_DIR");
+  ASSERT_NE(pszBin, nullptr);
+  fs::remove_all(ProgFile("slow"));
+  std::string strCmd = "LD_LIBRARY_PATH='" + std::string(pszBin) + "' regina '" +
+                       ProgFile("tolbatch.cmd") + "' START Slow.seq >/dev/null 2>&1";
+  std::atomic<bool> fDone{false};
+  std::thread th([&] {
+    std::system(strCmd.c_str());
+    fDone = true;
+  });
+  EXPECT_TRUE(WaitLogged("Step 2: waiting 1 second(s)."));
+  SendMessage("!seqbuttons");
+  Press(IDC_SEQSTART);
+  EXPECT_TRUE(PumpUntil([&] { return LoggedStarting("Sequence \"Slow\" stopped after "); }));
+  EXPECT_FALSE(Logged("The run that left context.dat has ended; its markers were cleared."));
+  PumpUntil([&] { return fDone.load(); }, 30000);
+  th.join();
+  EXPECT_FALSE(Exists("slow/four.txt"));
+}
+
 TEST_F(Kit, DeleteAsksFirst) {
   WriteFile(ProgFile("Spare.seq"), "LOG spare\n");
   SendMessage("!scanseq");
@@ -317,20 +341,6 @@ TEST_F(Kit, EditCancelledChangesNothing) {
 class KitQuery : public Kit {
  protected:
   static constexpr ULONG idEntry = 302;  // the Query page's entry field
-
-  void SetUp() override {
-    Kit::SetUp();
-    // Whether this build shows Query pages at all; a script must never wait
-    // for an answer that no page can give.
-    SendMessage("!query Probe\n\nProbe\nT");
-    if (!PumpUntil([] { return hwndQuery.load() != 0; }, 2000))
-      GTEST_SKIP() << "this build has no Query page";
-    ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
-    ASSERT_TRUE(PumpUntil([] { return hwndQuery.load() == 0; }));
-    DrainAnswer();
-    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
-    Pump(20);
-  }
 
   // Answers the next Query page with a text.
   static void Answer(const std::string& strText) {

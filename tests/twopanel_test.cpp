@@ -198,11 +198,15 @@ namespace {
 // The callback really runs, with the item's text, for every selection of an
 // item that is not a heading; what it sends back is shown.
 TEST_F(TwoPanelPage, CallbackScriptDescribesEverySelectedItemButNoHeading) {
-  WriteScript("describe.cmd",
+  WriteScript("fruitinfo.cmd",
               "parse arg sItem\n"
-              "call TolSend 'describe.cmd ran for ['sItem']'\n"
+              "call TolSend 'fruitinfo.cmd ran for ['sItem']'\n"
               "call TolSend '!tpcallback About' sItem'.'\n");
-  HWND hwnd = OpenFruit();
+  auto ran = [](const char* pszItem) {
+    return LogCount(std::string("fruitinfo.cmd ran for [") + pszItem + "]");
+  };
+  size_t nHeading = ran(";Tropical"), nPear = ran("Pear"), nMango = ran("Mango");
+  HWND hwnd = Open("Fruit\nPick some\nfruitinfo.cmd\nApple\n!Pear\n;Tropical\nMango", 4);
   ASSERT_TRUE(hwnd);
   HWND hwndLb = ListOf(hwnd);
   ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Apple."; }));
@@ -213,16 +217,15 @@ TEST_F(TwoPanelPage, CallbackScriptDescribesEverySelectedItemButNoHeading) {
   EXPECT_EQ(DlgText(hwnd, IDC_TPDESCRIPTION), "About Pear.");
   ASSERT_TRUE(WinTestClickItem(hwndLb, 3));
   ASSERT_TRUE(PumpUntil([&] { return DlgText(hwnd, IDC_TPDESCRIPTION) == "About Mango."; }));
-  ASSERT_TRUE(WaitForLogLine("describe.cmd ran for [Mango]"));
+  ASSERT_TRUE(PumpUntil([&] { return ran("Mango") == nMango + 1; }));
   Pump(100);
-  EXPECT_EQ(LogCount("describe.cmd ran for [;Tropical]"), 0u);
-  EXPECT_EQ(LogCount("describe.cmd ran for [Pear]"), 1u);
-  EXPECT_EQ(LogCount("describe.cmd ran for [!Pear]"), 0u);
+  EXPECT_EQ(ran(";Tropical"), nHeading);
+  EXPECT_EQ(ran("Pear"), nPear + 1);
+  EXPECT_EQ(ran("!Pear"), 0u);
 
   // A toggle selects the item anew, so it is described again.
-  size_t nMango = LogCount("describe.cmd ran for [Mango]");
   ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 3));
-  EXPECT_TRUE(PumpUntil([&] { return LogCount("describe.cmd ran for [Mango]") == nMango + 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return ran("Mango") == nMango + 2; }));
   EXPECT_EQ(Press(hwnd, IDC_TPOK), "Apple#!Pear#;Tropical#!Mango");
 }
 

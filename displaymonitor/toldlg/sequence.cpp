@@ -75,7 +75,9 @@ static void ReportSearchError(const char* pszFormat, USHORT usError) {
   TolvaneMessage(szText);
 }
 
-// A normal file: a regular file, not hidden.
+// Exactly "*.seq", letter case counting, since the scripts find the file by
+// the listed name with ".seq" appended; normal files only, hidden ones left
+// out as the original search did.
 static BOOL IsSequenceFile(const char* pszDir, const char* pszName) {
   size_t cch = std::strlen(pszName);
   size_t cchExt = sizeof SEQ_EXT - 1;
