@@ -92,6 +92,21 @@ void FlushDeferredDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// While posts keep coming the queue is never empty, and the loops below
+// would never reach the toolkit's own events: painting and layout would
+// stop, and the toolkit's posted events would pile up until every scan of
+// them cost more than the post itself. So they are handled every few
+// milliseconds even while posts are waiting.
+constexpr ULONG kToolkitEveryMs = 20;
+ULONG ulToolkitServed = 0;
+
+void ServeToolkitIfDue() {
+  ULONG ulNow = NowMs();
+  if ((LONG)(ulNow - ulToolkitServed) < (LONG)kToolkitEveryMs) return;
+  ulToolkitServed = ulNow;
+  pApp->processEvents(QEventLoop::AllEvents);
+}
+
 }  // namespace
 
 namespace pmint {
@@ -153,6 +168,7 @@ BOOL WinIsGuiThread(void) { return pApp && QThread::currentThread() == pGuiThrea
 
 BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
   for (;;) {
+    ServeToolkitIfDue();
     FlushDeferredDeletes();
     if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
     pApp->processEvents(QEventLoop::WaitForMoreEvents);
@@ -162,6 +178,7 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
 BOOL WinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
   ULONG ulEnd = NowMs() + ulTimeout;
   for (;;) {
+    ServeToolkitIfDue();
     FlushDeferredDeletes();
     if (PopQueue(pqmsg)) return TRUE;
     ULONG ulNow = NowMs();

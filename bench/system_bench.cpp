@@ -1,0 +1,551 @@
+// The whole monitor's figures on this machine, side by side with what they
+// are measured against, in one run:
+//   - log messages per second through the endpoint into the main loop (and
+//     the Log page's view), 1 and 8 clients, against a bare SOCK_SEQPACKET
+//     server that only accepts, reads and closes;
+//   - a script's page round trip: "!message" sent, the page shown and
+//     answered by the user at once, the answer fetched with "!dialogwait";
+//     median and 99th percentile, against the same two connections to a
+//     bare server that answers at once;
+//   - loading a stored log and appending lines to the Log page's view,
+//     while it is empty and once it holds a large log;
+//   - the built tolvane started from nothing: time to a served endpoint, to
+//     its answer, and to its window being mapped, its idle and peak memory,
+//     next to one entry dialog of yad and of zenity on the same X server.
+// Run under an X server: xvfb-run -a build/system_bench [ROUNDS]
+// The in-process figures use the offscreen platform; the start-up figures
+// use the X server of $DISPLAY and are left out without one.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../displaymonitor/tolid.h"
+#include "../tests/support/harness.h"
+#include "tolclient.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+void Row(const char* pszFigure, const std::string& strOurs, const std::string& strTheirs,
+         const std::string& strRatio) {
+  std::printf("%-46s %16s %16s %10s\n", pszFigure, strOurs.c_str(), strTheirs.c_str(),
+              strRatio.c_str());
+  std::fflush(stdout);
+}
+
+std::string Fmt(const char* pszFormat, double d) {
+  char sz[64];
+  std::snprintf(sz, sizeof sz, pszFormat, d);
+  return sz;
+}
+
+// ---------------------------------------------------------------- sockets
+
+int ConnectTo(const std::string& strPath) {
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  if (strPath.size() >= sizeof sa.sun_path) return -1;
+  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// One message on a connection of its own; returns what came back.
+std::string Exchange(const std::string& strPath, const std::string& strMsg, bool fReply) {
+  int fd = ConnectTo(strPath);
+  if (fd < 0) return "";
+  send(fd, strMsg.data(), strMsg.size(), MSG_NOSIGNAL);
+  std::string strBack;
+  if (fReply) {
+    char buf[256];
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n > 0) strBack.assign(buf, (size_t)n);
+  }
+  close(fd);
+  return strBack;
+}
+
+// A server of the same transport that does nothing with what it reads but
+// answer "!dialogwait" with "dc=OK".
+class BareServer {
+ public:
+  explicit BareServer(const std::string& strPath) : strPath_(strPath) {
+    unlink(strPath.c_str());
+    fdListen_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+    if (bind(fdListen_, (sockaddr*)&sa, sizeof sa) != 0 || listen(fdListen_, SOMAXCONN) != 0)
+      std::perror("bare server");
+    th_ = std::thread([this] { Serve(); });
+  }
+  ~BareServer() {
+    fStop_ = true;
+    int fd = ConnectTo(strPath_);
+    if (fd >= 0) close(fd);
+    th_.join();
+    close(fdListen_);
+    unlink(strPath_.c_str());
+  }
+  std::atomic<long> nServed{0};
+
+ private:
+  void Serve() {
+    static char buf[60001];
+    while (!fStop_) {
+      int fd = accept4(fdListen_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) continue;
+      ssize_t n = recv(fd, buf, sizeof buf - 1, 0);
+      if (n == 11 && std::memcmp(buf, "!dialogwait", 11) == 0) send(fd, "dc=OK", 5, MSG_NOSIGNAL);
+      close(fd);
+      nServed++;
+    }
+  }
+  std::string strPath_;
+  int fdListen_ = -1;
+  std::atomic<bool> fStop_{false};
+  std::thread th_;
+};
+
+std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
+
+void RunClients(int nClients, int nMessages, const std::function<void(const std::string&)>& fn) {
+  std::vector<std::thread> v;
+  for (int c = 0; c < nClients; c++)
+    v.emplace_back([&, c] {
+      for (int i = c; i < nMessages; i += nClients) fn("bench line " + std::to_string(i));
+    });
+  for (std::thread& t : v) t.join();
+}
+
+// ---------------------------------------------------------------- in-process figures
+
+double MonitorRate(int nClients, int nMessages) {
+  size_t nBefore = LoggedLines().size();
+  std::string strPath = EndpointPath();
+  auto t0 = Clock::now();
+  std::thread th([&] {
+    RunClients(nClients, nMessages, [&](const std::string& s) { Exchange(strPath, s, false); });
+  });
+  PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages; }, 300000);
+  double dt = Seconds(Clock::now() - t0);
+  th.join();
+  return nMessages / dt;
+}
+
+double BareRate(int nClients, int nMessages) {
+  BareServer bare(HarnessDirs_().strRoot + "/bare.sock");
+  std::string strPath = HarnessDirs_().strRoot + "/bare.sock";
+  auto t0 = Clock::now();
+  RunClients(nClients, nMessages, [&](const std::string& s) { Exchange(strPath, s, false); });
+  while (bare.nServed < nMessages) std::this_thread::yield();
+  return nMessages / Seconds(Clock::now() - t0);
+}
+
+// The script's side of a round trip: the request, then "!dialogwait" until
+// the answer is there.
+// -1 when no answer came within 5 s.
+double ScriptRoundTrip(const std::string& strPath, const std::string& strRequest) {
+  auto t0 = Clock::now();
+  Exchange(strPath, strRequest, false);
+  for (;;) {
+    std::string s = Exchange(strPath, "!dialogwait", true);
+    if (s.rfind("dc=", 0) == 0) break;
+    if (Clock::now() - t0 > std::chrono::seconds(5)) return -1;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return Ms(Clock::now() - t0);
+}
+
+int nLostRounds = 0;
+
+std::vector<double> PageRoundTrips(int nRounds) {
+  std::vector<double> v;
+  std::string strPath = EndpointPath();
+  for (int i = 0; i < nRounds; i++) {
+    std::atomic<bool> fDone{false};
+    double dMs = 0;
+    std::thread th([&] {
+      dMs = ScriptRoundTrip(strPath, "!message Bench\nround " + std::to_string(i));
+      fDone = true;
+    });
+    // The user presses OK 2 ms after the page is on screen. Sooner, the
+    // answer could come before the dispatcher has emptied the reply text
+    // for the new request, which would empty the answer with it: no person
+    // is that quick.
+    Clock::time_point tpShown{};
+    bool fClicked = false;
+    PumpUntil(
+        [&] {
+          HWND hwnd = hwndMessage;
+          if (!fClicked && hwnd && WinTestIsShown(hwnd)) {
+            if (tpShown == Clock::time_point{}) tpShown = Clock::now();
+            if (Clock::now() - tpShown >= std::chrono::milliseconds(2))
+              fClicked = WinTestClick(hwnd, IDC_OK);
+          }
+          return fDone.load();
+        },
+        20000);
+    th.join();
+    if (dMs < 0) nLostRounds++;
+    else v.push_back(dMs);
+    // A delivered answer holds the endpoint for 100 ms; the next round
+    // starts on a free endpoint.
+    Pump(120);
+  }
+  return v;
+}
+
+std::vector<double> BareRoundTrips(int nRounds) {
+  std::string strPath = HarnessDirs_().strRoot + "/bare-rt.sock";
+  BareServer bare(strPath);
+  std::vector<double> v;
+  for (int i = 0; i < nRounds; i++) v.push_back(ScriptRoundTrip(strPath, "!message Bench\nx"));
+  return v;
+}
+
+// Microseconds per line appended to the Log page's view.
+double AppendCost(int nLines) {
+  auto t0 = Clock::now();
+  for (int i = 0; i < nLines; i++) {
+    char sz[128];
+    std::snprintf(sz, sizeof sz, "append cost line %d of the installation's progress", i);
+    DisplayLogMessage(strdup(sz));
+  }
+  return Ms(Clock::now() - t0) * 1000.0 / nLines;
+}
+
+LONG ViewLines() {
+  return LONGFROMMR(
+      WinSendMsg(WinWindowFromID(hwndLog, IDC_LOGTEXT), MLM_QUERYLINECOUNT, 0, 0));
+}
+
+// ---------------------------------------------------------------- programs started from nothing
+
+struct Launch {
+  double msServed = -1;  // connect succeeds (tolvane only)
+  double msAnswer = -1;  // the first answer arrives (tolvane only)
+  double msMapped = -1;  // the window is viewable on the X server
+  long kbIdle = -1;      // resident memory 1 s after the window came (tolvane only)
+  long kbPeak = -1;      // peak resident memory, as /usr/bin/time -v reports it
+};
+
+std::string RunCapture(const std::string& strCmd) {
+  std::string s;
+  FILE* pf = popen(strCmd.c_str(), "r");
+  if (!pf) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pf)) > 0) s.append(buf, n);
+  pclose(pf);
+  return s;
+}
+
+// Whether a window of that name is viewable on the X server.
+bool Mapped(const std::string& strName) {
+  std::string s = RunCapture("xwininfo -name '" + strName + "' 2>/dev/null");
+  return s.find("Map State: IsViewable") != std::string::npos;
+}
+
+long StatusKb(pid_t pid, const char* pszField) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string strLine;
+  while (std::getline(f, strLine))
+    if (strLine.rfind(pszField, 0) == 0) return std::atol(strLine.c_str() + std::strlen(pszField));
+  return -1;
+}
+
+pid_t ChildOf(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  pid_t child = 0;
+  f >> child;
+  return child;
+}
+
+long PeakFromTime(const std::string& strFile) {
+  std::ifstream f(strFile);
+  std::string strLine;
+  const char* pszKey = "Maximum resident set size (kbytes):";
+  while (std::getline(f, strLine)) {
+    size_t i = strLine.find(pszKey);
+    if (i != std::string::npos) return std::atol(strLine.c_str() + i + std::strlen(pszKey));
+  }
+  return -1;
+}
+
+// Starts argv under /usr/bin/time -v with the environment given, measures,
+// then ends it with SIGTERM (SIGKILL if it lingers).
+Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector<std::string>& vEnv,
+                        const std::string& strWindow, const std::string& strEndpoint) {
+  Launch r;
+  std::string strTimeFile = HarnessDirs_().strRoot + "/time.txt";
+  unlink(strTimeFile.c_str());
+  std::vector<std::string> vAll = {"/usr/bin/time", "-v", "-o", strTimeFile};
+  vAll.insert(vAll.end(), vArgs.begin(), vArgs.end());
+  std::vector<char*> argv, envp;
+  for (std::string& s : vAll) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> vEnvCopy = vEnv;
+  for (std::string& s : vEnvCopy) envp.push_back(s.data());
+  envp.push_back(nullptr);
+
+  auto t0 = Clock::now();
+  pid_t pidTime = fork();
+  if (pidTime == 0) {
+    int fdNull = open("/dev/null", O_RDWR);
+    dup2(fdNull, 0);
+    dup2(fdNull, 1);
+    dup2(fdNull, 2);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  auto tpGiveUp = t0 + std::chrono::seconds(30);
+  // The endpoint is polled on a thread of its own, so that neither poll
+  // waits for the other.
+  std::thread thEndpoint([&] {
+    if (strEndpoint.empty()) return;
+    while (Clock::now() < tpGiveUp) {
+      int fd = ConnectTo(strEndpoint);
+      if (fd >= 0) {
+        r.msServed = Ms(Clock::now() - t0);
+        send(fd, "!msgquit", 8, MSG_NOSIGNAL);
+        close(fd);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    while (r.msServed >= 0 && Clock::now() < tpGiveUp) {
+      if (Exchange(strEndpoint, "!dialogwait", true).rfind("dc=", 0) == 0) {
+        r.msAnswer = Ms(Clock::now() - t0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  while (Clock::now() < tpGiveUp && r.msMapped < 0)
+    if (Mapped(strWindow)) r.msMapped = Ms(Clock::now() - t0);
+  thEndpoint.join();
+  pid_t pid = ChildOf(pidTime);
+  if (pid > 0 && !strEndpoint.empty()) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    r.kbIdle = StatusKb(pid, "VmRSS:");
+  }
+  if (pid > 0) kill(pid, SIGTERM);
+  for (int i = 0; i < 300; i++) {
+    if (waitpid(pidTime, nullptr, WNOHANG) == pidTime) {
+      pidTime = 0;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (pidTime) {
+    if (pid > 0) kill(pid, SIGKILL);
+    waitpid(pidTime, nullptr, 0);
+  }
+  r.kbPeak = PeakFromTime(strTimeFile);
+  return r;
+}
+
+std::vector<std::string> ChildEnv(const std::string& strRuntime, const std::string& strProgram) {
+  std::vector<std::string> v;
+  for (const char* psz : {"DISPLAY", "XAUTHORITY", "PATH", "LANG", "HOME", "XDG_CONFIG_HOME",
+                          "XDG_DATA_HOME", "XDG_DESKTOP_DIR"})
+    if (const char* pszVal = std::getenv(psz)) v.push_back(std::string(psz) + "=" + pszVal);
+  v.push_back("TOLVANE_RUNTIME_DIR=" + strRuntime);
+  v.push_back("TOLVANE_PROGRAM_DIR=" + strProgram);
+  v.push_back("NO_AT_BRIDGE=1");
+  return v;
+}
+
+struct LaunchFigures {
+  std::vector<double> vServed, vAnswer, vMapped;
+  std::vector<double> vIdle, vPeak;
+  int nFailed = 0;
+  void Add(const Launch& r) {
+    if (r.msMapped < 0) {
+      nFailed++;
+      return;
+    }
+    vMapped.push_back(r.msMapped);
+    if (r.msServed >= 0) vServed.push_back(r.msServed);
+    if (r.msAnswer >= 0) vAnswer.push_back(r.msAnswer);
+    if (r.kbIdle >= 0) vIdle.push_back((double)r.kbIdle);
+    if (r.kbPeak >= 0) vPeak.push_back((double)r.kbPeak);
+  }
+};
+
+std::string ExeDir() {
+  char sz[4096];
+  ssize_t n = readlink("/proc/self/exe", sz, sizeof sz - 1);
+  if (n <= 0) return ".";
+  std::string s(sz, (size_t)n);
+  return s.substr(0, s.rfind('/'));
+}
+
+void StartUpFigures(int nRuns) {
+  if (!std::getenv("DISPLAY")) {
+    std::printf("(no DISPLAY: start-up figures left out; run under xvfb-run -a)\n");
+    return;
+  }
+  std::string strBin = ExeDir();
+  if (const char* psz = std::getenv("TOLVANE_BINARY_DIR")) strBin = psz;
+  const std::string strTitle = "Tolvane Special Display Monitor";
+  LaunchFigures tol, yad, zen;
+  bool fYad = access("/usr/bin/yad", X_OK) == 0, fZenity = access("/usr/bin/zenity", X_OK) == 0;
+  // One unmeasured start of each first: the font and icon caches are then
+  // warm for every program alike.
+  for (int i = -1; i < nRuns; i++) {
+    std::string strRun = HarnessDirs_().strRoot + "/launch" + std::to_string(i + 1);
+    mkdir(strRun.c_str(), 0700);
+    mkdir((strRun + "/run").c_str(), 0700);
+    mkdir((strRun + "/program").c_str(), 0700);
+    std::vector<std::string> vEnv = ChildEnv(strRun + "/run", strRun + "/program");
+    Launch r = LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle,
+                                strRun + "/run/pipe/tolvane");
+    if (i >= 0) tol.Add(r);
+    if (fYad) {
+      Launch ry = LaunchAndMeasure({"/usr/bin/yad", "--entry", "--title=BenchEntryYad",
+                                    "--text=Directory name"},
+                                   vEnv, "BenchEntryYad", "");
+      if (i >= 0) yad.Add(ry);
+    }
+    if (fZenity) {
+      Launch rz = LaunchAndMeasure({"/usr/bin/zenity", "--entry", "--title=BenchEntryZenity",
+                                    "--text=Directory name"},
+                                   vEnv, "BenchEntryZenity", "");
+      if (i >= 0) zen.Add(rz);
+    }
+  }
+  double msTolMapped = Percentile(tol.vMapped, 0.5);
+  double msYad = Percentile(yad.vMapped, 0.5), msZen = Percentile(zen.vMapped, 0.5);
+  double kbTolPeak = Percentile(tol.vPeak, 0.5);
+  double kbYad = Percentile(yad.vPeak, 0.5), kbZen = Percentile(zen.vPeak, 0.5);
+  auto ratio = [](double a, double b) { return b > 0 ? Fmt("%.2f", a / b) : std::string("-"); };
+  std::printf("\nStart-up on the X server %s, median of %d runs (tolvane /n, started from nothing)\n",
+              std::getenv("DISPLAY"), nRuns);
+  Row("figure", "tolvane", "yad --entry", "ratio");
+  Row("start to served endpoint", Fmt("%.0f ms", Percentile(tol.vServed, 0.5)),
+      fYad ? Fmt("%.0f ms", msYad) : "-", ratio(Percentile(tol.vServed, 0.5), msYad));
+  Row("start to first answer (\"!msgquit\")", Fmt("%.0f ms", Percentile(tol.vAnswer, 0.5)),
+      fYad ? Fmt("%.0f ms", msYad) : "-", ratio(Percentile(tol.vAnswer, 0.5), msYad));
+  Row("start to mapped window", Fmt("%.0f ms", msTolMapped), fYad ? Fmt("%.0f ms", msYad) : "-",
+      ratio(msTolMapped, msYad));
+  Row("peak resident memory", Fmt("%.1f MiB", kbTolPeak / 1024),
+      fYad ? Fmt("%.1f MiB", kbYad / 1024) : "-", ratio(kbTolPeak, kbYad));
+  Row("figure", "tolvane", "zenity --entry", "ratio");
+  Row("start to served endpoint", Fmt("%.0f ms", Percentile(tol.vServed, 0.5)),
+      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(Percentile(tol.vServed, 0.5), msZen));
+  Row("start to first answer (\"!msgquit\")", Fmt("%.0f ms", Percentile(tol.vAnswer, 0.5)),
+      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(Percentile(tol.vAnswer, 0.5), msZen));
+  Row("start to mapped window", Fmt("%.0f ms", msTolMapped),
+      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(msTolMapped, msZen));
+  Row("peak resident memory", Fmt("%.1f MiB", kbTolPeak / 1024),
+      fZenity ? Fmt("%.1f MiB", kbZen / 1024) : "-", ratio(kbTolPeak, kbZen));
+  Row("idle resident memory (1 s after mapping)", Fmt("%.1f MiB", Percentile(tol.vIdle, 0.5) / 1024),
+      "", "");
+  if (tol.nFailed + yad.nFailed + zen.nFailed)
+    std::printf("(runs without a mapped window: tolvane %d, yad %d, zenity %d)\n", tol.nFailed,
+                yad.nFailed, zen.nFailed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int nRounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  int nMessages = 20000;
+  int nStartRuns = 7;
+  HarnessPrepare();
+  hab = WinInitialize(0);
+  hmq = WinCreateMsgQueue(hab, 1000);
+  // A stored log of 100,000 lines, loaded once the monitor is up.
+  std::string strStored = HarnessDirs_().strRoot + "/stored-log.txt";
+  {
+    std::ofstream f(strStored, std::ios::binary);
+    for (int i = 0; i < 100000; i++)
+      f << "stored line " << i << " of an earlier installation run, kept for reference\r\n";
+  }
+  if (!HarnessStartMonitor({"/n"})) {
+    std::fprintf(stderr, "system_bench: the monitor did not start\n");
+    return 1;
+  }
+  Pump(200);
+
+  std::printf("In-process monitor (offscreen platform)\n");
+  Row("figure", "monitor", "bare floor", "ratio");
+  for (int nClients : {1, 8}) {
+    double rMon = MonitorRate(nClients, nMessages);
+    double rBare = BareRate(nClients, nMessages);
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients,
+                  nClients > 1 ? "s" : "");
+    Row(szName, Fmt("%.0f", rMon), Fmt("%.0f", rBare), Fmt("%.2f", rMon / rBare));
+  }
+  std::vector<double> vPage = PageRoundTrips(nRounds);
+  std::vector<double> vBare = BareRoundTrips(nRounds);
+  for (double p : {0.5, 0.99}) {
+    double a = Percentile(vPage, p), b = Percentile(vBare, p);
+    Row(p == 0.5 ? "\"!message\" round trip, median" : "\"!message\" round trip, p99",
+        Fmt("%.3f ms", a), Fmt("%.3f ms", b), Fmt("%.1f", a / b));
+  }
+
+  struct stat st;
+  stat(strStored.c_str(), &st);
+  LONG nBefore = ViewLines();
+  auto t0 = Clock::now();
+  LoadLogFile(strStored.c_str());
+  double msLoad = Ms(Clock::now() - t0);
+  LONG nLoaded = ViewLines() - nBefore;
+  LONG nEarly = ViewLines();
+  double usEarly = AppendCost(20000);
+  // Grow the view by another 160,000 lines, then measure again.
+  AppendCost(160000);
+  LONG nLate = ViewLines();
+  double usLate = AppendCost(20000);
+  Row(Fmt("stored log load, %.1f MiB", (double)st.st_size / (1 << 20)).c_str(),
+      Fmt("%.0f ms", msLoad), Fmt("%.0f lines", (double)nLoaded), "");
+  Row(Fmt("append one log line, view at %.0f lines", (double)nEarly).c_str(),
+      Fmt("%.1f us", usEarly), "", "");
+  Row(Fmt("append one log line, view at %.0f lines", (double)nLate).c_str(),
+      Fmt("%.1f us", usLate), "", Fmt("%.2f", usLate / usEarly));
+  std::printf("(%d messages per rate, %d round trips, %d without an answer; the page round trip "
+              "includes the user's 2 ms)\n",
+              nMessages, nRounds, nLostRounds);
+
+  StartUpFigures(nStartRuns);
+  std::fflush(stdout);
+  _exit(0);
+}

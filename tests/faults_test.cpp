@@ -1,0 +1,251 @@
+// The endpoint under faults from outside: a peer of another user, a client
+// that connects and never writes, a script killed while its connection
+// waits. Each time the monitor must go on serving the next client.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <dirent.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "../displaymonitor/tolid.h"
+#include "support/harness.h"
+#include "tolclient.h"
+
+namespace {
+
+constexpr uid_t kOtherUid = 65534;
+
+std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
+
+// Connects without sending; -1 on failure.
+int ConnectRaw() {
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::string strPath = EndpointPath();
+  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+size_t CountLogged(const std::string& strLine) {
+  const auto& v = LoggedLines();
+  return (size_t)std::count(v.begin(), v.end(), strLine);
+}
+
+bool Logged(const std::string& strLine) { return CountLogged(strLine) > 0; }
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+    DrainAnswer();
+  }
+};
+
+}  // namespace
+
+// The peer's effective uid is what the endpoint checks. The child keeps
+// uid 0 as its saved and file-system uid only to reach the private
+// directory, as a process of that user with access to the path would.
+TEST_F(Faults, ConnectionFromAnotherUidIsRefusedUnreadAndTheNextClientIsServed) {
+  ASSERT_EQ(geteuid(), 0u) << "needs root to act as another user";
+  const std::string strIntruder = "!quit from another user";
+  int afd[2];
+  ASSERT_EQ(pipe(afd), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(afd[0]);
+    char c = 0;
+    if (setresuid(0, kOtherUid, 0) != 0) _exit(2);
+    setfsuid(0);
+    int fd = ConnectRaw();
+    if (fd < 0) _exit(3);
+    // The monitor may drop the connection before the send: then it fails.
+    ssize_t n = send(fd, strIntruder.data(), strIntruder.size(), MSG_NOSIGNAL);
+    c = n == (ssize_t)strIntruder.size() ? 1 : 4;
+    // Wait until the monitor has dropped the connection.
+    char buf[16];
+    ssize_t cbBack = recv(fd, buf, sizeof buf, 0);
+    if (cbBack > 0) c = 5;
+    if (write(afd[1], &c, 1) != 1) _exit(6);
+    _exit(0);
+  }
+  close(afd[1]);
+  std::atomic<char> cChild{0};
+  std::thread th([&] {
+    char c = 0;
+    if (read(afd[0], &c, 1) == 1) cChild = c;
+    else cChild = 9;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return cChild.load() != 0; }, 10000));
+  th.join();
+  close(afd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(cChild.load() == 1 || cChild.load() == 4)
+      << "child connected and got nothing back: " << (int)cChild.load();
+  EXPECT_TRUE(WaitForLogLine("Connection from uid 65534 refused"));
+
+  SendMessage("served after the intruder");
+  EXPECT_TRUE(WaitForLogLine("served after the intruder"));
+  EXPECT_FALSE(Logged(strIntruder)) << "the refused peer's message was read";
+}
+
+// The deadline is TOL_PIPE_READ_DEADLINE (5 s): long enough for any script
+// that has connected to write its one message, short enough that a stuck
+// client holds up the others only briefly.
+TEST_F(Faults, SilentClientIsDisconnectedAfterTheDeadlineAndOthersAreServedThen) {
+  int fdSilent = ConnectRaw();
+  ASSERT_GE(fdSilent, 0);
+  Pump(100);  // the server has taken the silent client
+  auto tpStart = std::chrono::steady_clock::now();
+  std::atomic<bool> fSent{false};
+  std::thread th([&] {
+    const char szMsg[] = "queued behind the silent client";
+    TolClientSend(szMsg, sizeof szMsg - 1, nullptr, 0, nullptr);
+    fSent = true;
+  });
+  EXPECT_TRUE(WaitForLogLine("queued behind the silent client", 10000));
+  double sWaited =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
+  th.join();
+  EXPECT_TRUE(Logged("A client sent nothing within 5 seconds and was disconnected"));
+  EXPECT_GE(sWaited, TOL_PIPE_READ_DEADLINE / 1000.0 - 0.3);
+  EXPECT_LT(sWaited, TOL_PIPE_READ_DEADLINE / 1000.0 + 3.0);
+  // The silent client's connection was closed by the monitor.
+  char c;
+  EXPECT_EQ(recv(fdSilent, &c, 1, 0), 0);
+  close(fdSilent);
+  SendMessage("next after the deadline");
+  EXPECT_TRUE(WaitForLogLine("next after the deadline"));
+}
+
+// A script killed after it wrote "!dialogwait" but before the monitor
+// answered: the answer cannot reach it, so it must stay pending for the
+// script's next try instead of being thrown away.
+TEST_F(Faults, ScriptKilledWhileWaitingForItsAnswerLosesNoAnswer) {
+  SendMessage("!msgquit");  // no Message page: "OK" becomes the pending reply
+  char szReply[64];
+  ASSERT_TRUE(PumpUntil([&] { return TolQueryPendingReply(szReply, sizeof szReply) != 0; }));
+  ASSERT_STREQ(szReply, "dc=OK");
+
+  // Hold the server with a client that has not written yet, so that the
+  // script's connection waits in the queue until the script is dead.
+  int fdHold = ConnectRaw();
+  ASSERT_GE(fdHold, 0);
+  Pump(100);
+  int afd[2];
+  ASSERT_EQ(pipe(afd), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(afd[0]);
+    int fd = ConnectRaw();
+    char c = fd >= 0 && send(fd, "!dialogwait", 11, MSG_NOSIGNAL) == 11 ? 1 : 2;
+    if (write(afd[1], &c, 1) != 1) _exit(3);
+    pause();
+    _exit(0);
+  }
+  close(afd[1]);
+  char c = 0;
+  ASSERT_EQ(read(afd[0], &c, 1), 1);
+  close(afd[0]);
+  ASSERT_EQ(c, 1);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  close(fdHold);  // an empty message: logged as an empty line
+
+  // The server now reads the dead script's "!dialogwait" and cannot write.
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const std::string& s : LoggedLines())
+      if (s.rfind("DosWrite error: return code = ", 0) == 0) return true;
+    return false;
+  }));
+  EXPECT_EQ(WaitAnswer(), std::optional<std::string>("OK"));
+  EXPECT_EQ(SendMessage("!dialogwait"), "") << "delivered once only";
+}
+
+// Save As onto a file system that fills up half-way through the log: the
+// file that was there stays as it was, nothing half-written is left, the
+// user is told why, and the whole log can still be saved elsewhere.
+TEST_F(Faults, FullDiskDuringSaveAsLosesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+  std::string strFull = HarnessDirs_().strRoot + "/full";
+  mkdir(strFull.c_str(), 0700);
+  if (mount("tmpfs", strFull.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  struct Unmount {
+    std::string strDir;
+    ~Unmount() { umount2(strDir.c_str(), MNT_DETACH); }
+  } unmount{strFull};
+
+  const std::string strOld = "the previous log, which must survive\r\n";
+  std::string strTarget = strFull + "/saved.txt";
+  WriteFile(strTarget, strOld);
+  // About 120 KiB of log: more than the file system holds.
+  std::atomic<bool> fSent{false};
+  std::thread th([&] {
+    for (int i = 0; i < 120; i++) {
+      std::string s = "full-disk line " + std::to_string(i) + " " + std::string(1000, 'f');
+      TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+    }
+    fSent = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return fSent.load(); }, 30000));
+  th.join();
+  ASSERT_TRUE(WaitForLogLine("full-disk line 119 " + std::string(1000, 'f')));
+
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP("before"));
+  WinTestAnswerMessageBoxes(TRUE);
+  ULONG cBoxes = WinTestLastMessageBox(nullptr, 0);
+  WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+  Pump(50);
+  char szBox[1024] = "";
+  EXPECT_EQ(WinTestLastMessageBox(szBox, sizeof szBox), cBoxes + 1);
+  EXPECT_NE(std::strstr(szBox, strTarget.c_str()), nullptr) << szBox;
+  EXPECT_NE(std::strstr(szBox, std::strerror(ENOSPC)), nullptr) << szBox;
+  EXPECT_EQ(ReadFile(strTarget), strOld);
+  EXPECT_EQ(StatusLineText(ulLogPageId), "before");
+  std::vector<std::string> vLeft;
+  if (DIR* pdir = opendir(strFull.c_str())) {
+    while (dirent* pde = readdir(pdir))
+      if (std::strcmp(pde->d_name, ".") != 0 && std::strcmp(pde->d_name, "..") != 0)
+        vLeft.push_back(pde->d_name);
+    closedir(pdir);
+  }
+  EXPECT_EQ(vLeft, std::vector<std::string>{"saved.txt"});
+
+  // The view still holds every line: saved elsewhere, all of them are there.
+  std::string strElsewhere = HarnessDirs_().strRoot + "/elsewhere.txt";
+  WinTestAnswerFileDialogs(TRUE, strElsewhere.c_str());
+  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+  Pump(50);
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  std::string strSaved = ReadFile(strElsewhere);
+  for (int i = 0; i < 120; i++)
+    EXPECT_NE(strSaved.find("full-disk line " + std::to_string(i) + " " + std::string(1000, 'f')),
+              std::string::npos)
+        << i;
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (address and undefined-behaviour
+# sanitizers on) into build-fuzz and runs each for a bounded time.
+#
+#   tools/fuzz.sh [SECONDS [TARGET...]]   default 20 s each, every target
+#
+# Each run starts from the committed seeds in fuzz/corpus/<target>/ and the
+# corpus kept in build-fuzz/fuzz-corpus/<target>/; a crash leaves its input
+# in build-fuzz/fuzz-artifacts/ and fails the script.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds="${1:-20}"
+shift || true
+dir="$root/build-fuzz"
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DTOL_WERROR=ON -DTOL_FUZZ=ON \
+  -DTOL_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Two jobs fewer than the machine has: the fuzzers share it with others.
+jobs=$(( $(nproc) > 2 ? $(nproc) - 2 : 1 ))
+
+targets=("$@")
+if [[ ${#targets[@]} -eq 0 ]]; then
+  for src in "$root"/fuzz/*_fuzz.cpp; do
+    name="$(basename "$src" _fuzz.cpp)"
+    targets+=("$name")
+  done
+fi
+cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+export QT_QPA_PLATFORM=offscreen
+# Leaks are checked after every input; the check at exit would only see the
+# window table's entries torn down by the global destructors before it.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:leak_check_at_exit=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks inside the toolkit's and fontconfig's one-time set-up are theirs.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+failed=0
+summary=()
+for name in "${targets[@]}"; do
+  corpus="$dir/fuzz-corpus/$name"
+  mkdir -p "$corpus" "$dir/fuzz-artifacts"
+  log="$dir/fuzz-$name.log"
+  echo "== fuzz_$name for ${seconds}s"
+  if "$dir/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$name-" \
+      "$corpus" "$root/fuzz/corpus/$name" >"$log" 2>&1; then
+    status="ok"
+  else
+    status="FAILED (see $log)"
+    failed=1
+    tail -40 "$log"
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
+  units=$(find "$corpus" -type f | wc -l)
+  summary+=("fuzz_$name: ${seconds}s, ${runs:-?} executions, ${cov:-cov: ?}, corpus $units, $status")
+done
+printf '%s\n' "${summary[@]}"
+exit $failed
