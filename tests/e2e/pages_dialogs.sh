@@ -51,7 +51,7 @@ monitor_pid=$!
 find_window() {  # find_window TITLE
   local w
   for _ in $(seq 150); do
-    w="$(xdotool search --onlyvisible --pid "$monitor_pid" --name "$1" 2>/dev/null | tail -1 || true)"
+    w="$(xdotool search --all --onlyvisible --pid "$monitor_pid" --name "$1" 2>/dev/null | tail -1 || true)"
     if [[ -n "$w" ]]; then
       echo "$w"
       return 0
@@ -110,7 +110,7 @@ keys() {
 }
 # The file dialogs: the newest visible top-level window with the title.
 dialog=""
-shown_windows() { xdotool search --onlyvisible --pid "$monitor_pid" --name '' 2>/dev/null | wc -l; }
+shown_windows() { xdotool search --all --onlyvisible --pid "$monitor_pid" --name '' 2>/dev/null | wc -l; }
 focus_dialog() {  # focus_dialog TITLE
   dialog="$(find_window "$1")" || return 1
   settle "$dialog"  # the dialog fills itself in after it is mapped
