@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 
 #include <cstring>
 #include <memory>
@@ -40,6 +43,32 @@ struct MleState {
   int iExportBlockPos = -1;
   QTextBlock blkExport;
   QString strExportBlock;
+  // The program last scrolled to the newest lines: they stay in sight when
+  // the field is shown or resized.
+  bool fAtEnd = false;
+};
+
+// The field's widget: follows the end of the text when it is shown or
+// resized while the program keeps it there.
+class MleEdit : public QPlainTextEdit {
+ public:
+  MleEdit(QWidget* parent, std::shared_ptr<MleState> sp) : QPlainTextEdit(parent), spState(sp) {}
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QPlainTextEdit::showEvent(e);
+    KeepEnd();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QPlainTextEdit::resizeEvent(e);
+    KeepEnd();
+  }
+
+ private:
+  void KeepEnd() {
+    if (spState->fAtEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  }
+  std::shared_ptr<MleState> spState;
 };
 
 QPlainTextEdit* Mle(Wnd* pwnd) { return qobject_cast<QPlainTextEdit*>(pwnd->w.data()); }
@@ -176,7 +205,9 @@ int PutUtf8(const QChar* p, qsizetype i, qsizetype n, char* pchOut) {
 }
 
 QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
-  auto* e = new QPlainTextEdit(parent);
+  // The state lives as long as the widget, which may outlive its handle.
+  auto sp = std::make_shared<MleState>();
+  auto* e = new MleEdit(parent, sp);
   e->setReadOnly(pc->flStyle & MLS_READONLY);
   e->setLineWrapMode((pc->flStyle & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth
                                                   : QPlainTextEdit::NoWrap);
@@ -187,8 +218,6 @@ QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   if (!(pc->flStyle & MLS_BORDER)) e->setFrameShape(QFrame::NoFrame);
   e->setUndoRedoEnabled(false);
   if (pc->pszText && *pc->pszText) e->setPlainText(FromBytes(pc->pszText));
-  // The state lives as long as the widget, which may outlive its handle.
-  auto sp = std::make_shared<MleState>();
   pwnd->pExtra = sp.get();
   sp->fBytesKnown = e->document()->isEmpty();
   QTextDocument* doc = e->document();
@@ -295,16 +324,69 @@ bool MleExport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULO
   return true;
 }
 
-void SetFirstChar(QPlainTextEdit* e, LONG ich) {
+// Lines are what the field shows: with word wrap a long paragraph takes
+// several. Paragraphs the field has not laid out yet count as one line each,
+// so the lines near the end, where the field is usually looked at, are laid
+// out first while the field is on screen.
+bool Wraps(QPlainTextEdit* e) { return e->lineWrapMode() != QPlainTextEdit::NoWrap; }
+
+void LayOutTail(QPlainTextEdit* e) {
+  if (!Wraps(e) || !e->isVisible()) return;
   QTextDocument* doc = e->document();
-  QTextBlock b = doc->findBlock((int)std::clamp<LONG>(ich, 0, TextLength(e)));
-  // The scroll bar counts visual lines: a wrapped block takes several.
-  int nLine = b.firstLineNumber();
-  if (QTextLayout* pl = b.layout(); pl && pl->lineCount() > 0) {
-    QTextLine line = pl->lineForTextPosition((int)ich - b.position());
-    if (line.isValid()) nLine += line.lineNumber();
+  QAbstractTextDocumentLayout* pl = doc->documentLayout();
+  int nLineHeight = std::max(1, e->fontMetrics().lineSpacing());
+  int nWanted = e->viewport()->height() / nLineHeight + 2;
+  int nSeen = 0;
+  for (QTextBlock b = doc->lastBlock(); b.isValid() && nSeen < nWanted; b = b.previous()) {
+    pl->blockBoundingRect(b);
+    nSeen += std::max(1, b.lineCount());
   }
-  e->verticalScrollBar()->setValue(nLine);
+}
+
+LONG LineCount(QPlainTextEdit* e) {
+  LayOutTail(e);
+  return Wraps(e) ? e->document()->lineCount() : e->document()->blockCount();
+}
+
+// The line within its paragraph that holds position ich.
+int LineInBlock(const QTextBlock& b, int ich) {
+  QTextLayout* pl = b.layout();
+  if (!pl || pl->lineCount() == 0) return 0;
+  QTextLine line = pl->lineForTextPosition(ich - b.position());
+  return line.isValid() ? line.lineNumber() : 0;
+}
+
+LONG CharFromLine(QPlainTextEdit* e, LONG nLine) {
+  QTextDocument* doc = e->document();
+  nLine = std::max<LONG>(nLine, 0);
+  if (!Wraps(e)) {
+    QTextBlock b = doc->findBlockByNumber((int)nLine);
+    return b.isValid() ? b.position() : TextLength(e);
+  }
+  QTextBlock b = doc->findBlockByLineNumber((int)nLine);
+  if (!b.isValid()) return TextLength(e);
+  int nIn = (int)nLine - b.firstLineNumber();
+  QTextLayout* pl = b.layout();
+  if (nIn > 0 && pl && nIn < pl->lineCount()) return b.position() + pl->lineAt(nIn).textStart();
+  return b.position();
+}
+
+LONG LineFromChar(QPlainTextEdit* e, LONG ich) {
+  QTextBlock b = e->document()->findBlock((int)std::clamp<LONG>(ich, 0, TextLength(e)));
+  if (!Wraps(e)) return b.blockNumber();
+  return b.firstLineNumber() + LineInBlock(b, (int)ich);
+}
+
+void SetFirstChar(QPlainTextEdit* e, MleState* ps, LONG ich) {
+  // The scroll bar counts the lines the field shows.
+  int nLine = (int)LineFromChar(e, ich);
+  QScrollBar* psb = e->verticalScrollBar();
+  psb->setValue(nLine);
+  // Asked for a top line from which the rest fits: the end is in sight, and
+  // stays so when the field is shown or resized before the next request.
+  int nLineHeight = std::max(1, e->fontMetrics().lineSpacing());
+  int nFit = e->viewport()->height() / nLineHeight;
+  ps->fAtEnd = nLine + nFit >= LineCount(e) || psb->value() >= psb->maximum();
 }
 
 bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
@@ -356,19 +438,16 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case MLM_EXPORT:
       return MleExport(pwnd, e, ps, (LONG*)mp1, (ULONG*)mp2, pmr);
     case MLM_QUERYLINECOUNT:
-      *pmr = MRFROMLONG(doc->blockCount());
+      *pmr = MRFROMLONG(LineCount(e));
       return true;
-    case MLM_CHARFROMLINE: {
-      LONG n = (LONG)LONGFROMMP(mp1);
-      QTextBlock b = doc->findBlockByNumber((int)std::max<LONG>(n, 0));
-      *pmr = MRFROMLONG(b.isValid() ? b.position() : TextLength(e));
+    case MLM_CHARFROMLINE:
+      *pmr = MRFROMLONG(CharFromLine(e, (LONG)LONGFROMMP(mp1)));
       return true;
-    }
     case MLM_LINEFROMCHAR:
-      *pmr = MRFROMLONG(doc->findBlock((int)LONGFROMMP(mp1)).blockNumber());
+      *pmr = MRFROMLONG(LineFromChar(e, (LONG)LONGFROMMP(mp1)));
       return true;
     case MLM_SETFIRSTCHAR:
-      SetFirstChar(e, (LONG)LONGFROMMP(mp1));
+      SetFirstChar(e, ps, (LONG)LONGFROMMP(mp1));
       *pmr = MRFROMLONG(TRUE);
       return true;
     case MLM_QUERYFIRSTCHAR:

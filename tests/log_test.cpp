@@ -133,6 +133,28 @@ TEST_F(LogPage, StatusLineCountsLinesOnlyOnceTheViewOverflows) {
   EXPECT_EQ(cBottom.block().text().toStdString(), "the newest");
 }
 
+// The text in the view's bottom line.
+std::string BottomLineText() {
+  auto* e = qobject_cast<QPlainTextEdit*>(
+      pmint::FromHwnd(WinWindowFromID(hwndLog, IDC_LOGTEXT))->w.data());
+  QTextCursor c = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
+  return c.block().text().toStdString();
+}
+
+TEST_F(LogPage, WrappedLinesDoNotPushTheNewestOutOfSight) {
+  std::string strLong(400, 'w');
+  for (std::string strWhere : {"on the Log page", "on another page"}) {
+    if (strWhere == "on the Log page") TurnToLog();
+    else WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulHelpPageId), 0);
+    Pump(20);
+    for (int i = 0; i < 2 * nLogLines; i++) Log("long line " + std::to_string(i) + " " + strLong);
+    Log("newest " + strWhere);
+    TurnToLog();
+    Pump(50);
+    EXPECT_EQ(BottomLineText(), "newest " + strWhere);
+  }
+}
+
 TEST_F(LogPage, ResizingRecomputesTheLinesThatFit) {
   TurnToLog();
   LONG nBefore = nLogLines;

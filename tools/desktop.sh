@@ -10,10 +10,12 @@ TOL_WINDOW_NAME="Tolvane Special Display Monitor"
 tol_wid=""
 
 # Waits until the monitor's window is mapped; keeps its id in tol_wid.
-tol_wait_window() {
-  local i
+# With the monitor's process id, only that process's window will do.
+tol_wait_window() { # [PID]
+  local i by=()
+  [[ -n "${1:-}" ]] && by=(--pid "$1")
   for i in $(seq 200); do
-    tol_wid="$(xdotool search --onlyvisible --name "$TOL_WINDOW_NAME" 2>/dev/null | head -1 || true)"
+    tol_wid="$(xdotool search --onlyvisible "${by[@]}" --name "$TOL_WINDOW_NAME" 2>/dev/null | head -1 || true)"
     [[ -n "$tol_wid" ]] && break
     sleep 0.1
   done

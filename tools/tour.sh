@@ -24,6 +24,9 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export XDG_DESKTOP_DIR="$home/Desktop"
 unset QT_QPA_PLATFORM
 
+# A second between the steps of a sequence, so that a run can be seen.
+if [[ -f "$kit/settings.dat" ]]; then sed -i 's/^delay=.*/delay=1/' "$kit/settings.dat"; fi
+
 # The Two Panel page's descriptions come from a script it names.
 cat > "$kit/TourInfo.cmd" <<'REXX'
 /* TourInfo.cmd: describes an item of the tour's Two Panel page. */
@@ -47,7 +50,7 @@ shot() { # NAME
 # A page asked for by a script of the tour: tolsend waits for the answer in
 # the background while the tour answers the page.
 ask() { # FIELDS...
-  "$build/tolsend" -w -t 120 "$@" > "$answer_file" &
+  "$build/tolsend" -w -t 30 "$@" > "$answer_file" &
   apid=$!
   sleep 1.5
 }
@@ -66,7 +69,7 @@ tab() { # INDEX
 
 cd "$kit"
 "$build/tolvane" 2>"$out/.monitor-errors" & pid=$!
-tol_wait_window
+tol_wait_window "$pid"
 sleep 2.5
 
 echo "Application page"
@@ -78,10 +81,10 @@ shot application-description
 tol_key Return                    # Install the selected application
 sleep 2
 shot query-install-folder
-tol_key Return                    # the offered folder
+tol_key alt+k                     # OK: the offered folder
 sleep 2
 shot okcancel-install
-tol_key Return                    # OK
+tol_key alt+k                     # OK
 installed() { grep -q '^tidyfiles 1.3 ' "$kit/installed-apps.txt"; }
 tol_wait_for 30 installed || echo "     (the install did not finish)"
 sleep 1
@@ -109,7 +112,7 @@ shot sequence
 tol_click_du 30 141               # first sequence
 sleep 0.5
 tol_click_du 157 137              # Start
-sleep 3
+sleep 2.5
 shot sequence-running
 done_run() { [[ ! -e "$kit/context.dat" ]]; }
 tol_wait_for 60 done_run || echo "     (the sequence did not finish)"
@@ -127,23 +130,23 @@ shot help
 echo "Pages that scripts ask for"
 ask '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
 shot choice
-tol_key Return
+tol_key alt+k                     # OK
 answered "choice"
 
 ask '!checklist Components' 'Choose the parts to install.' 'Standard Catalog' 'Program files' '!Samples' 'Manual'
 shot checklist
-tol_key Return
+tol_key alt+k                     # OK
 answered "checklist"
 
 ask '!radiolist Language' 'Choose the language of the manual.' 'Standard Catalog' 'English' '!Deutsch' 'Suomi'
 shot radiolist
-tol_key Return
+tol_key alt+k                     # OK
 answered "radiolist"
 
 ask '!twopanel Extras' 'Double click to choose an item.' 'TourInfo.cmd' 'Desktop icons' '!Sample files' ';Documentation' 'Manual' 'Quick guide'
 sleep 1
 shot twopanel
-tol_key Return
+tol_key alt+k                     # OK
 answered "two panel"
 
 ask '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
@@ -153,7 +156,7 @@ answered "edit path"
 
 ask '!message Tour' 'That was every page of the display monitor.'
 shot message
-tol_key Return
+tol_key alt+k                     # OK
 answered "message"
 
 "$build/tolsend" '!quit'

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs one sample application through the Application page of the built
+# monitor, on a copy of the kit, as a user would: pick it in the list by
+# typing its name, press Enter, accept the offered folder on the Query page,
+# confirm with Enter; then the files are in the folder and the install is
+# recorded.
+set -euo pipefail
+src="${TOLVANE_SOURCE_DIR:?}"
+bin="${TOLVANE_BINARY_DIR:?}"
+[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
+source "$src/tools/desktop.sh"
+
+work="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/run" "$work/home" "$work/start"
+chmod 700 "$work/run"
+cp -R "$src/kit" "$work/kit"
+export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$work/kit"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+unset QT_QPA_PLATFORM
+target="$work/apps with space/padwriter"
+echo "installDir=$work/apps with space" > "$work/kit/appsettings.txt"
+
+fail() { echo "FAIL: $*"; [[ -n "$tol_wid" ]] && import -window root "$work/failed.png" 2>/dev/null && cp "$work/failed.png" "$bin/app_install-failed.png"; exit 1; }
+
+cd "$work/start"
+"$bin/tolvane" & pid=$!
+tol_wait_window "$pid" || fail "no monitor window"
+# The catalogue's INIT answer fills the list.
+sleep 2
+
+tol_click_du_top "${TOL_APP_FIRST_ITEM[@]}"
+tol_type "Pad"
+sleep 1
+tol_key Return                 # Install, from the list
+sleep 2
+tol_key alt+k                  # Query page: OK, the offered folder is fine
+sleep 2
+tol_key alt+k                  # "Install Pad Writer 2.1 into ...?" OK
+
+installed() { grep -q "^padwriter 2.1 $target\$" "$work/kit/installed-apps.txt"; }
+tol_wait_for 30 installed || fail "install not recorded: $(cat "$work/kit/installed-apps.txt")"
+echo "ok: install recorded"
+for f in README.txt padwriter.ini templates/letter.txt; do
+  cmp -s "$work/kit/catalogue/padwriter/$f" "$target/$f" || fail "$f not installed in $target"
+done
+echo "ok: files in the target folder"
+[[ -z "$(ls "$work/apps with space" | grep -v '^padwriter$')" ]] || fail "other files in the install folder"
+echo "ok: nothing else installed"
+
+"$bin/tolsend" '!quit'
+wait "$pid" || true
+pid=""
