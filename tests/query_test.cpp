@@ -180,24 +180,32 @@ TEST_F(QueryPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
 }
 
 TEST_F(QueryPage, OkTurnsBackToThePageThatWasOnTop) {
-  SendMessage("!message Before\nThe page seen before the query");
-  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
-  ULONG ulBefore = TopPageId();
-  ASSERT_EQ(ulBefore, ulMessagePageId);
+  ASSERT_NE(hwndLog.load(), 0u);
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  ASSERT_EQ(TopPageId(), ulLogPageId);
   HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopPageId(), ulQueryPageId);
-  // Another page opened behind it does not change where OK returns to.
+  // Another page opened in front of it does not change where OK returns to.
   SendMessage("!choice Choice\nPick\na\na\nb");
   ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulQueryPageId), 0);
   PressOk(hwnd);
-  EXPECT_EQ(TopPageId(), ulBefore);
-  EXPECT_EQ(TopTabText(), "Before");
+  EXPECT_EQ(TopPageId(), ulLogPageId);
+  EXPECT_EQ(TopTabText(), "Log");
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulChoicePageId), 0);
   ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
-  ASSERT_TRUE(WaitAnswer().has_value());
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulMessagePageId), 0);
+  EXPECT_EQ(WaitAnswer().value_or(""), "a");
+}
+
+TEST_F(QueryPage, OkTurnsBackToARequestedPageToo) {
+  SendMessage("!message Before\nThe page seen before the query");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  ASSERT_EQ(TopPageId(), ulMessagePageId);
+  HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
+  ASSERT_NE(hwnd, 0u);
+  PressOk(hwnd);
+  EXPECT_EQ(TopPageId(), ulMessagePageId);
   ASSERT_TRUE(WinTestClick(hwndMessage, IDC_OK));
   EXPECT_EQ(WaitAnswer().value_or(""), "OK");
 }

@@ -45,23 +45,58 @@ check() {  # check NAME EXPECTED ACTUAL
 
 (cd "$tmp" && exec "$bin/tolvane" >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
+
 # Other programs may have windows on the same display: ours are found by
-# the monitor's process id.
-win="$(xdotool search --sync --pid "$monitor_pid" --name 'Tolvane Special Display Monitor' | head -1)"
-sleep 0.5
+# the monitor's process id. Gives up after 30 seconds.
+find_window() {  # find_window TITLE
+  local w
+  for _ in $(seq 150); do
+    w="$(xdotool search --onlyvisible --pid "$monitor_pid" --name "$1" 2>/dev/null | tail -1 || true)"
+    if [[ -n "$w" ]]; then
+      echo "$w"
+      return 0
+    fi
+    sleep 0.2
+  done
+  echo "no window \"$1\" appeared" >&2
+  return 1
+}
+# What a window shows, as a checksum of its picture.
+picture() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+# Waits until a window's picture differs from the given one, then until it
+# stays the same for a moment: the program has done what it was asked.
+settle() {  # settle WINDOW [PICTURE-BEFORE]
+  local now last=""
+  for _ in $(seq 50); do
+    now="$(picture "$1")"
+    [[ -z "${2:-}" || "$now" != "$2" ]] && break
+    sleep 0.2
+  done
+  for _ in $(seq 50); do
+    sleep 0.3
+    last="$now"
+    now="$(picture "$1")"
+    [[ "$now" == "$last" ]] && break
+  done
+}
+
+win="$(find_window 'Tolvane Special Display Monitor')"
+settle "$win"
 
 # Sends a request in the background, waiting for its answer into a file;
 # a file "NAME.rc" appears once the client has ended.
 ask() {  # ask NAME TEXT [FIELD...]
   local name="$1"
   shift
-  ("$tolsend" -w -t 30 "$@" >"$tmp/$name.answer" 2>"$tmp/$name.err"; echo $? >"$tmp/$name.rc") &
-  sleep 0.8
+  local before
+  before="$(picture "$win")"
+  ("$tolsend" -w -t 60 "$@" >"$tmp/$name.answer" 2>"$tmp/$name.err"; echo $? >"$tmp/$name.rc") &
+  settle "$win" "$before"
   xdotool windowfocus --sync "$win"
   sleep 0.2
 }
 answer() {  # answer NAME: the answer, once the client has it
-  for _ in $(seq 400); do
+  for _ in $(seq 700); do
     [[ -e "$tmp/$1.rc" ]] && break
     sleep 0.1
   done
@@ -77,8 +112,8 @@ keys() {
 dialog=""
 shown_windows() { xdotool search --onlyvisible --pid "$monitor_pid" --name '' 2>/dev/null | wc -l; }
 focus_dialog() {  # focus_dialog TITLE
-  dialog="$(xdotool search --sync --onlyvisible --pid "$monitor_pid" --name "$1" | tail -1)"
-  sleep 0.8  # the dialog fills itself in after it is mapped
+  dialog="$(find_window "$1")" || return 1
+  settle "$dialog"  # the dialog fills itself in after it is mapped
   xdotool windowfocus --sync "$dialog"
   sleep 0.3
   windows_before="$(shown_windows)"
@@ -86,20 +121,26 @@ focus_dialog() {  # focus_dialog TITLE
 # Presses Enter in the dialog. A name typed into it may have opened the
 # completion list; a person closes that first, with Escape.
 accept_dialog() {
-  sleep 1
+  [[ -n "$dialog" ]] || return 0
+  settle "$dialog"
+  sleep 0.5  # the completion list opens a moment after the typing
   if (( $(shown_windows) > windows_before )); then
     xdotool key Escape
     sleep 0.5
   fi
   xdotool key Return
-  sleep 1
+  for _ in $(seq 50); do
+    xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
+    sleep 0.2
+  done
   if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
     echo "dialog $dialog did not close; cancelling it"
     xdotool key Escape
     sleep 0.5
   fi
+  dialog=""
   xdotool windowfocus --sync "$win"
-  sleep 0.3
+  settle "$win"
 }
 
 # ---------------------------------------------------------------- Query
@@ -158,7 +199,7 @@ check "choice: the default unchanged" "Typical" "$(answer c2)"
 # to the top and a third Promote does nothing; Save answers the new order.
 ask e1 '!editpath Search path' '/a;;/b;/c;' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
-sleep 0.3
+settle "$win"
 keys Home End
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab   # back to Promote
 keys space space space
@@ -168,7 +209,7 @@ check "editpath: promote, save" "/c;/a;/b;" "$(answer e1)"
 # Discard answers the path exactly as it came.
 ask e2 '!editpath Search path' '/a;;/b;/c;' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
-sleep 0.3
+settle "$win"
 keys shift+Tab space
 check "editpath: discard" "/a;;/b;/c;" "$(answer e2)"
 
@@ -176,7 +217,7 @@ check "editpath: discard" "/a;;/b;/c;" "$(answer e2)"
 # starts where the last pick was, so accepting at once picks it again.
 ask e3 '!editpath Search path' '/a;/b' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
-sleep 0.3
+settle "$win"
 keys Home End
 keys shift+Tab shift+Tab shift+Tab shift+Tab space                   # New
 focus_dialog 'Pick a Directory'
