@@ -178,10 +178,14 @@ double BareRate(int nClients, int nMessages) {
 
 // The script's side of a round trip: the request, then "!dialogwait" until
 // the answer is there.
-// -1 when no answer came within 5 s.
-double ScriptRoundTrip(const std::string& strPath, const std::string& strRequest) {
+// -1 when no answer came within 5 s. The request's connection is read to
+// its end, so the monitor has taken the request whole (and emptied the
+// reply text) when *pfTaken is set.
+double ScriptRoundTrip(const std::string& strPath, const std::string& strRequest,
+                       std::atomic<bool>* pfTaken) {
   auto t0 = Clock::now();
-  Exchange(strPath, strRequest, false);
+  Exchange(strPath, strRequest, true);
+  *pfTaken = true;
   for (;;) {
     std::string s = Exchange(strPath, "!dialogwait", true);
     if (s.rfind("dc=", 0) == 0) break;
@@ -193,30 +197,42 @@ double ScriptRoundTrip(const std::string& strPath, const std::string& strRequest
 
 int nLostRounds = 0;
 
+// The main loop as the program runs it, looking at the screen between
+// messages at least every millisecond (the test harness's pump looks only
+// every 10 ms, which would add to the figure).
+bool PumpFast(const std::function<bool()>& pred, ULONG ulTimeoutMs) {
+  auto tpEnd = Clock::now() + std::chrono::milliseconds(ulTimeoutMs);
+  while (!pred()) {
+    if (Clock::now() >= tpEnd) return false;
+    QMSG qmsg;
+    if (WinWaitMsg(hab, &qmsg, 1)) TolHandleMsg(&qmsg);
+  }
+  return true;
+}
+
 std::vector<double> PageRoundTrips(int nRounds) {
   std::vector<double> v;
   std::string strPath = EndpointPath();
   for (int i = 0; i < nRounds; i++) {
-    std::atomic<bool> fDone{false};
+    std::atomic<bool> fDone{false}, fTaken{false};
     double dMs = 0;
     std::thread th([&] {
-      dMs = ScriptRoundTrip(strPath, "!message Bench\nround " + std::to_string(i));
+      dMs = ScriptRoundTrip(strPath, "!message Bench\nround " + std::to_string(i), &fTaken);
       fDone = true;
     });
-    // The user presses OK 2 ms after the page is on screen. Sooner, the
-    // answer could come before the dispatcher has emptied the reply text
-    // for the new request, which would empty the answer with it: no person
-    // is that quick.
-    Clock::time_point tpShown{};
-    bool fClicked = false;
-    PumpUntil(
+    // The user presses OK as soon as the page is on screen and the monitor
+    // has taken the whole request. An answer given before the dispatcher
+    // has emptied the reply text for the new request would be emptied with
+    // it; no person is that quick, but this user would be. A click that a
+    // page just shown does not take yet is repeated after 50 ms.
+    Clock::time_point tpClicked{};
+    PumpFast(
         [&] {
           HWND hwnd = hwndMessage;
-          if (!fClicked && hwnd && WinTestIsShown(hwnd)) {
-            if (tpShown == Clock::time_point{}) tpShown = Clock::now();
-            if (Clock::now() - tpShown >= std::chrono::milliseconds(2))
-              fClicked = WinTestClick(hwnd, IDC_OK);
-          }
+          if (fTaken && hwnd && WinTestIsShown(hwnd) &&
+              Clock::now() - tpClicked >= std::chrono::milliseconds(50) &&
+              WinTestClick(hwnd, IDC_OK))
+            tpClicked = Clock::now();
           return fDone.load();
         },
         20000);
@@ -225,7 +241,7 @@ std::vector<double> PageRoundTrips(int nRounds) {
     else v.push_back(dMs);
     // A delivered answer holds the endpoint for 100 ms; the next round
     // starts on a free endpoint.
-    Pump(120);
+    PumpFast([] { return false; }, 120);
   }
   return v;
 }
@@ -234,7 +250,9 @@ std::vector<double> BareRoundTrips(int nRounds) {
   std::string strPath = HarnessDirs_().strRoot + "/bare-rt.sock";
   BareServer bare(strPath);
   std::vector<double> v;
-  for (int i = 0; i < nRounds; i++) v.push_back(ScriptRoundTrip(strPath, "!message Bench\nx"));
+  std::atomic<bool> fTaken{false};
+  for (int i = 0; i < nRounds; i++)
+    v.push_back(ScriptRoundTrip(strPath, "!message Bench\nx", &fTaken));
   return v;
 }
 
@@ -541,9 +559,8 @@ int main(int argc, char** argv) {
       Fmt("%.1f us", usEarly), "", "");
   Row(Fmt("append one log line, view at %.0f lines", (double)nLate).c_str(),
       Fmt("%.1f us", usLate), "", Fmt("%.2f", usLate / usEarly));
-  std::printf("(%d messages per rate, %d round trips, %d without an answer; the page round trip "
-              "includes the user's 2 ms)\n",
-              nMessages, nRounds, nLostRounds);
+  std::printf("(%d messages per rate, %d round trips, %d without an answer)\n", nMessages,
+              nRounds, nLostRounds);
 
   StartUpFigures(nStartRuns);
   std::fflush(stdout);

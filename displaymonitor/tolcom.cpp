@@ -24,15 +24,24 @@ static void LogCode(const char* pszFormat, APIRET rc) {
   LogMessage(szText);
 }
 
-void StartCommunications(void) {
+// Scripts started while the window is being built (the Application page's
+// INIT) must find the endpoint: it is created before the pages, and clients
+// that come before the server thread runs wait in the socket's backlog.
+BOOL TolOpenEndpoint(void) {
+  if (PipeHandle) return TRUE;
   HPIPE hpipe = 0;
   APIRET rc = DosCreateNPipe(TOL_PIPENAME, &hpipe, NP_ACCESS_DUPLEX,
                              NP_WAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, 256, 256, 0);
   if (rc != NO_ERROR) {
     LogCode("DosCreateNPipe error: return code = %u", rc);
-    return;
+    return FALSE;
   }
   PipeHandle = hpipe;
+  return TRUE;
+}
+
+void StartCommunications(void) {
+  if (!TolOpenEndpoint()) return;
   fCommRunning = 1;
   TID tid;
   if (DosCreateThread(&tid, CommunicationsProc, 0, 0, TOL_THREADSTACK) != NO_ERROR) {

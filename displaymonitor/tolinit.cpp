@@ -30,6 +30,7 @@ BOOL TolInit(int argc, char* argv[]) {
   TolReadSwitches(argc, argv);
   // The interpreter's one-time set-up must not race between script threads.
   RexxWarmUp();
+  TolOpenEndpoint();
   if (!StartNotebook()) return FALSE;
   StartTolvaneTimer();
   StartCommunications();

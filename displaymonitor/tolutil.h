@@ -94,6 +94,8 @@ POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y);
 extern std::atomic<HPIPE> PipeHandle;
 extern std::atomic<LONG> fCommRunning;
 
+// Creates the endpoint (once); StartCommunications then serves it.
+BOOL TolOpenEndpoint(void);
 void StartCommunications(void);
 void StopCommunications(void);
 void CommunicationsProc(ULONG ulArg);

@@ -38,6 +38,9 @@ TEST(ApplicationPageNoInit, ReadyWithoutInitUntilAListArrives) {
   EXPECT_TRUE(ReadFile(d.strProgram + "/init.txt").empty());
   EXPECT_FALSE(Enabled(IDC_APPINSTALL));
   EXPECT_TRUE(Enabled(IDC_APPREFRESH));
+  // The list is not drawn until a list arrives.
+  HWND hwndList = WinWindowFromID(hwndApplication, IDC_APPLIST);
+  EXPECT_FALSE(WinIsWindowVisible(hwndList));
 
   // Refresh runs the script; its list enables Install again.
   ASSERT_TRUE(WinTestClick(hwndApplication, IDC_APPREFRESH));
@@ -47,6 +50,8 @@ TEST(ApplicationPageNoInit, ReadyWithoutInitUntilAListArrives) {
   SendMessage("!apped LOne\nTwo");
   EXPECT_TRUE(PumpUntil([] { return Enabled(IDC_APPINSTALL) && Enabled(IDC_APPREFRESH); }));
   EXPECT_EQ(Text(IDC_APPCOUNT), "2 items");
+  EXPECT_TRUE(WinIsWindowVisible(hwndList));
+  EXPECT_TRUE(WinTestIsShown(hwndList));
 }
 
 }  // namespace
