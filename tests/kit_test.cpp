@@ -298,8 +298,10 @@ TEST_F(Kit, EditSwitchesStepsOnAndOff) {
   ASSERT_TRUE(PumpUntil([] { return hwndTwoPanel.load() != 0; }));
   HWND hwndTp = hwndTwoPanel;
   HWND hwndItems = WinWindowFromID(hwndTp, IDC_TPLIST);
-  // A heading with the title, then the steps by number.
-  ASSERT_EQ(LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)), 10);
+  // A heading with the title, then the steps by number; the items arrive
+  // as posted insertions after the page itself.
+  ASSERT_TRUE(PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) == 10; }))
+      << LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0));
   // Selecting a step shows what it does.
   WinTestClickItem(hwndItems, 6);
   EXPECT_TRUE(PumpUntil([&] {
@@ -328,7 +330,9 @@ TEST_F(Kit, EditCancelledChangesNothing) {
   Pick("Sample Viewer");
   Press(IDC_SEQEDIT);
   ASSERT_TRUE(PumpUntil([] { return hwndTwoPanel.load() != 0; }));
-  WinTestDoubleClickItem(WinWindowFromID(hwndTwoPanel, IDC_TPLIST), 2);
+  HWND hwndItems = WinWindowFromID(hwndTwoPanel, IDC_TPLIST);
+  ASSERT_TRUE(PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) > 2; }));
+  WinTestDoubleClickItem(hwndItems, 2);
   Pump(50);
   ASSERT_TRUE(WinTestClick(hwndTwoPanel, IDC_TPCANCEL));
   ASSERT_TRUE(WaitLogged("\"Sample Viewer\" is unchanged."));
