@@ -87,6 +87,11 @@ MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM
 // The skeleton's presentation values: font "10.Helv" and a white background.
 void TolSetPageFont(HWND hwndCtl);
 void TolSetWhiteBackground(HWND hwnd);
+// Item i of a list box in a heap copy of its exact length (the caller frees
+// it); null when there is no such item.
+char* TolQueryItemText(HWND hwndList, LONG i);
+// Appends text to a prompt, one blank after what it already shows.
+void TolAppendWindowText(HWND hwnd, const char* pszText);
 // Dialog units to window units for the page (one point).
 POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y);
 

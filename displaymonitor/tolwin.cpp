@@ -1,6 +1,7 @@
 // The monitor window: a frame whose client is the notebook, the standing
 // pages in their order, the close sequence, the error box, and the steps
 // that every page shares when it is inserted and removed.
+#include <cstdlib>
 #include <cstring>
 
 #include "tolid.h"
@@ -126,4 +127,31 @@ POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y) {
   POINTL ptl = {x, y};
   WinMapDlgPoints(hwndDlg, &ptl, 1, TRUE);
   return ptl;
+}
+
+char* TolQueryItemText(HWND hwndList, LONG i) {
+  LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+  if (cch < 0) return nullptr;
+  if (cch > 0xFFFE) cch = 0xFFFE;  // the query's count is 16 bits
+  char* psz = (char*)std::malloc((size_t)cch + 1);
+  if (!psz) return nullptr;
+  psz[0] = 0;
+  WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
+  return psz;
+}
+
+void TolAppendWindowText(HWND hwnd, const char* pszText) {
+  LONG cchOld = WinQueryWindowTextLength(hwnd);
+  if (cchOld == 0) {
+    WinSetWindowText(hwnd, pszText);
+    return;
+  }
+  size_t cbNew = (size_t)cchOld + 1 + std::strlen(pszText) + 1;
+  char* pszNew = (char*)std::malloc(cbNew);
+  if (!pszNew) return;
+  WinQueryWindowText(hwnd, cchOld + 1, pszNew);
+  std::strcat(pszNew, " ");
+  std::strcat(pszNew, pszText);
+  WinSetWindowText(hwnd, pszNew);
+  std::free(pszNew);
 }

@@ -129,11 +129,9 @@ static char* ComposeChecklistAnswer(HWND hwndLb) {
   for (;;) {
     i = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(i), 0));
     if (i == LIT_NONE) break;
-    LONG cchItem = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-    if (cchItem < 0) cchItem = 0;
-    char* pszItem = (char*)std::malloc((size_t)cchItem + 1);
+    char* pszItem = TolQueryItemText(hwndLb, i);
     if (!pszItem) break;
-    WinSendMsg(hwndLb, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cchItem + 1), MPFROMP(pszItem));
+    LONG cchItem = (LONG)std::strlen(pszItem);
     size_t cchSeparator = cchAnswer ? 1 : 0;
     if (cchAnswer + cchSeparator + (size_t)cchItem <= TOL_ANSWERMAX) {
       if (cchSeparator) pszAnswer[cchAnswer++] = ';';

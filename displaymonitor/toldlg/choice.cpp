@@ -16,19 +16,7 @@ void DisplayChoiceText(const char* pszText) {
   HWND hwndDlg = hwndChoice;
   if (!hwndDlg || !pszText) return;
   HWND hwndPrompt = WinWindowFromID(hwndDlg, IDC_CHOICETEXT);
-  LONG cchOld = WinQueryWindowTextLength(hwndPrompt);
-  if (cchOld == 0) {
-    WinSetWindowText(hwndPrompt, pszText);
-    return;
-  }
-  size_t cbNew = (size_t)cchOld + 1 + std::strlen(pszText) + 1;
-  char* pszNew = (char*)std::malloc(cbNew);
-  if (!pszNew) return;
-  WinQueryWindowText(hwndPrompt, cchOld + 1, pszNew);
-  std::strcat(pszNew, " ");
-  std::strcat(pszNew, pszText);
-  WinSetWindowText(hwndPrompt, pszNew);
-  std::free(pszNew);
+  TolAppendWindowText(hwndPrompt, pszText);
 }
 
 void DisplayChoices(void) {

@@ -42,18 +42,8 @@ static void FillPathList(HWND hwndList) {
   WinEnableWindowUpdate(hwndList, TRUE);
 }
 
-// The text of entry i, in a heap copy of its exact length.
-static char* QueryEntry(HWND hwndList, LONG i) {
-  LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-  if (cch < 0) return nullptr;
-  char* psz = (char*)std::malloc((size_t)cch + 1);
-  if (!psz) return nullptr;
-  WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
-  return psz;
-}
-
 static void MoveEntry(HWND hwndList, LONG iFrom, LONG iTo) {
-  char* psz = QueryEntry(hwndList, iFrom);
+  char* psz = TolQueryItemText(hwndList, iFrom);
   if (!psz) return;
   WinSendMsg(hwndList, LM_DELETEITEM, MPFROMSHORT(iFrom), 0);
   WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(iTo), MPFROMP(psz));
@@ -80,7 +70,7 @@ static char* BuildPathAnswer(HWND hwndList) {
   pszAnswer[0] = 0;
   size_t cch = 0;
   for (LONG i = 0; i < nItems; i++) {
-    char* psz = QueryEntry(hwndList, i);
+    char* psz = TolQueryItemText(hwndList, i);
     if (!psz) continue;
     size_t n = std::strlen(psz);
     std::memcpy(pszAnswer + cch, psz, n);

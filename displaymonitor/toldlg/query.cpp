@@ -26,19 +26,7 @@ void DisplayQueryText(const char* pszText) {
   HWND hwndDlg = hwndQuery;
   if (!hwndDlg || !pszText) return;
   HWND hwndPrompt = WinWindowFromID(hwndDlg, IDC_QUERYTEXT);
-  LONG cchOld = WinQueryWindowTextLength(hwndPrompt);
-  if (cchOld == 0) {
-    WinSetWindowText(hwndPrompt, pszText);
-    return;
-  }
-  size_t cbNew = (size_t)cchOld + 1 + std::strlen(pszText) + 1;
-  char* pszNew = (char*)std::malloc(cbNew);
-  if (!pszNew) return;
-  WinQueryWindowText(hwndPrompt, cchOld + 1, pszNew);
-  std::strcat(pszNew, " ");
-  std::strcat(pszNew, pszText);
-  WinSetWindowText(hwndPrompt, pszNew);
-  std::free(pszNew);
+  TolAppendWindowText(hwndPrompt, pszText);
 }
 
 void DisplayEntryText(const char* pszText) {

@@ -74,11 +74,8 @@ static void LayoutRadiolistPage(HWND hwnd, const SWP* pswp) {
 static char* ComposeRadiolistAnswer(HWND hwndLb) {
   LONG i = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   if (i == LIT_NONE) return strdup("");
-  LONG cchItem = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-  if (cchItem < 0) cchItem = 0;
-  char* pszItem = (char*)std::malloc((size_t)cchItem + 1);
+  char* pszItem = TolQueryItemText(hwndLb, i);
   if (!pszItem) return nullptr;
-  WinSendMsg(hwndLb, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cchItem + 1), MPFROMP(pszItem));
   if (pszItem[0] == '!') std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
   return pszItem;
 }

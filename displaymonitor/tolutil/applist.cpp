@@ -34,14 +34,7 @@ char* QuerySelectedApp(void) {
   HWND hwndList = AppList();
   LONG i = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   if (i == LIT_NONE) return nullptr;
-  LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-  if (cch < 0) return nullptr;
-  if (cch > 0xFFFE) cch = 0xFFFE;
-  char* psz = (char*)std::malloc((size_t)cch + 1);
-  if (!psz) return nullptr;
-  psz[0] = 0;
-  WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
-  return psz;
+  return TolQueryItemText(hwndList, i);
 }
 
 void AddApplicationList(const char* pszApplication) {
