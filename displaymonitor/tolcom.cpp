@@ -162,38 +162,36 @@ enum Action {
   ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT
 };
 
-enum Clear { CLEAR_NO, CLEAR_AFTER, CLEAR_BEFORE };
-
 struct COMMAND {
   const char* pszKeyword;
   Action action;
-  Clear clear;
+  BOOL fClear;  // empties the pending reply text before the action
 };
 
 // In the order of the tests; each is compared over its own length.
 static const COMMAND aCommands[] = {
-    {"!sequence", ACT_SEQUENCE, CLEAR_NO},
-    {"!line", ACT_LINE, CLEAR_NO},
-    {"!application", ACT_APPLICATION, CLEAR_NO},
-    {"!query", ACT_QUERY, CLEAR_AFTER},
-    {"!dialogwait", ACT_DIALOGWAIT, CLEAR_NO},
-    {"!choice", ACT_CHOICE, CLEAR_AFTER},
-    {"!message", ACT_MESSAGE, CLEAR_AFTER},
-    {"!timedmsg", ACT_TIMEDMSG, CLEAR_AFTER},
-    {"!okcancel", ACT_OKCANCEL, CLEAR_AFTER},
-    {"!msgquit", ACT_MSGQUIT, CLEAR_BEFORE},
-    {"!checklist", ACT_CHECKLIST, CLEAR_AFTER},
-    {"!radiolist", ACT_RADIOLIST, CLEAR_AFTER},
-    {"!twopanel", ACT_TWOPANEL, CLEAR_AFTER},
-    {"!tpcallback", ACT_TPCALLBACK, CLEAR_NO},
-    {"!listpanel", ACT_LISTPANEL, CLEAR_NO},
-    {"!listcallback", ACT_LISTCALLBACK, CLEAR_NO},
-    {"!editpath", ACT_EDITPATH, CLEAR_AFTER},
-    {"!setseqbar", ACT_SETSEQBAR, CLEAR_NO},
-    {"!scanseq", ACT_SCANSEQ, CLEAR_NO},
-    {"!seqbuttons", ACT_SEQBUTTONS, CLEAR_NO},
-    {"!apped", ACT_APPED, CLEAR_NO},
-    {"!quit", ACT_QUIT, CLEAR_NO},
+    {"!sequence", ACT_SEQUENCE, FALSE},
+    {"!line", ACT_LINE, FALSE},
+    {"!application", ACT_APPLICATION, FALSE},
+    {"!query", ACT_QUERY, TRUE},
+    {"!dialogwait", ACT_DIALOGWAIT, FALSE},
+    {"!choice", ACT_CHOICE, TRUE},
+    {"!message", ACT_MESSAGE, TRUE},
+    {"!timedmsg", ACT_TIMEDMSG, TRUE},
+    {"!okcancel", ACT_OKCANCEL, TRUE},
+    {"!msgquit", ACT_MSGQUIT, TRUE},
+    {"!checklist", ACT_CHECKLIST, TRUE},
+    {"!radiolist", ACT_RADIOLIST, TRUE},
+    {"!twopanel", ACT_TWOPANEL, TRUE},
+    {"!tpcallback", ACT_TPCALLBACK, FALSE},
+    {"!listpanel", ACT_LISTPANEL, FALSE},
+    {"!listcallback", ACT_LISTCALLBACK, FALSE},
+    {"!editpath", ACT_EDITPATH, TRUE},
+    {"!setseqbar", ACT_SETSEQBAR, FALSE},
+    {"!scanseq", ACT_SCANSEQ, FALSE},
+    {"!seqbuttons", ACT_SEQBUTTONS, FALSE},
+    {"!apped", ACT_APPED, FALSE},
+    {"!quit", ACT_QUIT, FALSE},
 };
 
 // The argument text starts one separator character after the keyword; a
@@ -239,9 +237,10 @@ void ProcessMessage(char* message) {
     size_t cch = std::strlen(cmd.pszKeyword);
     if (std::strncmp(message, cmd.pszKeyword, cch) != 0) continue;
     const char* pszArg = ArgumentOf(message, cch);
-    if (cmd.clear == CLEAR_BEFORE) ClearReturnText();
+    // Emptied before the request is posted, never after: once posted, the
+    // page may be answered at once, and that answer must not be wiped out.
+    if (cmd.fClear) ClearReturnText();
     RunAction(cmd.action, pszArg);
-    if (cmd.clear == CLEAR_AFTER) ClearReturnText();
     return;
   }
   LogMessage(message);

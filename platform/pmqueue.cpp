@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -111,6 +112,8 @@ void ServeToolkitIfDue() {
 
 namespace pmint {
 
+std::atomic<void (*)(ULONG)> pfnTestPostHook{nullptr};
+
 BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!pApp) return FALSE;
   bool fWake = false;
@@ -123,6 +126,7 @@ BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
   }
   if (fWake) QCoreApplication::postEvent(pWaker, new QEvent(QEvent::User));
+  if (void (*pfn)(ULONG) = pfnTestPostHook.load()) pfn(msg);
   return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -21,6 +22,8 @@ extern bool fTestAnswerBoxes;
 extern std::mutex mtxTestBoxes;
 extern ULONG cTestBoxes;
 extern std::string strTestBoxText;
+// Called after each post to the main queue (pmqueue.cpp).
+extern std::atomic<void (*)(ULONG)> pfnTestPostHook;
 }  // namespace pmint
 
 BOOL WinTestClick(HWND hwndDlg, ULONG id) {
@@ -197,3 +200,5 @@ BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
   });
   return f;
 }
+
+void WinTestOnPost(void (*pfnHook)(ULONG msg)) { pfnTestPostHook = pfnHook; }

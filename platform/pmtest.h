@@ -45,3 +45,8 @@ ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG
 // Rectangle of item i of a list box in pixels relative to the list box, y
 // down (as WinTestGeometry gives them); FALSE when there is no such item.
 BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl);
+
+// Calls pfnHook (null: nothing) on the posting thread right after each post
+// to the main queue, before the poster goes on: stands for a main thread and
+// a user quicker than the thread that posted.
+void WinTestOnPost(void (*pfnHook)(ULONG msg));

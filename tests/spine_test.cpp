@@ -77,6 +77,17 @@ TEST_F(Spine, PageRequestsEmptyThePendingTextButListPanelDoesNot) {
   EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz)) << "and the slot is empty afterwards";
 }
 
+// A main thread quicker than the pipe thread: the page is answered as soon
+// as its request is posted. Emptying the reply text must not wipe that answer.
+TEST_F(Spine, AnAnswerGivenRightAfterThePostIsKept) {
+  WinTestOnPost([](ULONG msg) {
+    if (msg == UM_MESSAGEPAGE) ProcessReturnCode("quick");
+  });
+  SendMessage("!okcancel T\nAnswered at once");
+  WinTestOnPost(nullptr);
+  EXPECT_EQ(SendMessage("!dialogwait"), "dc=quick");
+}
+
 TEST_F(Spine, MessageTypesAnswerWithTheirButtons) {
   ULONG ulTopBefore = TopPageId();
   SendMessage("!message Notice\nThe disk is ready.");
