@@ -118,7 +118,7 @@ static void BenchLoad(size_t cbLog, int nRuns) {
 }
 
 struct AppendCost {
-  double dUsHandler;  // DisplayLogMessage alone, the lines in a burst
+  double dUsHandler;  // DisplayLogMessage, the lines in a burst that goes in at once
   double dUsShown;    // and the view laid out and painted after every line
   double dUsBareBurst, dUsBareShown;  // the floor: the bare widget appending and scrolling
 };
@@ -131,14 +131,18 @@ static double TimeAppends(int nAppends, bool fSettleEach) {
   // The bare widget's appends went past the view's byte count: the first
   // line after them counts the text once.
   DisplayLogMessage(strdup("after the bare widget"));
+  FlushLogMessages();
   Settle();
   auto tp = Clock::now();
   for (int i = 0; i < nAppends; i++) {
     char sz[96];
     LineText(sz, sizeof sz, i, nAppends);
     DisplayLogMessage(strdup(sz));
-    if (fSettleEach) Settle();
+    if (!fSettleEach) continue;
+    FlushLogMessages();  // as the main loop does when no other line is queued
+    Settle();
   }
+  FlushLogMessages();
   Settle();
   return MsSince(tp) * 1000.0 / nAppends;
 }
@@ -170,6 +174,7 @@ static AppendCost BenchAppend(long nLines, int nAppends, int nRounds) {
   double dHeapLog = HeapMb() - dHeapBefore;
   for (int i = 0; i < 20; i++) {  // the first lines after loading
     DisplayLogMessage(strdup("warming up"));
+    FlushLogMessages();
     Settle();
   }
   AppendCost cost{1e30, 1e30, 1e30, 1e30};

@@ -256,13 +256,15 @@ std::vector<double> BareRoundTrips(int nRounds) {
   return v;
 }
 
-// Microseconds per line appended to the Log page's view.
+// Microseconds per line appended to the Log page's view, each line on its
+// own (no other line queued behind it: the dearest case).
 double AppendCost(int nLines) {
   auto t0 = Clock::now();
   for (int i = 0; i < nLines; i++) {
     char sz[128];
     std::snprintf(sz, sizeof sz, "append cost line %d of the installation's progress", i);
     DisplayLogMessage(strdup(sz));
+    FlushLogMessages();
   }
   return Ms(Clock::now() - t0) * 1000.0 / nLines;
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "../platform/dos.h"
@@ -38,6 +39,7 @@
 #define UM_LISTUPDATE (WM_USER + 212)
 #define UM_EDITPATHPAGE (WM_USER + 214)
 #define UM_APPLICATIONCMD (WM_USER + 215)
+#define UM_LOGFLUSH (WM_USER + 216)  // the lines handled so far go into the view
 
 // ---------------------------------------------------------------- start-up (tolmain, tolinit)
 extern HAB hab;
@@ -264,10 +266,14 @@ extern LONG nLogSize;   // bytes put into the view so far
 extern BOOL FirstUse;   // no line appended since start-up
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayLogMessage(char* pszText);
+void FlushLogMessages(void);
+extern BOOL fLogFlushQueued;
 void SetLogCursor(void);
 // A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
 void AppendLogMessage(const char* pszLogMessage);
+void ComposeLogText(const char* pszLogMessage, std::string* pstrText);
+void ImportLogText(const std::string& strText);
 // Replaces the file as a whole or not at all; on failure errno tells why.
 BOOL SaveLogFile(const char* pszTextFile);
 void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf);

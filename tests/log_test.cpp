@@ -247,6 +247,30 @@ TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
   EXPECT_EQ(DirEntries(strDir), std::vector<std::string>{"old.log"});
 }
 
+// Lines of a burst go into the view together, when the main loop comes to
+// the flush queued behind them. Save As before that still saves them, in
+// order, and the flush that follows adds nothing twice.
+TEST_F(SaveAs, TakesTheLinesOfABurstNotYetInTheView) {
+  for (const char* psz : {"burst 1", "burst 2", "burst 3"}) LogMessage(psz);
+  QMSG qmsg, qmsgFlush{};
+  while (qmsgFlush.msg != UM_LOGFLUSH && WinWaitMsg(hab, &qmsg, 1000)) {
+    if (qmsg.msg == UM_LOGFLUSH) qmsgFlush = qmsg;
+    else TolHandleMsg(&qmsg);
+  }
+  ASSERT_EQ(qmsgFlush.msg, (ULONG)UM_LOGFLUSH);
+  std::string strTarget = strDir + "/burst.log";
+  WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+  WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  std::string strSaved = ReadFile(strTarget);
+  const std::string strBurst = "\r\nburst 1\r\nburst 2\r\nburst 3";
+  ASSERT_GE(strSaved.size(), strBurst.size());
+  EXPECT_EQ(strSaved.substr(strSaved.size() - strBurst.size()), strBurst);
+  TolHandleMsg(&qmsgFlush);
+  Pump(20);
+  EXPECT_EQ(ViewText(), strSaved);
+}
+
 TEST_F(SaveAs, AFailedSaveIsReportedAndLeavesTheTargetAndStatusAlone) {
   struct Case {
     std::string strTarget;

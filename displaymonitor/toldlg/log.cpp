@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../tolid.h"
 #include "../tolutil.h"
@@ -17,15 +18,36 @@ static void SetLogStatus(const char* pszText) {
   WinSendMsg(hwndNotebook, BKM_SETSTATUSLINETEXT, MPFROMLONG(ulLogPageId), MPFROMP(pszText));
 }
 
+// Lines wait here until the main loop has taken the lines queued with them:
+// one transfer, one scroll and one repaint for a burst of lines instead of
+// one for each. UM_LOGFLUSH, queued behind the burst, puts them in the view.
+static std::string strLogBatch;
+static std::string strLastLine;
+static BOOL fLastLine = FALSE;
+BOOL fLogFlushQueued = FALSE;
+
+#define LOG_BATCHMAX (1024 * 1024)  // a burst larger than this goes in at once
+
 void DisplayLogMessage(char* pszText) {
   if (pszText) {
-    if (hwndLog) AppendLogMessage(pszText);
-    HWND hwndSeq = hwndSequence;
-    if (hwndSeq) WinSetDlgItemText(hwndSeq, IDC_SEQMESSAGE, pszText);
-    HWND hwndApp = hwndApplication;
-    if (hwndApp) WinSetDlgItemText(hwndApp, IDC_APPMESSAGE, pszText);
+    if (hwndLog) ComposeLogText(pszText, &strLogBatch);
+    strLastLine = pszText;
+    fLastLine = TRUE;
+    if (!fLogFlushQueued) fLogFlushQueued = WinPostQueueMsg(hmq, UM_LOGFLUSH, 0, 0);
+    if (!fLogFlushQueued || strLogBatch.size() >= LOG_BATCHMAX) FlushLogMessages();
   }
   std::free(pszText);
+}
+
+void FlushLogMessages(void) {
+  if (!strLogBatch.empty() && hwndLog) ImportLogText(strLogBatch);
+  strLogBatch.clear();
+  if (!fLastLine) return;
+  fLastLine = FALSE;
+  HWND hwndSeq = hwndSequence;
+  if (hwndSeq) WinSetDlgItemText(hwndSeq, IDC_SEQMESSAGE, strLastLine.c_str());
+  HWND hwndApp = hwndApplication;
+  if (hwndApp) WinSetDlgItemText(hwndApp, IDC_APPMESSAGE, strLastLine.c_str());
 }
 
 void SetLogCursor(void) {
@@ -63,6 +85,7 @@ static void KeepFilePlace(const char* pszFile) {
 }
 
 static void SaveLogAs(HWND hwnd) {
+  FlushLogMessages();  // what is saved is every line logged so far
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_SAVEAS_DIALOG | FDS_ENABLEFILELB;
   fild.pszTitle = "Save Log File As";

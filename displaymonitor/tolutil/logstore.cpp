@@ -75,34 +75,40 @@ BOOL LoadLogFile(const char* pszTextFile) {
   return fd >= 0;
 }
 
-void AppendLogMessage(const char* pszLogMessage) {
-  DosWaitEventSem(hev, SEM_INDEFINITE_WAIT);
-  size_t cchLine = std::strlen(pszLogMessage);
-  char* pszText = (char*)std::malloc(cchLine + 5);
-  if (!pszText) return;
+// The text one line adds to the view: the first line since start-up ends
+// with a line break, every later one starts with one.
+void ComposeLogText(const char* pszLogMessage, std::string* pstrText) {
   if (FirstUse) {
     FirstUse = FALSE;
-    std::memcpy(pszText, pszLogMessage, cchLine);
-    std::memcpy(pszText + cchLine, "\r\n", 3);
+    pstrText->append(pszLogMessage);
+    pstrText->append("\r\n");
   } else {
-    std::memcpy(pszText, "\r\n", 2);
-    std::memcpy(pszText + 2, pszLogMessage, cchLine + 1);
+    pstrText->append("\r\n");
+    pstrText->append(pszLogMessage);
   }
+}
+
+// Puts composed text at the end of the view, in as many transfers as it
+// takes; the view joins characters and line breaks cut at a piece's end.
+void ImportLogText(const std::string& strText) {
+  DosWaitEventSem(hev, SEM_INDEFINITE_WAIT);
   LONG lOffset = 0;
   LONG lLength = (LONG)GetLogFileLength(&lOffset);
   lOffset = (nLogSize > 0 && lLength < nLogSize) ? nLogSize : lLength;
-  ULONG cbText = (ULONG)cchLine + 2;
-  nLogSize += (LONG)cbText;
-  // A line longer than one transfer goes in as several; the view joins
-  // characters and line breaks cut at a piece's end.
-  for (ULONG cbDone = 0; cbDone < cbText;) {
-    ULONG cbPiece = std::min<ULONG>(cbText - cbDone, LOG_TRANSFERMAX);
-    CreateLogFileBuffer(pszText + cbDone, (USHORT)cbPiece);
+  nLogSize += (LONG)strText.size();
+  for (size_t cbDone = 0; cbDone < strText.size();) {
+    ULONG cbPiece = (ULONG)std::min<size_t>(strText.size() - cbDone, LOG_TRANSFERMAX);
+    CreateLogFileBuffer((PVOID)(strText.data() + cbDone), (USHORT)cbPiece);
     ImportLogFile(&lOffset, &cbPiece);
     cbDone += cbPiece;
   }
-  std::free(pszText);
   SetLogCursor();
+}
+
+void AppendLogMessage(const char* pszLogMessage) {
+  std::string strText;
+  ComposeLogText(pszLogMessage, &strText);
+  ImportLogText(strText);
 }
 
 // ---------------------------------------------------------------- saving
