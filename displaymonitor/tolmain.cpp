@@ -14,10 +14,7 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   char* pszText = (char*)PVOIDFROMMP(pqmsg->mp1);
   switch (pqmsg->msg) {
     case UM_LOGMESSAGE: DisplayLogMessage(pszText); return TRUE;
-    case UM_LOGFLUSH:
-      fLogFlushQueued = FALSE;
-      FlushLogMessages();
-      return TRUE;
+    case UM_LOGFLUSH: ProcessLogFlush(); return TRUE;
     case UM_QUERYPAGE: InsertQueryPage(pszText); return TRUE;
     case UM_CHOICEPAGE: InsertChoicePage(pszText); return TRUE;
     case UM_MESSAGEPAGE: InsertMessagePage(pszText, (LONG)LONGFROMMP(pqmsg->mp2)); return TRUE;

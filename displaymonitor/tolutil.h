@@ -94,6 +94,8 @@ void TolSetWhiteBackground(HWND hwnd);
 char* TolQueryItemText(HWND hwndList, LONG i);
 // Appends text to a prompt, one blank after what it already shows.
 void TolAppendWindowText(HWND hwnd, const char* pszText);
+// Replaces a multi-line field's whole text; line breaks stay line breaks.
+void TolReplaceMleText(HWND hwndMle, const char* pszText);
 // Dialog units to window units for the page (one point).
 POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y);
 
@@ -266,14 +268,13 @@ extern LONG nLogSize;   // bytes put into the view so far
 extern BOOL FirstUse;   // no line appended since start-up
 MRESULT LogPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayLogMessage(char* pszText);
-void FlushLogMessages(void);
-extern BOOL fLogFlushQueued;
+void FlushLogMessages(void);  // the lines handled so far into the view, now
+void ProcessLogFlush(void);   // UM_LOGFLUSH
 void SetLogCursor(void);
 // A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
-void AppendLogMessage(const char* pszLogMessage);
 void ComposeLogText(const char* pszLogMessage, std::string* pstrText);
-void ImportLogText(const std::string& strText);
+void AppendLogMessage(const std::string& strText);
 // Replaces the file as a whole or not at all; on failure errno tells why.
 BOOL SaveLogFile(const char* pszTextFile);
 void CreateLogFileBuffer(PVOID pMleBuf, USHORT usMleBuf);

@@ -140,6 +140,19 @@ char* TolQueryItemText(HWND hwndList, LONG i) {
   return psz;
 }
 
+// Selects and clears the old text, then imports the new one at offset 0 in
+// the clipboard-text format; a pipe message always fits the 16-bit count.
+void TolReplaceMleText(HWND hwndMle, const char* pszText) {
+  LONG cch = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYTEXTLENGTH, 0, 0));
+  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(cch));
+  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  ULONG cb = (ULONG)std::strlen(pszText);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pszText), MPFROMLONG(cb & 0xFFFF));
+  LONG iptOffset = 0;
+  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&iptOffset), MPFROMLONG(cb));
+}
+
 void TolAppendWindowText(HWND hwnd, const char* pszText) {
   LONG cchOld = WinQueryWindowTextLength(hwnd);
   if (cchOld == 0) {

@@ -18,11 +18,7 @@ const char szApplicationEd[] =
     "call TolSend '!apped S'sVerb\n"
     "return 0\n";
 
-std::string Text(ULONG id) {
-  char sz[512] = "";
-  WinQueryDlgItemText(hwndApplication, id, sizeof sz, sz);
-  return sz;
-}
+std::string Text(ULONG id) { return ItemText(hwndApplication, id); }
 
 BOOL Enabled(ULONG id) { return WinIsWindowEnabled(WinWindowFromID(hwndApplication, id)); }
 

@@ -48,23 +48,9 @@ const char szSetSetting[] =
 
 HWND Ctl(ULONG id) { return WinWindowFromID(hwndApplication, id); }
 
-std::string Text(ULONG id) {
-  char sz[4096] = "";
-  WinQueryDlgItemText(hwndApplication, id, sizeof sz, sz);
-  return sz;
-}
+std::string Text(ULONG id) { return ItemText(hwndApplication, id); }
 
-std::vector<std::string> Items() {
-  std::vector<std::string> v;
-  HWND hwndList = Ctl(IDC_APPLIST);
-  LONG n = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
-  for (LONG i = 0; i < n; i++) {
-    char sz[1024] = "";
-    WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof sz), MPFROMP(sz));
-    v.emplace_back(sz);
-  }
-  return v;
-}
+std::vector<std::string> Items() { return ListItems(Ctl(IDC_APPLIST)); }
 
 LONG Selection() {
   return LONGFROMMR(

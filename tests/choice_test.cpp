@@ -11,24 +11,6 @@
 
 namespace {
 
-std::vector<std::string> vLog;
-
-void PumpKeepingLog(ULONG ulMs) {
-  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulMs);
-  while (std::chrono::steady_clock::now() < tpEnd) {
-    QMSG qmsg;
-    if (!WinWaitMsg(hab, &qmsg, 10)) continue;
-    if (qmsg.msg == UM_LOGMESSAGE) vLog.emplace_back((const char*)PVOIDFROMMP(qmsg.mp1));
-    TolHandleMsg(&qmsg);
-  }
-}
-
-std::string Text(HWND hwndDlg, ULONG id) {
-  char sz[2048] = "";
-  WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
-  return sz;
-}
-
 HWND Button(HWND hwnd, int n) { return WinWindowFromID(hwnd, IDC_CHOICE1 + n - 1); }
 
 BOOL Checked(HWND hwnd, int n) {
@@ -84,11 +66,11 @@ TEST_F(ChoicePage, ThreeChoicesWithTheSecondAsDefault) {
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopTabText(), "Setup type");
   EXPECT_EQ(StatusLineText(ulChoicePageId), "Setup type");
-  EXPECT_EQ(Text(hwnd, IDC_CHOICETEXT), "How shall it be set up?");
+  EXPECT_EQ(ItemText(hwnd, IDC_CHOICETEXT), "How shall it be set up?");
   const char* apszText[] = {"Typical", "Custom", "Minimal", "", ""};
   for (int n = 1; n <= 5; n++) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(Text(hwnd, IDC_CHOICE1 + n - 1), apszText[n - 1]);
+    EXPECT_EQ(ItemText(hwnd, IDC_CHOICE1 + n - 1), apszText[n - 1]);
     EXPECT_EQ(WinTestIsShown(Button(hwnd, n)), n <= 3);
     EXPECT_EQ(WinIsWindowEnabled(Button(hwnd, n)), n <= 3);
     EXPECT_EQ(Checked(hwnd, n), n == 2);
@@ -113,7 +95,7 @@ TEST_F(ChoicePage, SevenChoiceFieldsMakeFiveButtonsAndTheClickedOneAnswers) {
   HWND hwnd = Open(Fields({"Seven", "Pick", "one", "one", "two", "three", "four", "five", "six", "seven"}));
   ASSERT_NE(hwnd, 0u);
   for (int n = 1; n <= 5; n++) EXPECT_TRUE(WinTestIsShown(Button(hwnd, n))) << n;
-  EXPECT_EQ(Text(hwnd, IDC_CHOICE5), "five");
+  EXPECT_EQ(ItemText(hwnd, IDC_CHOICE5), "five");
   ASSERT_TRUE(WinTestClick(hwnd, IDC_CHOICE5));
   EXPECT_TRUE(Checked(hwnd, 5));
   EXPECT_FALSE(Checked(hwnd, 1));
@@ -175,13 +157,13 @@ TEST_F(ChoicePage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   HWND hwnd = Open(Fields({"First", "First prompt", "b", "a", "b"}));
   ASSERT_NE(hwnd, 0u);
   std::vector<std::string> vTabs = TabTexts();
-  vLog.clear();
+  size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertChoicePage(strdup("Second\nSecond prompt\nz\nx\ny\nz")));
-  PumpKeepingLog(100);
-  EXPECT_EQ(vLog, std::vector<std::string>{"An attempt was made to add a choice page when one already exists."});
+  Pump(100);
+  EXPECT_EQ(LoggedSince(iFirstLine), std::vector<std::string>{"An attempt was made to add a choice page when one already exists."});
   EXPECT_EQ(hwndChoice.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
-  EXPECT_EQ(Text(hwnd, IDC_CHOICETEXT), "First prompt");
+  EXPECT_EQ(ItemText(hwnd, IDC_CHOICETEXT), "First prompt");
   EXPECT_FALSE(WinTestIsShown(Button(hwnd, 3)));
   EXPECT_EQ(PressOk(hwnd), "b");
 }

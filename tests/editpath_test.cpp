@@ -10,32 +10,9 @@
 
 namespace {
 
-std::vector<std::string> vLog;
-
-void PumpKeepingLog(ULONG ulMs) {
-  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulMs);
-  while (std::chrono::steady_clock::now() < tpEnd) {
-    QMSG qmsg;
-    if (!WinWaitMsg(hab, &qmsg, 10)) continue;
-    if (qmsg.msg == UM_LOGMESSAGE) vLog.emplace_back((const char*)PVOIDFROMMP(qmsg.mp1));
-    TolHandleMsg(&qmsg);
-  }
-}
-
 HWND List(HWND hwnd) { return WinWindowFromID(hwnd, IDC_EPLIST); }
 
-std::vector<std::string> Entries(HWND hwnd) {
-  std::vector<std::string> v;
-  LONG n = LONGFROMMR(WinSendMsg(List(hwnd), LM_QUERYITEMCOUNT, 0, 0));
-  for (LONG i = 0; i < n; i++) {
-    LONG cch = LONGFROMMR(WinSendMsg(List(hwnd), LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-    std::string s((size_t)cch + 1, 0);
-    WinSendMsg(List(hwnd), LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(s.data()));
-    s.resize((size_t)cch);
-    v.push_back(s);
-  }
-  return v;
-}
+std::vector<std::string> Entries(HWND hwnd) { return ListItems(List(hwnd)); }
 
 LONG Selected(HWND hwnd) {
   return (SHORT)SHORT1FROMMR(WinSendMsg(List(hwnd), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
@@ -212,10 +189,10 @@ TEST_F(EditPathPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   HWND hwnd = Open("First\n/x;/y\nFirst text");
   ASSERT_NE(hwnd, 0u);
   std::vector<std::string> vTabs = TabTexts();
-  vLog.clear();
+  size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertEditPath(strdup("Second\n/z\nSecond text")));
-  PumpKeepingLog(100);
-  EXPECT_EQ(vLog, Strings{"An attempt was made to add a Edit Path page when one already exists."});
+  Pump(100);
+  EXPECT_EQ(LoggedSince(iFirstLine), Strings{"An attempt was made to add a Edit Path page when one already exists."});
   EXPECT_EQ(hwndEditPath.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
   EXPECT_EQ(Entries(hwnd), (Strings{"/x", "/y"}));

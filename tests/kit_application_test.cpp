@@ -17,22 +17,9 @@ namespace {
 
 HWND Ctl(ULONG id) { return WinWindowFromID(hwndApplication, id); }
 
-std::string Text(ULONG id) {
-  char sz[4096] = "";
-  WinQueryDlgItemText(hwndApplication, id, sizeof sz, sz);
-  return sz;
-}
+std::string Text(ULONG id) { return ItemText(hwndApplication, id); }
 
-std::vector<std::string> Items() {
-  std::vector<std::string> v;
-  LONG n = LONGFROMMR(WinSendMsg(Ctl(IDC_APPLIST), LM_QUERYITEMCOUNT, 0, 0));
-  for (LONG i = 0; i < n; i++) {
-    char sz[256] = "";
-    WinSendMsg(Ctl(IDC_APPLIST), LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof sz), MPFROMP(sz));
-    v.emplace_back(sz);
-  }
-  return v;
-}
+std::vector<std::string> Items() { return ListItems(Ctl(IDC_APPLIST)); }
 
 int EnabledBoxes() {
   int n = 0;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,12 +61,7 @@ class Kit : public testing::Test {
   }
 
   static HWND Page() { return hwndSequence; }
-  static std::string Text(HWND hwndDlg, ULONG id) {
-    char sz[1024];
-    WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
-    return sz;
-  }
-  static std::string Text(ULONG id) { return Text(Page(), id); }
+  static std::string Text(ULONG id) { return ItemText(Page(), id); }
   static BOOL Enabled(ULONG id) { return WinIsWindowEnabled(WinWindowFromID(Page(), id)); }
   static LONG Arm() {
     return LONGFROMMR(WinSendDlgItemMsg(Page(), IDC_SEQPROGRESS, SLM_QUERYSLIDERINFO,
@@ -75,17 +71,14 @@ class Kit : public testing::Test {
 
   static void Pick(const std::string& strName) {
     HWND hwndList = WinWindowFromID(Page(), IDC_SEQLIST);
-    LONG n = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < n; i++) {
-      char sz[512];
-      WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof sz), sz);
-      if (strName == sz) {
-        WinTestClickItem(hwndList, i);
-        Pump(20);
-        return;
-      }
+    std::vector<std::string> v = ListItems(hwndList);
+    auto it = std::find(v.begin(), v.end(), strName);
+    if (it == v.end()) {
+      ADD_FAILURE() << strName << " is not listed";
+      return;
     }
-    ADD_FAILURE() << strName << " is not listed";
+    WinTestClickItem(hwndList, (LONG)(it - v.begin()));
+    Pump(20);
   }
   static void Press(ULONG id) {
     ASSERT_TRUE(WinTestClick(Page(), id)) << id;
@@ -305,9 +298,9 @@ TEST_F(Kit, EditSwitchesStepsOnAndOff) {
   // Selecting a step shows what it does.
   WinTestClickItem(hwndItems, 6);
   EXPECT_TRUE(PumpUntil([&] {
-    return Text(hwndTp, IDC_TPDESCRIPTION) ==
+    return ItemText(hwndTp, IDC_TPDESCRIPTION) ==
            "Unpacks the archive archives/fonts.tar.gz into the target folder.";
-  })) << Text(hwndTp, IDC_TPDESCRIPTION);
+  })) << ItemText(hwndTp, IDC_TPDESCRIPTION);
   // "4. WAIT 1" off, "8. WAIT 5" (off in the file) on.
   WinTestDoubleClickItem(hwndItems, 4);
   WinTestDoubleClickItem(hwndItems, 8);

@@ -24,23 +24,6 @@ namespace {
 
 std::string LogPath() { return HarnessDirs_().strProgram + "/cd-log.txt"; }
 
-// The view's whole text in transfer format, as Save As writes it.
-std::string ViewText() {
-  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
-  std::string strText;
-  char achBuf[100];
-  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
-  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
-  LONG lOffset = 0;
-  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
-  while (cb > 0) {
-    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
-    if (n == 0) break;
-    strText.append(achBuf, n);
-  }
-  return strText;
-}
-
 std::vector<std::string> DirEntries(const std::string& strDir) {
   std::vector<std::string> v;
   if (DIR* pd = opendir(strDir.c_str())) {
@@ -104,7 +87,7 @@ TEST_F(LogPage, AMissingStoredLogIsCreatedEmptyAndLinesBreakAsTheyCome) {
   LogLine("B");
   LogLine("C");
   // The first line ends with a break, every later one begins with one.
-  EXPECT_EQ(ViewText(), "A\r\n\r\nB\r\nC");
+  EXPECT_EQ(LogViewText(), "A\r\n\r\nB\r\nC");
   EXPECT_EQ(ViewLines(), 4);
   // The monitor never writes the stored log.
   EXPECT_EQ(ReadFile(LogPath()), "");
@@ -234,7 +217,7 @@ TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
   EXPECT_STREQ(szTitle, "Save Log File As");
   EXPECT_STREQ(szStart, "*.txt");
   std::string strSaved = ReadFile(strTarget);
-  EXPECT_EQ(strSaved, ViewText());
+  EXPECT_EQ(strSaved, LogViewText());
   EXPECT_EQ(strSaved.rfind("A\r\n\r\nB\r\nC\r\n", 0), 0u) << strSaved.substr(0, 40);
   EXPECT_EQ(strSaved.find('\n', 0), 2u);
   EXPECT_EQ(strSaved.find("\n\n"), std::string::npos);  // every break is CR LF
@@ -268,7 +251,7 @@ TEST_F(SaveAs, TakesTheLinesOfABurstNotYetInTheView) {
   EXPECT_EQ(strSaved.substr(strSaved.size() - strBurst.size()), strBurst);
   TolHandleMsg(&qmsgFlush);
   Pump(20);
-  EXPECT_EQ(ViewText(), strSaved);
+  EXPECT_EQ(LogViewText(), strSaved);
 }
 
 TEST_F(SaveAs, AFailedSaveIsReportedAndLeavesTheTargetAndStatusAlone) {
@@ -371,14 +354,14 @@ TEST(LogView, ABrokenOffLineEndDoesNotLeakIntoTextImportedAfterAClear) {
   import("Hello\r");  // as a field of a script that ends its lines with CR LF
   StartLogAfresh();
   import("World");
-  EXPECT_EQ(ViewText(), "World");
+  EXPECT_EQ(LogViewText(), "World");
   // Continued where it ended, the CR and the LF make one break.
   StartLogAfresh();
   import("one\r");
   WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP("\ntwo"), MPFROMLONG(4));
   LONG lOffset = 4;
   WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&lOffset), MPFROMLONG(4));
-  EXPECT_EQ(ViewText(), "one\r\ntwo");
+  EXPECT_EQ(LogViewText(), "one\r\ntwo");
 }
 
 }  // namespace

@@ -8,22 +8,6 @@
 
 namespace {
 
-std::string ViewText() {
-  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
-  std::string strText;
-  char achBuf[512];
-  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
-  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
-  LONG lOffset = 0;
-  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
-  while (cb > 0) {
-    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
-    if (n == 0) break;
-    strText.append(achBuf, n);
-  }
-  return strText;
-}
-
 void AddLines(std::string& s, int nFrom, int nTo) {
   for (int i = nFrom; i < nTo; i++) s += "line " + std::to_string(i) + " of the stored log\r\n";
 }
@@ -62,7 +46,7 @@ TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
   WriteFile(HarnessDirs_().strStart + "/cd-log.txt", "not this one\r\n");
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   EXPECT_EQ(nLogSize, (LONG)log.strFile.size());
-  std::string strView = ViewText();
+  std::string strView = LogViewText();
   ASSERT_GE(strView.size(), log.strShown.size());
   EXPECT_TRUE(strView.compare(0, log.strShown.size(), log.strShown) == 0);
   // What other pages logged while starting comes after the stored log.
@@ -78,8 +62,8 @@ TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
                                            : "\r\nfirst new line\r\nsecond new line";
   LogMessage("first new line");
   LogMessage("second new line");
-  PumpUntil([&] { return ViewText().size() >= strView.size() + strTail.size(); });
-  EXPECT_EQ(ViewText(), strView + strTail);
+  PumpUntil([&] { return LogViewText().size() >= strView.size() + strTail.size(); });
+  EXPECT_EQ(LogViewText(), strView + strTail);
   EXPECT_EQ(ReadFile(HarnessDirs_().strProgram + "/cd-log.txt"), log.strFile);
 }
 

@@ -12,25 +12,6 @@
 
 namespace {
 
-std::vector<std::string> vLog;
-
-// Runs the main loop like Pump, keeping the log lines that pass through it.
-void PumpKeepingLog(ULONG ulMs) {
-  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulMs);
-  while (std::chrono::steady_clock::now() < tpEnd) {
-    QMSG qmsg;
-    if (!WinWaitMsg(hab, &qmsg, 10)) continue;
-    if (qmsg.msg == UM_LOGMESSAGE) vLog.emplace_back((const char*)PVOIDFROMMP(qmsg.mp1));
-    TolHandleMsg(&qmsg);
-  }
-}
-
-std::string Text(HWND hwndDlg, ULONG id) {
-  char sz[2048] = "";
-  WinQueryDlgItemText(hwndDlg, id, sizeof sz, sz);
-  return sz;
-}
-
 HWND OpenQuery(const std::string& strArg) {
   SendMessage("!query " + strArg);
   EXPECT_TRUE(PumpUntil([] { return hwndQuery != 0; }));
@@ -71,8 +52,8 @@ TEST_F(QueryPage, FieldsShowInTabStatusPromptAndEntry) {
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopTabText(), "Install to");
   EXPECT_EQ(StatusLineText(ulQueryPageId), "Install to");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYTEXT), "Where shall it go?");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "C:\\Apps");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYTEXT), "Where shall it go?");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "C:\\Apps");
   EXPECT_TRUE(WinTestIsShown(WinWindowFromID(hwnd, IDC_QUERYBROWSE)));
   EXPECT_EQ(PressOk(hwnd), "C:\\Apps");
 }
@@ -81,8 +62,8 @@ TEST_F(QueryPage, MissingFieldsLeaveEverythingEmpty) {
   HWND hwnd = OpenQuery("");
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(StatusLineText(ulQueryPageId), "");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYTEXT), "");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYTEXT), "");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "");
   // OK on an empty entry answers "dc=" and nothing after it.
   EXPECT_EQ(PressOk(hwnd), "");
 }
@@ -145,7 +126,7 @@ TEST_F(QueryPage, EntryRefusesThe251stCharacter) {
   ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYENTRY));
   std::string str250(250, 'x');
   ASSERT_TRUE(WinTestType(hwnd, (str250 + "Y").c_str()));
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), str250);
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), str250);
   EXPECT_EQ(PressOk(hwnd), str250);
 }
 
@@ -167,14 +148,14 @@ TEST_F(QueryPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   HWND hwnd = OpenQuery("First\nfirst value\nFirst prompt\nText");
   ASSERT_NE(hwnd, 0u);
   std::vector<std::string> vTabs = TabTexts();
-  vLog.clear();
+  size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertQueryPage(strdup("Second\nsecond value\nSecond prompt\nD")));
-  PumpKeepingLog(100);
-  EXPECT_EQ(vLog, std::vector<std::string>{"An attempt was made to add a query page when one already exists."});
+  Pump(100);
+  EXPECT_EQ(LoggedSince(iFirstLine), std::vector<std::string>{"An attempt was made to add a query page when one already exists."});
   EXPECT_EQ(hwndQuery.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
-  EXPECT_EQ(Text(hwnd, IDC_QUERYTEXT), "First prompt");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "first value");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYTEXT), "First prompt");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "first value");
   EXPECT_FALSE(WinTestIsShown(WinWindowFromID(hwnd, IDC_QUERYBROWSE)));
   EXPECT_EQ(PressOk(hwnd), "first value");
 }
@@ -253,13 +234,13 @@ TEST_F(QueryPage, FileBrowseFillsTheEntryAndRemembersThePlace) {
   std::string strStart;
   EXPECT_EQ(LastDialogTitle(&strStart), "Open File");
   EXPECT_EQ(strStart, "old.cfg");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "old.cfg");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "old.cfg");
   // Chosen: the entry shows the full name, and the next file dialog of
   // either page opens in that file's directory.
   WinTestAnswerFileDialogs(TRUE, strFile.c_str());
   ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYBROWSE));
   Pump(100);
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), strFile);
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), strFile);
   EXPECT_STREQ(szFileDir, strDir.c_str());
   EXPECT_STREQ(szFileDrive, "");
   ASSERT_NE(fild.pszIDrive, nullptr);
@@ -284,15 +265,15 @@ TEST_F(QueryPage, DirectoryBrowseWithoutEvarStartsAtTheEntry) {
   std::string strStart;
   BrowseDirectory(hwnd, &strStart);
   EXPECT_EQ(strStart, "/opt/tolvane/");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "/opt/tolvane");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "/opt/tolvane");
   // A chosen directory loses its closing separator; the root keeps its own.
   WinTestAnswerFileDialogs(TRUE, "/srv/apps/");
   BrowseDirectory(hwnd, &strStart);
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "/srv/apps");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "/srv/apps");
   WinTestAnswerFileDialogs(TRUE, "/");
   BrowseDirectory(hwnd, &strStart);
   EXPECT_EQ(strStart, "/srv/apps/");
-  EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), "/");
+  EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), "/");
   EXPECT_EQ(PressOk(hwnd), "/");
 }
 
@@ -323,7 +304,7 @@ TEST_F(QueryPage, DirectoryBrowseStartsWhereEvarSays) {
     BrowseDirectory(hwnd, &strStart);
     EXPECT_EQ(strStart, c.strStart);
     // Cancelled: the entry keeps what the user wrote, not the expansion.
-    EXPECT_EQ(Text(hwnd, IDC_QUERYENTRY), c.pszEntry);
+    EXPECT_EQ(ItemText(hwnd, IDC_QUERYENTRY), c.pszEntry);
     PressOk(hwnd);
   }
   // A script that returns no text leaves the picker at the root.

@@ -58,16 +58,7 @@ class SequencePage : public testing::Test {
   }
   static BOOL Enabled(ULONG id) { return WinIsWindowEnabled(Control(id)); }
 
-  static std::vector<std::string> Items() {
-    std::vector<std::string> v;
-    LONG n = LONGFROMMR(WinSendMsg(Control(IDC_SEQLIST), LM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < n; i++) {
-      char sz[512];
-      WinSendMsg(Control(IDC_SEQLIST), LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof sz), sz);
-      v.emplace_back(sz);
-    }
-    return v;
-  }
+  static std::vector<std::string> Items() { return ListItems(Control(IDC_SEQLIST)); }
   static LONG Selection() {
     return LONGFROMMR(
         WinSendMsg(Control(IDC_SEQLIST), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));

@@ -24,7 +24,7 @@ static void SetLogStatus(const char* pszText) {
 static std::string strLogBatch;
 static std::string strLastLine;
 static BOOL fLastLine = FALSE;
-BOOL fLogFlushQueued = FALSE;
+static BOOL fLogFlushQueued = FALSE;
 
 #define LOG_BATCHMAX (1024 * 1024)  // a burst larger than this goes in at once
 
@@ -40,7 +40,7 @@ void DisplayLogMessage(char* pszText) {
 }
 
 void FlushLogMessages(void) {
-  if (!strLogBatch.empty() && hwndLog) ImportLogText(strLogBatch);
+  if (!strLogBatch.empty() && hwndLog) AppendLogMessage(strLogBatch);
   strLogBatch.clear();
   if (!fLastLine) return;
   fLastLine = FALSE;
@@ -48,6 +48,11 @@ void FlushLogMessages(void) {
   if (hwndSeq) WinSetDlgItemText(hwndSeq, IDC_SEQMESSAGE, strLastLine.c_str());
   HWND hwndApp = hwndApplication;
   if (hwndApp) WinSetDlgItemText(hwndApp, IDC_APPMESSAGE, strLastLine.c_str());
+}
+
+void ProcessLogFlush(void) {
+  fLogFlushQueued = FALSE;
+  FlushLogMessages();
 }
 
 void SetLogCursor(void) {

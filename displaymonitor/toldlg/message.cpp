@@ -1,7 +1,6 @@
 // The Message page: a message, an OK/Cancel question or a message that
 // closes itself, requested by "!message", "!okcancel" and "!timedmsg".
 #include <cstdlib>
-#include <cstring>
 
 #include "../tolid.h"
 #include "../tolutil.h"
@@ -15,15 +14,7 @@ ULONG ulMessagePrevId = 0;
 void DisplayMessageText(const char* pszMessage) {
   HWND hwndDlg = hwndMessage;
   if (!hwndDlg || !pszMessage) return;
-  HWND hwndMle = WinWindowFromID(hwndDlg, IDC_MESSAGETEXT);
-  LONG cch = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYTEXTLENGTH, 0, 0));
-  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(cch));
-  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
-  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
-  ULONG cb = (ULONG)std::strlen(pszMessage);
-  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pszMessage), MPFROMLONG(cb & 0xFFFF));
-  LONG iptOffset = 0;
-  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&iptOffset), MPFROMLONG(cb));
+  TolReplaceMleText(WinWindowFromID(hwndDlg, IDC_MESSAGETEXT), pszMessage);
 }
 
 BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {

@@ -80,15 +80,7 @@ void SetAppStatus(const char* pszMessage) {
 
 void SetAppDescription(const char* pszMessage) {
   if (!hwndApplication) return;
-  HWND hwndMle = WinWindowFromID(hwndApplication, IDC_APPDESCRIPTION);
-  LONG cch = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYTEXTLENGTH, 0, 0));
-  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(cch));
-  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
-  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
-  ULONG cb = (ULONG)std::strlen(pszMessage);
-  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(pszMessage), MPFROMLONG(cb & 0xFFFF));
-  LONG iptOffset = 0;
-  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&iptOffset), MPFROMLONG(cb));
+  TolReplaceMleText(WinWindowFromID(hwndApplication, IDC_APPDESCRIPTION), pszMessage);
 }
 
 void ReplaceApp(const char* pszApplication) {

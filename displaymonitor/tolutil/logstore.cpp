@@ -90,7 +90,7 @@ void ComposeLogText(const char* pszLogMessage, std::string* pstrText) {
 
 // Puts composed text at the end of the view, in as many transfers as it
 // takes; the view joins characters and line breaks cut at a piece's end.
-void ImportLogText(const std::string& strText) {
+void AppendLogMessage(const std::string& strText) {
   DosWaitEventSem(hev, SEM_INDEFINITE_WAIT);
   LONG lOffset = 0;
   LONG lLength = (LONG)GetLogFileLength(&lOffset);
@@ -103,12 +103,6 @@ void ImportLogText(const std::string& strText) {
     cbDone += cbPiece;
   }
   SetLogCursor();
-}
-
-void AppendLogMessage(const char* pszLogMessage) {
-  std::string strText;
-  ComposeLogText(pszLogMessage, &strText);
-  ImportLogText(strText);
 }
 
 // ---------------------------------------------------------------- saving

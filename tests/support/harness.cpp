@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../../displaymonitor/tolid.h"
 #include "tolclient.h"
 
 static HarnessDirs dirs;
@@ -27,6 +28,47 @@ static void HandleMsg(QMSG* pqmsg) {
 }
 
 const std::vector<std::string>& LoggedLines() { return vLogged; }
+
+std::string ItemText(HWND hwndDlg, ULONG id) {
+  std::string s(TOL_MSGMAX + 1, '\0');
+  WinQueryDlgItemText(hwndDlg, id, (LONG)s.size(), s.data());
+  s.resize(std::strlen(s.c_str()));
+  return s;
+}
+
+std::vector<std::string> ListItems(HWND hwndList) {
+  std::vector<std::string> v;
+  LONG n = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+  for (LONG i = 0; i < n; i++) {
+    LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+    std::string s((size_t)cch + 1, 0);
+    WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(s.data()));
+    s.resize((size_t)cch);
+    v.push_back(s);
+  }
+  return v;
+}
+
+std::string LogViewText() {
+  HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
+  std::string strText;
+  char achBuf[512];
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(achBuf), MPFROMLONG(sizeof achBuf));
+  LONG lOffset = 0;
+  ULONG cb = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
+  while (cb > 0) {
+    ULONG n = LONGFROMMR(WinSendMsg(hwndMle, MLM_EXPORT, MPFROMP(&lOffset), MPFROMP(&cb)));
+    if (n == 0) break;
+    strText.append(achBuf, n);
+  }
+  return strText;
+}
+
+std::vector<std::string> LoggedSince(size_t iFirst) {
+  if (iFirst >= vLogged.size()) return {};
+  return std::vector<std::string>(vLogged.begin() + (long)iFirst, vLogged.end());
+}
 
 bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs) {
   size_t i = 0;

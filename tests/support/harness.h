@@ -31,6 +31,8 @@ bool PumpUntil(const std::function<bool()>& pred, ULONG ulTimeoutMs = 5000);
 // Every log line that the main loop has handled since the program started
 // (captured on its way to the Log page), and a way to wait for one.
 const std::vector<std::string>& LoggedLines();
+// The lines handled since LoggedLines() had iFirst of them.
+std::vector<std::string> LoggedSince(size_t iFirst);
 bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs = 5000);
 
 // Sends one message through the real endpoint, from a helper thread while
@@ -43,6 +45,12 @@ bool SendRawMessage(const std::string& strBytes);
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 // Takes whatever answer is pending so that the next test starts clean.
 void DrainAnswer();
+
+// The text of a dialog's control, whole; every item of a list box, whole.
+std::string ItemText(HWND hwndDlg, ULONG id);
+std::vector<std::string> ListItems(HWND hwndList);
+// The Log page's whole view in transfer format (CR LF), as Save As writes it.
+std::string LogViewText();
 
 // The notebook as a user sees it.
 std::vector<std::string> TabTexts();
