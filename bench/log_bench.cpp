@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
-#include "../platform/pmint.h"
+#include "../platform/qt/pmint.h"
 #include "../tests/support/harness.h"
 
 using Clock = std::chrono::steady_clock;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
-#include "../platform/pmint.h"
+#include "../platform/qt/pmint.h"
 #include "support/harness.h"
 
 namespace {

@@ -16,7 +16,7 @@ if(TOL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     string(REGEX REPLACE "_fuzz$" "" name ${stem})
     set(target fuzz_${name})
     add_executable(${target} ${src} ${CMAKE_SOURCE_DIR}/fuzz/support.cpp
-                   ${CMAKE_SOURCE_DIR}/platform/pmtest.cpp
+                   ${CMAKE_SOURCE_DIR}/platform/qt/pmtest.cpp
                    $<TARGET_OBJECTS:tolmonitor> $<TARGET_OBJECTS:tolplatform>)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client ${REGINA_INCLUDE_DIR})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)

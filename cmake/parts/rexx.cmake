@@ -12,7 +12,7 @@ target_sources(tolmonitor PRIVATE ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp)
 # it carries no sanitizer runtime.
 add_library(rxtolvane SHARED ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp
                              ${CMAKE_SOURCE_DIR}/client/tolclient.cpp
-                             ${CMAKE_SOURCE_DIR}/platform/runtimedir.cpp)
+                             ${CMAKE_SOURCE_DIR}/platform/core/runtimedir.cpp)
 target_include_directories(rxtolvane PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
 target_link_libraries(rxtolvane PRIVATE ${REGINA_LIBRARY})
 target_compile_options(rxtolvane PRIVATE -fno-sanitize=all)
@@ -23,7 +23,7 @@ set_target_properties(rxtolvane PROPERTIES
 if(EXISTS ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp)
   add_executable(rexx_bench ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp
                             ${CMAKE_SOURCE_DIR}/tests/support/harness.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/pmtest.cpp
+                            ${CMAKE_SOURCE_DIR}/platform/qt/pmtest.cpp
                             $<TARGET_OBJECTS:tolmonitor> $<TARGET_OBJECTS:tolplatform>)
   target_include_directories(rexx_bench PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
   target_link_libraries(rexx_bench PRIVATE ${TOL_CORE_LIBS} Qt6::Test)

@@ -1,4 +1,4 @@
 # WpLocate: a console program of its own, built from the desktop-objects
 # layer alone (no toolkit, no monitor code).
-add_executable(WpLocate wplocate/wplocate.cpp platform/wpobject.cpp)
+add_executable(WpLocate wplocate/wplocate.cpp platform/core/wpobject.cpp)
 target_link_libraries(WpLocate PRIVATE Threads::Threads)

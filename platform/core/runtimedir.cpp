@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtimedir.h"
+#include "../runtimedir.h"
 
 static bool CheckPrivateDir(const std::string& strDir, char* pszWhy, ULONG cbWhy) {
   struct stat st;

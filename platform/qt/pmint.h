@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "pm.h"
+#include "../pm.h"
 
 namespace pmint {
 

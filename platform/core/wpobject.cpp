@@ -1,5 +1,5 @@
 // Desktop objects (see wpobject.h). Plain POSIX and the C++ library only.
-#include "wpobject.h"
+#include "../wpobject.h"
 
 #include <fcntl.h>
 #include <pwd.h>

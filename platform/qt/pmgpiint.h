@@ -3,7 +3,7 @@
 
 #include <QPalette>
 
-#include "pmgpi.h"
+#include "../pmgpi.h"
 
 class QPainter;
 class QWidget;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "pmint.h"
-#include "pmtest.h"
+#include "../pmtest.h"
 
 using namespace pmint;
 

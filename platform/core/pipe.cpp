@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "dos.h"
+#include "../dos.h"
 
 namespace {
 

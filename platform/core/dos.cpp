@@ -18,8 +18,8 @@
 #include <string>
 #include <thread>
 
-#include "dos.h"
-#include "runtimedir.h"
+#include "../dos.h"
+#include "../runtimedir.h"
 
 namespace {
 
