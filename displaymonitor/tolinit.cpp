@@ -24,6 +24,85 @@ void TolReadSwitches(int argc, char* argv[]) {
     if (strcasecmp(argv[i], "/n") == 0) fApplicationEdInit = FALSE;
 }
 
+// Long options, one row each. A handler gets the option's value (null for
+// an option without one) and returns FALSE when the value is not usable.
+typedef BOOL (*PFNOPTION)(const char* pszValue);
+
+struct TOLOPTION {
+  const char* pszName;   // "--name"
+  const char* pszValue;  // the value's name in the help text, null for none
+  PFNOPTION pfnHandle;
+  const char* pszHelp;
+};
+
+static BOOL OptionHelp(const char*);
+static BOOL OptionVersion(const char*);
+
+static const TOLOPTION aOptions[] = {
+    {"--help", nullptr, OptionHelp, "print this help and exit"},
+    {"--version", nullptr, OptionVersion, "print the version and exit"},
+};
+
+static int iOptionExit = -1;  // set by an option that ends the run at once
+
+static BOOL OptionHelp(const char*) {
+  std::printf("Usage: tolvane [/n] [OPTION]...\n"
+              "The display monitor of the installer scripts.\n\n"
+              "  /n                   do not start ApplicationEd.cmd INIT at start-up\n");
+  for (const TOLOPTION& opt : aOptions) {
+    char szLeft[64];
+    std::snprintf(szLeft, sizeof szLeft, "%s%s%s", opt.pszName, opt.pszValue ? " " : "",
+                  opt.pszValue ? opt.pszValue : "");
+    std::printf("  %-20s %s\n", szLeft, opt.pszHelp);
+  }
+  iOptionExit = 0;
+  return TRUE;
+}
+
+static BOOL OptionVersion(const char*) {
+  std::printf("%s\n", TOL_INFO);
+  iOptionExit = 0;
+  return TRUE;
+}
+
+static const TOLOPTION* FindOption(const char* pszArg, const char** ppszInline) {
+  *ppszInline = nullptr;
+  for (const TOLOPTION& opt : aOptions) {
+    size_t cb = std::strlen(opt.pszName);
+    if (std::strncmp(pszArg, opt.pszName, cb) != 0) continue;
+    if (pszArg[cb] == 0) return &opt;
+    if (pszArg[cb] == '=' && opt.pszValue) {
+      *ppszInline = pszArg + cb + 1;
+      return &opt;
+    }
+  }
+  return nullptr;
+}
+
+static int OptionUsage(const char* pszFormat, const char* pszArg) {
+  std::fprintf(stderr, "tolvane: ");
+  std::fprintf(stderr, pszFormat, pszArg);
+  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (tolvane --help lists the options)\n");
+  return 2;
+}
+
+int TolParseOptions(int argc, char* argv[]) {
+  for (int i = 1; i < argc && iOptionExit < 0; i++) {
+    const char* pszArg = argv[i];
+    // Words that are not options are left alone, as "/n" always was.
+    if (pszArg[0] != '-' || pszArg[1] == 0) continue;
+    const char* pszValue = nullptr;
+    const TOLOPTION* pOpt = FindOption(pszArg, &pszValue);
+    if (!pOpt) return OptionUsage("unknown option %s", pszArg);
+    if (pOpt->pszValue && !pszValue) {
+      if (i + 1 >= argc) return OptionUsage("option %s needs a value", pszArg);
+      pszValue = argv[++i];
+    }
+    if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);
+  }
+  return iOptionExit;
+}
+
 BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
   TolGetOriginalDir();

@@ -43,6 +43,8 @@ int TolMain(int argc, char* argv[]) {
   char exRegRec[64] = {0};  // lives for the whole run, as the reporter needs
   (void)szBuildSignature;
 
+  int rcOptions = TolParseOptions(argc, argv);
+  if (rcOptions >= 0) return rcOptions;
   LoadExceptq(exRegRec, "I", TOL_INFO);
   hab = WinInitialize(0);
   if (!hab) return 1;

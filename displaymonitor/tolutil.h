@@ -55,6 +55,10 @@ BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
 // Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
 void TolReadSwitches(int argc, char* argv[]);
+// Reads the long options ("--name", "--name VALUE", "--name=VALUE") before
+// anything starts. Returns -1 to go on, or the exit code when the run ends
+// here (0 after --help or --version, 2 for a usage error, said on stderr).
+int TolParseOptions(int argc, char* argv[]);
 void TolCleanup(void);
 BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
 void TolGetOriginalDir(void);
