@@ -91,6 +91,25 @@ class ApplicationPage : public testing::Test {
     WriteFile(d.strProgram + "/ApplicationEd.cmd", szApplicationEd);
     WriteFile(d.strProgram + "/SetSetting.cmd", szSetSetting);
     ASSERT_TRUE(HarnessStartMonitor());
+    RecordStartUp();
+  }
+  // What the page showed right after start-up, taken before any test
+  // changes it, so that the start-up test holds in any test order.
+  struct StartUp {
+    std::vector<std::string> vTabs;
+    std::string strTopTab, strStatusLine, strCount, strDescription;
+    bool fInstallEnabled = true;
+    bool fInitRan = false;
+  };
+  static StartUp startUp;
+  static void RecordStartUp() {
+    startUp.vTabs = TabTexts();
+    startUp.strTopTab = TopTabText();
+    startUp.strStatusLine = StatusLineText(ulApplicationId);
+    startUp.fInstallEnabled = WinIsWindowEnabled(Ctl(IDC_APPINSTALL));
+    startUp.strCount = Text(IDC_APPCOUNT);
+    startUp.strDescription = Text(IDC_APPDESCRIPTION);
+    startUp.fInitRan = StatusBecomes("INIT");
   }
   void SetUp() override {
     ASSERT_NE(hwndApplication.load(), 0u);
@@ -98,17 +117,18 @@ class ApplicationPage : public testing::Test {
   }
 };
 
+ApplicationPage::StartUp ApplicationPage::startUp;
+
 TEST_F(ApplicationPage, FirstTabOnTopAndInitRunAtStartUp) {
-  std::vector<std::string> vTabs = TabTexts();
-  ASSERT_FALSE(vTabs.empty());
-  EXPECT_EQ(vTabs.front(), "Application");
-  EXPECT_EQ(TopTabText(), "Application");
-  EXPECT_EQ(StatusLineText(ulApplicationId), "Application");
+  ASSERT_FALSE(startUp.vTabs.empty());
+  EXPECT_EQ(startUp.vTabs.front(), "Application");
+  EXPECT_EQ(startUp.strTopTab, "Application");
+  EXPECT_EQ(startUp.strStatusLine, "Application");
   // Until the first "L" the Install button stays disabled.
-  EXPECT_FALSE(WinIsWindowEnabled(Ctl(IDC_APPINSTALL)));
-  EXPECT_EQ(Text(IDC_APPCOUNT), "0 items");
-  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Welcome to Tolvane Special!");
-  EXPECT_TRUE(StatusBecomes("INIT")) << Text(IDC_APPSTATUS);
+  EXPECT_FALSE(startUp.fInstallEnabled);
+  EXPECT_EQ(startUp.strCount, "0 items");
+  EXPECT_EQ(startUp.strDescription, "Welcome to Tolvane Special!");
+  EXPECT_TRUE(startUp.fInitRan);
 }
 
 TEST_F(ApplicationPage, SecondInsertOnlyTurnsToThePage) {

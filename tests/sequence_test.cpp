@@ -112,6 +112,9 @@ class SequencePage : public testing::Test {
 };
 
 TEST_F(SequencePage, ListsTheSequenceFilesByName) {
+  // Script threads move the current directory: scan again from elsewhere.
+  ASSERT_EQ(chdir("/"), 0);
+  ASSERT_TRUE(TolFindGroups());
   EXPECT_EQ(Items(), (std::vector<std::string>{"A", "b", "x.y"}));
   EXPECT_EQ(Selection(), LIT_NONE);
   std::vector<std::string> vTabs = TabTexts();
