@@ -129,14 +129,14 @@ POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y) {
   return ptl;
 }
 
-char* TolQueryItemText(HWND hwndList, LONG i) {
-  LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+char* TolQueryItemText(HWND hwndBox, LONG i) {
+  LONG cch = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
   if (cch < 0) return nullptr;
   if (cch > 0xFFFE) cch = 0xFFFE;  // the query's count is 16 bits
   char* psz = (char*)std::malloc((size_t)cch + 1);
   if (!psz) return nullptr;
   psz[0] = 0;
-  WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
+  WinSendMsg(hwndBox, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
   return psz;
 }
 

@@ -31,46 +31,46 @@ BOOL InsertEditPath(char* pszParameter) {
   return TRUE;
 }
 
-static void FillPathList(HWND hwndList) {
-  WinEnableWindowUpdate(hwndList, FALSE);
+static void FillPathList(HWND hwndBox) {
+  WinEnableWindowUpdate(hwndBox, FALSE);
   char* pszCopy = strdup(pszOriginalPath ? pszOriginalPath : "");
   char* pszSave = nullptr;
   for (char* psz = pszCopy ? strtok_r(pszCopy, ";", &pszSave) : nullptr; psz;
        psz = strtok_r(nullptr, ";", &pszSave))
-    WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(psz));
+    WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(psz));
   std::free(pszCopy);
-  WinEnableWindowUpdate(hwndList, TRUE);
+  WinEnableWindowUpdate(hwndBox, TRUE);
 }
 
-static void MoveEntry(HWND hwndList, LONG iFrom, LONG iTo) {
-  char* psz = TolQueryItemText(hwndList, iFrom);
+static void MoveEntry(HWND hwndBox, LONG iFrom, LONG iTo) {
+  char* psz = TolQueryItemText(hwndBox, iFrom);
   if (!psz) return;
-  WinSendMsg(hwndList, LM_DELETEITEM, MPFROMSHORT(iFrom), 0);
-  WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(iTo), MPFROMP(psz));
-  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(iTo), MPFROMSHORT(TRUE));
+  WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(iFrom), 0);
+  WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(iTo), MPFROMP(psz));
+  WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(iTo), MPFROMSHORT(TRUE));
   std::free(psz);
 }
 
-static void InsertPickedEntry(HWND hwndList, LONG iSelected) {
+static void InsertPickedEntry(HWND hwndBox, LONG iSelected) {
   if (!PickDirectory(szItem, "Pick a Directory")) return;
-  WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(iSelected), MPFROMP(szItem));
-  WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(iSelected), MPFROMSHORT(TRUE));
+  WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(iSelected), MPFROMP(szItem));
+  WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(iSelected), MPFROMSHORT(TRUE));
 }
 
 // Every entry followed by ";", in list order; null when it does not fit the
 // reply.
-static char* BuildPathAnswer(HWND hwndList) {
-  LONG nItems = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+static char* BuildPathAnswer(HWND hwndBox) {
+  LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
   size_t nTotalChars = 1;
   for (LONG i = 0; i < nItems; i++)
-    nTotalChars += (size_t)LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0)) + 1;
+    nTotalChars += (size_t)LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0)) + 1;
   if (nTotalChars - 1 > TOL_ANSWERMAX) return nullptr;
   char* pszAnswer = (char*)std::malloc(nTotalChars);
   if (!pszAnswer) return nullptr;
   pszAnswer[0] = 0;
   size_t cch = 0;
   for (LONG i = 0; i < nItems; i++) {
-    char* psz = TolQueryItemText(hwndList, i);
+    char* psz = TolQueryItemText(hwndBox, i);
     if (!psz) continue;
     size_t n = std::strlen(psz);
     std::memcpy(pszAnswer + cch, psz, n);
@@ -89,8 +89,8 @@ static void CloseEditPath(HWND hwnd) {
   hwndEditPath = 0;
 }
 
-static void SaveEditPath(HWND hwnd, HWND hwndList) {
-  char* pszAnswer = BuildPathAnswer(hwndList);
+static void SaveEditPath(HWND hwnd, HWND hwndBox) {
+  char* pszAnswer = BuildPathAnswer(hwndBox);
   if (!pszAnswer) {
     // Cut, the script would take a different path for the one shown; the
     // page stays so that the user can shorten it.
@@ -108,26 +108,26 @@ static void SaveEditPath(HWND hwnd, HWND hwndList) {
 }
 
 static void EditPathCommand(HWND hwnd, USHORT usId) {
-  HWND hwndList = WinWindowFromID(hwnd, IDC_EPLIST);
+  HWND hwndBox = WinWindowFromID(hwnd, IDC_EPLIST);
   LONG iSelected =
-      (SHORT)SHORT1FROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  LONG nItems = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+      (SHORT)SHORT1FROMMR(WinSendMsg(hwndBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
   switch (usId) {
     case IDC_EPPROMOTE:
-      if (iSelected != LIT_NONE && iSelected > 0) MoveEntry(hwndList, iSelected, iSelected - 1);
+      if (iSelected != LIT_NONE && iSelected > 0) MoveEntry(hwndBox, iSelected, iSelected - 1);
       break;
     case IDC_EPDEMOTE:
       if (iSelected != LIT_NONE && iSelected < nItems - 1)
-        MoveEntry(hwndList, iSelected, iSelected + 1);
+        MoveEntry(hwndBox, iSelected, iSelected + 1);
       break;
     case IDC_EPNEW:
-      if (iSelected != LIT_NONE) InsertPickedEntry(hwndList, iSelected);
+      if (iSelected != LIT_NONE) InsertPickedEntry(hwndBox, iSelected);
       break;
     case IDC_EPDELETE:
-      if (iSelected != LIT_NONE) WinSendMsg(hwndList, LM_DELETEITEM, MPFROMSHORT(iSelected), 0);
+      if (iSelected != LIT_NONE) WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(iSelected), 0);
       break;
     case IDC_EPSAVE:
-      SaveEditPath(hwnd, hwndList);
+      SaveEditPath(hwnd, hwndBox);
       break;
     case IDC_EPDISCARD:
       ProcessReturnCode(pszOriginalPath ? pszOriginalPath : "");

@@ -66,10 +66,10 @@ static MRESULT InitTwoPanelPage(HWND hwnd) {
   TolSetPageFont(hwndDescription);
   TolSetWhiteBackground(hwndDescription);
   TolSetWhiteBackground(hwnd);
-  HWND hwndMessage = WinWindowFromID(hwnd, IDC_TPMESSAGE);
-  TolSetPageFont(hwndMessage);
+  HWND hwndMessageText = WinWindowFromID(hwnd, IDC_TPMESSAGE);
+  TolSetPageFont(hwndMessageText);
   RGB2 rgbGrey = {219, 219, 219, 0};
-  WinSetPresParam(hwndMessage, PP_BACKGROUNDCOLOR, sizeof rgbGrey, &rgbGrey);
+  WinSetPresParam(hwndMessageText, PP_BACKGROUNDCOLOR, sizeof rgbGrey, &rgbGrey);
   // Posted: the items appear, and the first one is selected like a user's
   // choice (running its callback), once the page has been built.
   HWND hwndLb = WinWindowFromID(hwnd, IDC_TPLIST);

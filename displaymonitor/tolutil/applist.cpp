@@ -11,18 +11,18 @@
 static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
 
 // Whole text, letter case ignored, from the first item.
-static LONG SearchApp(HWND hwndList, const char* pszName) {
-  return LONGFROMMR(WinSendMsg(hwndList, LM_SEARCHSTRING, MPFROM2SHORT(0, LIT_FIRST),
+static LONG SearchApp(HWND hwndBox, const char* pszName) {
+  return LONGFROMMR(WinSendMsg(hwndBox, LM_SEARCHSTRING, MPFROM2SHORT(0, LIT_FIRST),
                                MPFROMP(pszName)));
 }
 
-static void InsertApp(HWND hwndList, const char* pszName) {
-  WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(pszName));
+static void InsertApp(HWND hwndBox, const char* pszName) {
+  WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(pszName));
 }
 
-static void UpdateAppCount(HWND hwndList) {
+static void UpdateAppCount(HWND hwndBox) {
   char szApps[24];
-  LONG nItems = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+  LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
   std::snprintf(szApps, sizeof szApps, "%d items", (int)nItems);
   WinSetDlgItemText(hwndApplication, IDC_APPCOUNT, szApps);
 }
@@ -31,25 +31,25 @@ static void UpdateAppCount(HWND hwndList) {
 // the catalogue entry the script looks it up by.
 char* QuerySelectedApp(void) {
   if (!hwndApplication) return nullptr;
-  HWND hwndList = AppList();
-  LONG i = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  HWND hwndBox = AppList();
+  LONG i = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   if (i == LIT_NONE) return nullptr;
-  return TolQueryItemText(hwndList, i);
+  return TolQueryItemText(hwndBox, i);
 }
 
 void AddApplicationList(const char* pszApplication) {
   if (!hwndApplication) return;
-  HWND hwndList = AppList();
+  HWND hwndBox = AppList();
   char* pszSelected = QuerySelectedApp();
-  WinSendMsg(hwndList, LM_DELETEALL, 0, 0);
-  WinEnableWindowUpdate(hwndList, FALSE);
+  WinSendMsg(hwndBox, LM_DELETEALL, 0, 0);
+  WinEnableWindowUpdate(hwndBox, FALSE);
   const char* pszName = pszApplication;
   while (*pszName) {
     const char* pszEnd = std::strchr(pszName, '\n');
     size_t cch = pszEnd ? (size_t)(pszEnd - pszName) : std::strlen(pszName);
     if (cch > 0) {
       char* psz = strndup(pszName, cch);
-      if (psz && SearchApp(hwndList, psz) == LIT_NONE) InsertApp(hwndList, psz);
+      if (psz && SearchApp(hwndBox, psz) == LIT_NONE) InsertApp(hwndBox, psz);
       std::free(psz);
     }
     if (!pszEnd) break;
@@ -57,15 +57,15 @@ void AddApplicationList(const char* pszApplication) {
   }
   WinEnableControl(hwndApplication, IDC_APPINSTALL, TRUE);
   WinEnableControl(hwndApplication, IDC_APPREFRESH, TRUE);
-  WinEnableWindowUpdate(hwndList, TRUE);
-  WinShowWindow(hwndList, TRUE);
+  WinEnableWindowUpdate(hwndBox, TRUE);
+  WinShowWindow(hwndBox, TRUE);
   if (pszSelected && *pszSelected) {
     // Selecting starts "SELECT" again, so the description follows the list.
-    LONG i = SearchApp(hwndList, pszSelected);
-    if (i != LIT_NONE) WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
+    LONG i = SearchApp(hwndBox, pszSelected);
+    if (i != LIT_NONE) WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
   }
   std::free(pszSelected);
-  UpdateAppCount(hwndList);
+  UpdateAppCount(hwndBox);
 }
 
 void ClearApplicationList(void) {
@@ -87,11 +87,11 @@ void ReplaceApp(const char* pszApplication) {
   char* pszOldApp = parsePipeArg(pszApplication, 1);
   char* pszNewApp = parsePipeArg(pszApplication, 2);
   if (hwndApplication && pszOldApp) {
-    HWND hwndList = AppList();
-    LONG i = SearchApp(hwndList, pszOldApp);
-    if (i != LIT_NONE) WinSendMsg(hwndList, LM_DELETEITEM, MPFROMSHORT(i), 0);
-    if (pszNewApp) InsertApp(hwndList, pszNewApp);
-    UpdateAppCount(hwndList);
+    HWND hwndBox = AppList();
+    LONG i = SearchApp(hwndBox, pszOldApp);
+    if (i != LIT_NONE) WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(i), 0);
+    if (pszNewApp) InsertApp(hwndBox, pszNewApp);
+    UpdateAppCount(hwndBox);
   }
   std::free(pszOldApp);
   std::free(pszNewApp);
@@ -99,9 +99,9 @@ void ReplaceApp(const char* pszApplication) {
 
 void PickApp(const char* pszApplication) {
   if (!hwndApplication) return;
-  HWND hwndList = AppList();
-  LONG i = SearchApp(hwndList, pszApplication);
-  if (i != LIT_NONE) WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
+  HWND hwndBox = AppList();
+  LONG i = SearchApp(hwndBox, pszApplication);
+  if (i != LIT_NONE) WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
 }
 
 // The digits come in the catalogue's order, not the page's.

@@ -17,7 +17,7 @@ constexpr LONG cIncrements = 100;
 
 class SliderWidget : public QWidget {
  public:
-  SliderWidget(QWidget* parent, bool fRibbon) : QWidget(parent), fRibbon(fRibbon) {
+  SliderWidget(QWidget* parent, bool fRibbonStyle) : QWidget(parent), fRibbon(fRibbonStyle) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }

@@ -36,13 +36,13 @@ std::string ItemText(HWND hwndDlg, ULONG id) {
   return s;
 }
 
-std::vector<std::string> ListItems(HWND hwndList) {
+std::vector<std::string> ListItems(HWND hwndBox) {
   std::vector<std::string> v;
-  LONG n = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMCOUNT, 0, 0));
+  LONG n = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
   for (LONG i = 0; i < n; i++) {
-    LONG cch = LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+    LONG cch = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
     std::string s((size_t)cch + 1, 0);
-    WinSendMsg(hwndList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(s.data()));
+    WinSendMsg(hwndBox, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(s.data()));
     s.resize((size_t)cch);
     v.push_back(s);
   }
