@@ -1,8 +1,4 @@
-# The REXX side: the monitor's external functions, the function package
-# rxtolvane for the standalone interpreter, and the runner's benchmark.
-
-# The monitor registers the same functions in every script thread.
-target_sources(tolmonitor PRIVATE ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp)
+# The function package rxtolvane for the standalone interpreter.
 
 # Loaded by the standalone interpreter with
 #   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
@@ -19,12 +15,3 @@ target_compile_options(rxtolvane PRIVATE -fno-sanitize=all)
 target_link_options(rxtolvane PRIVATE -fno-sanitize=all)
 set_target_properties(rxtolvane PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp)
-  add_executable(rexx_bench ${CMAKE_SOURCE_DIR}/bench/rexx_bench.cpp
-                            ${CMAKE_SOURCE_DIR}/tests/support/harness.cpp
-                            ${CMAKE_SOURCE_DIR}/platform/qt/pmtest.cpp
-                            $<TARGET_OBJECTS:tolmonitor> $<TARGET_OBJECTS:tolplatform>)
-  target_include_directories(rexx_bench PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
-  target_link_libraries(rexx_bench PRIVATE ${TOL_CORE_LIBS} Qt6::Test)
-endif()
