@@ -369,8 +369,9 @@ void TolApplyAnswer(void* pvAnswer) {
   } else {
     std::string strWhy;
     std::string strWhere = strTolAnswersFile + ":" + std::to_string(pJob->entry.iLine);
-    LogMessage(("answered from " + strTolAnswersFile + ": " + strName).c_str());
-    if (!AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
+    if (AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
+      LogMessage(("answered from " + strTolAnswersFile + ": " + strName).c_str());
+    } else {
       LogMessage(("refused the entry at " + strWhere + " for " + strName + ": " + strWhy).c_str());
       // Asked for, a person can still answer; otherwise the run must not go
       // on with an answer that nobody gave.
