@@ -535,3 +535,21 @@ TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Unattended, ShowAnsweredLeavesTheAnswerInSightBeforeThePageGoes) {
+  std::string strFile = TestFile("show.ini");
+  WriteAnswers(strFile, "[checklist]\ntitle = Show\nanswer = b\n");
+  ASSERT_EQ(Configure({"--answers", strFile, "--show-answered"}), -1);
+  SendMessage("!checklist Show\nTick\nP\na\nb\nc");
+  ASSERT_TRUE(PumpUntil([] {
+    return hwndChecklist && SelectedItems(hwndChecklist, IDC_CHECKLIST) == std::vector<LONG>{1};
+  })) << "the answer is not shown on the page";
+  Pump(500);
+  EXPECT_TRUE(hwndChecklist != 0) << "the page went at once";
+  EXPECT_EQ(WaitAnswer(5000).value_or("<no answer>"), "b");
+  EXPECT_TRUE(PumpUntil([] { return hwndChecklist == 0; }));
+}
+
+}  // namespace

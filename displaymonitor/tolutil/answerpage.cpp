@@ -56,9 +56,34 @@ static HWND SlotWindow(TOLPAGESLOT slot) {
   }
 }
 
+// With --show-answered the page shows the answer for a moment before its
+// button is pressed; a user may still press one first.
+static BOOL fPressLater = FALSE;
+
+namespace {
+struct LATERPRESS {
+  HWND hwnd;
+  USHORT usId;
+};
+}  // namespace
+
+static void PressLaterProc(ULONG ulArg) {
+  LATERPRESS* p = (LATERPRESS*)(uintptr_t)ulArg;
+  DosSleep(SHOW_ANSWERED_MS);
+  // A page already gone ignores the command.
+  WinPostMsg(p->hwnd, WM_COMMAND, MPFROMSHORT(p->usId), 0);
+  delete p;
+}
+
 static void Press(TOLPAGESLOT slot, USHORT usId) {
   HWND hwnd = SlotWindow(slot);
-  if (hwnd) WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(usId), 0);
+  if (!hwnd) return;
+  TID tid;
+  LATERPRESS* p = fPressLater ? new LATERPRESS{hwnd, usId} : nullptr;
+  if (p && DosCreateThread(&tid, PressLaterProc, (ULONG)(uintptr_t)p, 0, TOL_THREADSTACK) == NO_ERROR)
+    return;
+  delete p;
+  WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(usId), 0);
 }
 
 // What OK on the untouched page does, and how a page is closed when it is
@@ -316,19 +341,8 @@ static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer
 
 // ---------------------------------------------------------------- the hooks
 
-static void PostAnswerJob(ULONG ulArg) {
-  DosSleep(SHOW_ANSWERED_MS);
-  if (!WinPostQueueMsg(hmq, UM_ANSWERPAGE, MPFROMP((void*)(uintptr_t)ulArg), 0))
-    delete (ANSWERJOB*)(uintptr_t)ulArg;
-}
-
-// Behind the items the page has posted to itself; in sight for a moment
-// first with --show-answered.
+// Behind the items the page has posted to itself.
 static void QueueAnswer(ANSWERJOB* pJob) {
-  TID tid;
-  if (fTolShowAnswered && !fTolHeadless && pJob->job != JOB_FAIL &&
-      DosCreateThread(&tid, PostAnswerJob, (ULONG)(uintptr_t)pJob, 0, TOL_THREADSTACK) == NO_ERROR)
-    return;
   if (!WinPostQueueMsg(hmq, UM_ANSWERPAGE, MPFROMP(pJob), 0)) delete pJob;
 }
 
@@ -361,6 +375,7 @@ void TolApplyAnswer(void* pvAnswer) {
     return;
   }
   std::string strName = PageName(page);
+  fPressLater = fTolShowAnswered && !fTolHeadless;
   if (pJob->job == JOB_FAIL) {
     TolLeaveUnanswered(pJob->slot, "no entry");
   } else if (pJob->job == JOB_DEFAULT) {
@@ -378,6 +393,7 @@ void TolApplyAnswer(void* pvAnswer) {
       if (tolUnanswered != TUA_ASK) TolLeaveUnanswered(pJob->slot, "its entry was refused");
     }
   }
+  fPressLater = FALSE;
   delete pJob;
 }
 
@@ -387,6 +403,7 @@ void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
                  .c_str());
   TolFailRun(TOL_EXIT_UNANSWERED);
   page.fSwallow = TRUE;
+  fPressLater = FALSE;
   Press(slot, CloseCommand(slot));
   page.fSwallow = FALSE;
   page.fOpen = FALSE;
