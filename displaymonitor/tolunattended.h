@@ -49,8 +49,8 @@ TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
 // ---------------------------------------------------------------- answers files (tolutil/answers)
 struct TOLANSWER {
   TOLPAGEKIND kind;
-  std::string strTitle;  // exact, or with "*" and "?" as wildcards ("\" makes them literal)
-  int iOccurrence;       // 0: any occurrence
+  std::string strTitle;   // exact, or with "*" and "?" as wildcards ("\" makes them literal)
+  int iOccurrence;        // 0: any occurrence
   std::string strAnswer;  // the bytes the script receives after "dc="
   int iLine;              // where the entry starts in its file
 };
@@ -75,7 +75,8 @@ const TOLANSWER* TolFindAnswer(const std::vector<TOLANSWER>& v, TOLPAGEKIND kind
 // Replaces a file with the given text as a whole or not at all.
 BOOL TolReplaceFile(const char* pszFile, const std::string& strText);
 
-// ---------------------------------------------------------------- the run's settings (tolutil/unattended)
+// ---------------------------------------------------------------- the run's settings
+// (tolutil/unattended)
 enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL };
 
 // Exit statuses of a run.
@@ -125,8 +126,8 @@ int TolRunStatus(void);
 // Raises the run's exit status to at least iStatus.
 void TolFailRun(int iStatus);
 
-// ---------------------------------------------------------------- the pages' hooks (tolutil/answerpage)
-// Called by a page's builder once the page exists: looks up the answer and
+// ---------------------------------------------------------------- the pages' hooks
+// (tolutil/answerpage) Called by a page's builder once the page exists: looks up the answer and
 // queues it, or leaves the page to the user, after --unanswered.
 void TolPageShown(TOLPAGEKIND kind, const char* pszTitle);
 // Called by a page on its way to answer: records the answer. FALSE when the

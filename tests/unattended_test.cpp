@@ -62,7 +62,7 @@ class Unattended : public ::testing::Test {
     // A page left open by a failed check goes the way a user would close it.
     TolResetUnattended();
     for (int s = 0; s < TPS_COUNT; s++) {
-      static const ULONG aid[TPS_COUNT] = {IDC_OK,      IDC_OK,    IDC_OK,     IDC_CHECKOK,
+      static const ULONG aid[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,     IDC_CHECKOK,
                                            IDC_RADIOOK, IDC_TPOK, IDC_EPSAVE, IDC_LISTCLOSE};
       HWND hwnd = PageWindow((TOLPAGESLOT)s);
       if (hwnd) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(aid[s]), 0);
@@ -143,13 +143,20 @@ TEST(AnswersFormat, TitlesMatchExactlyOrByWildcard) {
     const char* pszTitle;
     bool fMatch;
   } aCase[] = {
-      {"Install", "Install", true},       {"Install", "install", false},
-      {"Install", "Install x", false},    {"Install*", "Install Pad Writer", true},
-      {"Install*", "Install", true},      {"*Writer", "Install Pad Writer", true},
-      {"I?stall", "Install", true},       {"I?stall", "Istall", false},
-      {"*a*b*", "xxaxxbxx", true},        {"*a*b", "xxaxxbxx", false},
-      {"\\*", "*", true},                 {"\\*", "x", false},
-      {"", "", true},                     {"*", "", true},
+      {"Install", "Install", true},
+      {"Install", "install", false},
+      {"Install", "Install x", false},
+      {"Install*", "Install Pad Writer", true},
+      {"Install*", "Install", true},
+      {"*Writer", "Install Pad Writer", true},
+      {"I?stall", "Install", true},
+      {"I?stall", "Istall", false},
+      {"*a*b*", "xxaxxbxx", true},
+      {"*a*b", "xxaxxbxx", false},
+      {"\\*", "*", true},
+      {"\\*", "x", false},
+      {"", "", true},
+      {"*", "", true},
   };
   for (const CASE& c : aCase)
     EXPECT_EQ(TolTitleMatches(c.pszPattern, c.pszTitle), c.fMatch)
@@ -283,8 +290,8 @@ TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
     std::string strEntry;
     std::string strWhy;
   } aCase[] = {
-      {"!query Target\nx\nWhere?", TPS_QUERY, "[query]\ntitle = Target\nanswer = " +
-                                                  std::string(251, 'p') + "\n",
+      {"!query Target\nx\nWhere?", TPS_QUERY,
+       "[query]\ntitle = Target\nanswer = " + std::string(251, 'p') + "\n",
        "the entry field holds at most 250 characters"},
       {"!choice Mode\nWhich?\nFast\nFast\nSlow", TPS_CHOICE,
        "[choice]\ntitle = Mode\nanswer = Turbo\n", "\"Turbo\" is not one of the choices"},
@@ -316,7 +323,8 @@ TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
     size_t iLog = LoggedLines().size();
     SendMessage(c.strRequest);
     EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "unanswered in an unattended run"); }));
-    EXPECT_TRUE(LoggedSinceHas(iLog, "refused the entry at " + strFile + ":2 for ")) << "no FILE:LINE";
+    EXPECT_TRUE(LoggedSinceHas(iLog, "refused the entry at " + strFile + ":2 for "))
+        << "no FILE:LINE";
     EXPECT_TRUE(LoggedSinceHas(iLog, c.strWhy)) << "reason missing: " << c.strWhy;
     // Nothing is answered, the page is gone, and the run has failed.
     EXPECT_TRUE(PumpUntil([&] { return !PageWindow(c.slot); }));
@@ -447,7 +455,8 @@ std::vector<USERCASE> UserCases() {
        [](HWND h) { WinTestClick(h, IDC_CANCEL); }, "Cancel"},
       {"timedmsg", "!timedmsg Wait\nSoon", TPS_MESSAGE, 0, 0,
        [](HWND h) { WinTestClick(h, IDC_OK); }, "OK"},
-      {"checklist", "!checklist Parts\nTick\nP\na\n!b\nc\n\xe9t\xe9", TPS_CHECKLIST, IDC_CHECKLIST, 4,
+      {"checklist", "!checklist Parts\nTick\nP\na\n!b\nc\n\xe9t\xe9", TPS_CHECKLIST, IDC_CHECKLIST,
+       4,
        [](HWND h) {
          WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 0);
          WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 1);
@@ -460,8 +469,8 @@ std::vector<USERCASE> UserCases() {
          WinTestClick(h, IDC_RADIOOK);
        },
        "small"},
-      {"twopanel", "!twopanel Fruit\nPick\nNoSuch.cmd\nApple\n!Pear\n;Tropical\nMango", TPS_TWOPANEL,
-       IDC_TPLIST, 4,
+      {"twopanel", "!twopanel Fruit\nPick\nNoSuch.cmd\nApple\n!Pear\n;Tropical\nMango",
+       TPS_TWOPANEL, IDC_TPLIST, 4,
        [](HWND h) {
          WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 1);
          WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 3);
@@ -477,8 +486,8 @@ std::vector<USERCASE> UserCases() {
        "/a;/c;/b;"},
       {"editpath discard", "!editpath Path\n;/a;;/b\nEdit", TPS_EDITPATH, IDC_EPLIST, 2,
        [](HWND h) { WinTestClick(h, IDC_EPDISCARD); }, ";/a;;/b"},
-      {"listpanel", "!listpanel Browse\nm\nNoSel.cmd\nNoEnter.cmd\nB\nno\nx\ny", TPS_LIST, IDC_LISTLIST, 2,
-       [](HWND h) { WinTestClick(h, IDC_LISTCLOSE); }, ""},
+      {"listpanel", "!listpanel Browse\nm\nNoSel.cmd\nNoEnter.cmd\nB\nno\nx\ny", TPS_LIST,
+       IDC_LISTLIST, 2, [](HWND h) { WinTestClick(h, IDC_LISTCLOSE); }, ""},
   };
 }
 

@@ -22,7 +22,7 @@ struct OPENPAGE {
   TOLPAGEKIND kind = TPK_QUERY;
   std::string strTitle;
   int iOccurrence = 0;
-  ULONG ulSerial = 0;    // tells this request from a later one on the same page
+  ULONG ulSerial = 0;     // tells this request from a later one on the same page
   BOOL fSwallow = FALSE;  // being removed unanswered: the page gives no reply
 };
 
@@ -80,7 +80,8 @@ static void Press(TOLPAGESLOT slot, USHORT usId) {
   if (!hwnd) return;
   TID tid;
   LATERPRESS* p = fPressLater ? new LATERPRESS{hwnd, usId} : nullptr;
-  if (p && DosCreateThread(&tid, PressLaterProc, (ULONG)(uintptr_t)p, 0, TOL_THREADSTACK) == NO_ERROR)
+  if (p &&
+      DosCreateThread(&tid, PressLaterProc, (ULONG)(uintptr_t)p, 0, TOL_THREADSTACK) == NO_ERROR)
     return;
   delete p;
   WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(usId), 0);
@@ -89,7 +90,7 @@ static void Press(TOLPAGESLOT slot, USHORT usId) {
 // What OK on the untouched page does, and how a page is closed when it is
 // to give no answer.
 static USHORT DefaultCommand(TOLPAGESLOT slot) {
-  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,    IDC_CHECKOK,
+  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,     IDC_CHECKOK,
                                           IDC_RADIOOK, IDC_TPOK, IDC_EPSAVE, IDC_LISTCLOSE};
   return ausId[slot];
 }
@@ -263,8 +264,10 @@ static BOOL AnswerTwoPanel(HWND hwnd, const std::string& strAnswer, std::string*
   }
   std::vector<std::vector<std::string>> forms;
   for (size_t i = 0; i < v.size(); i++) {
-    if (TolTwoPanelState((LONG)i) == 2) forms.push_back({v[i]});
-    else forms.push_back({v[i], "!" + v[i]});  // checked, unchecked
+    if (TolTwoPanelState((LONG)i) == 2)
+      forms.push_back({v[i]});
+    else
+      forms.push_back({v[i], "!" + v[i]});  // checked, unchecked
   }
   std::vector<int> aChoice;
   if (!FindJoin(forms, TRUE, '#', strAnswer, &aChoice)) {
@@ -399,8 +402,8 @@ void TolApplyAnswer(void* pvAnswer) {
 
 void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
   OPENPAGE& page = aOpen[slot];
-  LogMessage(("unanswered in an unattended run (" + std::string(pszWhy) + "): " + PageName(page))
-                 .c_str());
+  LogMessage(
+      ("unanswered in an unattended run (" + std::string(pszWhy) + "): " + PageName(page)).c_str());
   TolFailRun(TOL_EXIT_UNANSWERED);
   page.fSwallow = TRUE;
   fPressLater = FALSE;
@@ -421,9 +424,9 @@ BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer) {
                                   page.iOccurrence > 1 ? page.iOccurrence : 0,
                                   pszAnswer ? pszAnswer : "", 0});
     if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader() + TolFormatAnswers(aRecorded)))
-      LogMessage(("The recording " + strTolRecordFile + " could not be written: " +
-                  std::strerror(errno))
-                     .c_str());
+      LogMessage(
+          ("The recording " + strTolRecordFile + " could not be written: " + std::strerror(errno))
+              .c_str());
   }
   return TRUE;
 }

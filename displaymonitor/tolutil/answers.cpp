@@ -23,9 +23,9 @@
 
 #include "../tolunattended.h"
 
-static const char* const aszKind[TPK_COUNT] = {"query",     "choice",    "message",  "okcancel",
-                                               "timedmsg",  "checklist", "radiolist", "twopanel",
-                                               "editpath",  "listpanel"};
+static const char* const aszKind[TPK_COUNT] = {"query",    "choice",    "message",   "okcancel",
+                                               "timedmsg", "checklist", "radiolist", "twopanel",
+                                               "editpath", "listpanel"};
 
 const char* TolPageKindName(TOLPAGEKIND kind) {
   return kind >= 0 && kind < TPK_COUNT ? aszKind[kind] : "?";
@@ -155,9 +155,7 @@ static BOOL ReadValue(const std::string& strRaw, std::string* pstrValue, std::st
         i += 2;
         break;
       }
-      default:
-        *pstrWhy = std::string("unknown escape \\") + s[i];
-        return FALSE;
+      default: *pstrWhy = std::string("unknown escape \\") + s[i]; return FALSE;
     }
   }
   if (i >= s.size()) {
@@ -198,8 +196,8 @@ static BOOL EndSection(const char* pszName, SECTION* ps, std::vector<TOLANSWER>*
   for (const TOLANSWER& a : *pv)
     if (a.kind == ps->kind && a.strTitle == ps->a.strTitle && a.iOccurrence == ps->a.iOccurrence)
       return Fail(pstrError, pszName, ps->iLine,
-                  std::string("[") + pszKind + "] \"" + a.strTitle + "\" is given twice (first at line " +
-                      std::to_string(a.iLine) + ")");
+                  std::string("[") + pszKind + "] \"" + a.strTitle +
+                      "\" is given twice (first at line " + std::to_string(a.iLine) + ")");
   ps->a.kind = ps->kind;
   ps->a.iLine = ps->iLine;
   pv->push_back(ps->a);

@@ -67,7 +67,8 @@ BOOL OptionHeadless(const char*) {
 BOOL OptionSequence(const char* pszValue) {
   strTolSequence = pszValue;
   // The Sequence page lists NAME for NAME.seq; either is taken.
-  if (strTolSequence.size() > 4 && strTolSequence.compare(strTolSequence.size() - 4, 4, ".seq") == 0)
+  if (strTolSequence.size() > 4 &&
+      strTolSequence.compare(strTolSequence.size() - 4, 4, ".seq") == 0)
     strTolSequence.resize(strTolSequence.size() - 4);
   return !strTolSequence.empty() && strTolSequence.find('/') == std::string::npos;
 }
@@ -104,8 +105,7 @@ int TolCheckUnattendedOptions(void) {
       return Refuse(strError);
   }
   // A file that cannot be written is said now, not after the first answer.
-  if (!strTolRecordFile.empty() &&
-      !TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader()))
+  if (!strTolRecordFile.empty() && !TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader()))
     return Refuse(strTolRecordFile + ": cannot be written: " + std::strerror(errno));
   return -1;
 }
@@ -182,7 +182,8 @@ static int RunInstall(const std::string& strApp) {
   Log("Installing \"" + strApp + "\".");
   char szOutcome[64] = "";
   TolRexx("ApplicationEd.cmd", ("INSTALL " + strApp).c_str(), szOutcome, sizeof szOutcome);
-  Log("The install of \"" + strApp + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
+  Log("The install of \"" + strApp + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") +
+      ".");
   return StatusOfOutcome(szOutcome, "installed", "cancelled");
 }
 
