@@ -127,7 +127,8 @@ int TolRunStatus(void);
 void TolFailRun(int iStatus);
 
 // ---------------------------------------------------------------- the pages' hooks
-// (tolutil/answerpage) Called by a page's builder once the page exists: looks up the answer and
+// (tolutil/answerpage)
+// Called by a page's builder once the page exists: looks up the answer and
 // queues it, or leaves the page to the user, after --unanswered.
 void TolPageShown(TOLPAGEKIND kind, const char* pszTitle);
 // Called by a page on its way to answer: records the answer. FALSE when the
