@@ -127,10 +127,14 @@ void TolResetUnattended(void) {
 
 // ---------------------------------------------------------------- headless
 
+// One output line per log line: line breaks inside a line become blanks.
 void TolEchoLogLine(const char* pszText) {
   if (!fTolHeadless || !pszText) return;
-  std::fwrite(pszText, 1, std::strlen(pszText), stdout);
-  std::fputc('\n', stdout);
+  std::string strLine = pszText;
+  for (char& c : strLine)
+    if (c == '\n' || c == '\r') c = ' ';
+  strLine += '\n';
+  std::fwrite(strLine.data(), 1, strLine.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -117,6 +117,21 @@ grep -qx 'The sequence "Confirmed Viewer" ended: finished.' "$work/replay/out" |
 grep -qx "padwriter 2.1 $work/apps/padwriter" "$kit/installed-apps.txt" || fail "install not recorded"
 ok "the recording replayed headless installs the same files"
 
+# ---------------------------------------------------------------- log lines on standard output
+new_kit echo "$work/apps-echo"
+set +e
+( cd "$work/echo/start" && env -u DISPLAY timeout 30 "$bin/tolvane" /n --headless > "$work/echo/out" 2>&1 ) &
+echo_pid=$!
+set -e
+tol_wait_for 10 test -S "$run/pipe/tolvane" || fail "the headless monitor has no endpoint"
+"$bin/tolsend" "first line" "second field"
+"$bin/tolsend" "plain line"
+"$bin/tolsend" '!quit'
+wait "$echo_pid" || fail "the headless monitor ended with $?"
+grep -qx 'first line second field' "$work/echo/out" && grep -qx 'plain line' "$work/echo/out" ||
+  fail "log lines on standard output: $(cat "$work/echo/out")"
+ok "headless: every log line is one line on standard output"
+
 # ---------------------------------------------------------------- exit statuses
 headless() { # STATUS ANSWERS-TEXT ARGS...: a headless run on a fresh kit ends with STATUS
   local want="$1" text="$2"; shift 2
