@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "tolunattended.h"
 #include "tolutil.h"
 
 HEV hev = 0;
@@ -41,6 +42,15 @@ static BOOL OptionVersion(const char*);
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
     {"--version", nullptr, OptionVersion, "print the version and exit"},
+    {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
+    {"--unanswered", "POLICY", OptionUnanswered,
+     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
+    {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
+    {"--show-answered", nullptr, OptionShowAnswered, "leave pages answered from a file in sight a moment"},
+    {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
+    {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
+    {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
+    {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
@@ -100,7 +110,7 @@ int TolParseOptions(int argc, char* argv[]) {
     }
     if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);
   }
-  return iOptionExit;
+  return iOptionExit >= 0 ? iOptionExit : TolCheckUnattendedOptions();
 }
 
 BOOL TolInit(int argc, char* argv[]) {

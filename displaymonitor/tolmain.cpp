@@ -2,6 +2,7 @@
 // and shutdown.
 #include <cstdlib>
 
+#include "tolunattended.h"
 #include "tolutil.h"
 
 HAB hab = 0;
@@ -26,6 +27,7 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
     case UM_LISTUPDATE: UpdateList(pszText); return TRUE;
     case UM_EDITPATHPAGE: InsertEditPath(pszText); return TRUE;
     case UM_APPLICATIONCMD: ApplicationEdCmdEx(pszText); return TRUE;
+    case UM_ANSWERPAGE: TolApplyAnswer(PVOIDFROMMP(pqmsg->mp1)); return TRUE;
   }
   return FALSE;
 }
@@ -58,6 +60,7 @@ int TolMain(int argc, char* argv[]) {
     WinTerminate(hab);
     return 1;
   }
+  TolStartUnattendedRun();
   while (fProcessMessages) {
     WinGetMsg(hab, &qmsg, 0, 0, 0);
     fProcessMessages = TolHandleMsg(&qmsg);
@@ -65,5 +68,5 @@ int TolMain(int argc, char* argv[]) {
   TolCleanup();
   WinDestroyMsgQueue(hmq);
   WinTerminate(hab);
-  return 0;
+  return TolRunStatus();
 }

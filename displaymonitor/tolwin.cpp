@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tolid.h"
+#include "tolunattended.h"
 #include "tolutil.h"
 
 std::atomic<HWND> hwndFrame{0};
@@ -68,7 +69,7 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void TolvaneMessage(const char* pszText) {
-  if (!hwndApplication) return;
+  if (!hwndApplication || TolMessageUnattended(pszText)) return;
   WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, TOL_APPNAME, 0, 0);
 }
 

@@ -5,7 +5,9 @@
                      and a status text ("!apped S")
      SELECT name     the application's description ("!apped D")
      INSTALL name    asks for a target folder and a confirmation, copies the
-                     application's files there and records the install
+                     application's files there and records the install;
+                     returns installed, cancelled, failed, or unknown for a
+                     name that is not in the catalogue
      EDIT            a List page of the installer's settings
 
    The catalogue is catalogue/catalogue.txt; what is installed is recorded
@@ -26,7 +28,11 @@ call LoadInstalled
 select
   when sVerb = 'INIT' | sVerb = 'REFRESH' then call SendList 'Ready:'
   when sVerb = 'SELECT' then call Describe sArg
-  when sVerb = 'INSTALL' then call Install sArg
+  when sVerb = 'INSTALL' then do
+    sOutcome = 'unknown'
+    call Install sArg
+    return sOutcome
+  end
   when sVerb = 'EDIT' then call EditSettings
   otherwise call Send 'ApplicationEd.cmd: unknown request "'sVerb'"'
 end
@@ -134,6 +140,7 @@ Install:
   call Send '!apped SInstalling' cat.n.NAME
   sTarget = strip(TolAsk('!query Install' cat.n.NAME || LF || sDefault || LF ||,
                          'Install' sApp 'into this folder:' || LF || 'D'))
+  sOutcome = 'cancelled'
   if sTarget = '' then do
     call Cancelled n
     return
@@ -153,6 +160,7 @@ Install:
   end
 
   call Send 'Installing' sApp 'into' sTarget
+  sOutcome = 'failed'
   if \MakeDir(sTarget) then do
     call Failed n, 'Could not create the folder' sTarget'.'
     return
@@ -177,6 +185,7 @@ Install:
     'sleep 0.3'
   end
   call RecordInstall n, sTarget
+  sOutcome = 'installed'
   call Send sApp 'installed in' sTarget
   call Send '!apped D' || DescriptionOf(n)
   call SendList cat.n.NAME 'installed. Shown:'

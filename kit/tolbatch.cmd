@@ -1,6 +1,8 @@
 /* tolbatch.cmd: runs install sequences for the display monitor.
  *
- *   START name.seq   run the sequence in the program directory step by step
+ *   START name.seq   run the sequence in the program directory step by step;
+ *                    returns how it ended: finished, stopped, failed, or
+ *                    refused when it did not start
  *   STOP             end the running sequence after its current step
  *   PAUSE            hold the running sequence before its next step
  *   RESUME           let a paused sequence go on
@@ -34,8 +36,12 @@ signal on halt name Broken
 
 request = arg(1)
 verb = translate(word(request, 1))
+outcome = 'refused'
 select
-  when verb = 'START' then call Start substr(request, wordindex(request, 1) + 6)
+  when verb = 'START' then do
+    call Start substr(request, wordindex(request, 1) + 6)
+    exit outcome
+  end
   when verb = 'STOP' then call Stop
   when verb = 'PAUSE' then call Pause
   when verb = 'RESUME' then call Resume
@@ -90,12 +96,17 @@ Start:
   end
 
   outcome = 'finished'
+  stepstopped = 0
   done = 0
   do i = 1 to nsteps
     if Exists(stopfile) then do; outcome = 'stopped'; leave; end
     if HoldWhilePaused(i) then do; outcome = 'stopped'; leave; end
     call TolSend '!line Line:' i 'of' nsteps
-    if \RunStep(i) then do; outcome = 'failed'; leave; end
+    if \RunStep(i) then do
+      outcome = 'failed'
+      if stepstopped then outcome = 'stopped'
+      leave
+    end
     done = i
     call TolSend '!setseqbar' (done * 99) % nsteps
     if setdelay > 0 & i < nsteps then call Sleep setdelay
@@ -247,6 +258,10 @@ CheckStep:
       if left(cargs, 1) = '!' then return 'a LOG text must not begin with "!"'
       return ''
     end
+    when ckw = 'CONFIRM' then do
+      if cargs = '' then return 'CONFIRM needs a question'
+      return ''
+    end
     when ckw = 'MKDIR' then return CheckPaths(cargs, 1)
     when ckw = 'UNPACK' then return CheckPaths(cargs, 1, 2)
     when ckw = 'COPY' then return CheckPaths(cargs, 2)
@@ -294,6 +309,14 @@ RunStep:
     when kw = 'LOG' then do
       call Log args
       return 1
+    end
+    when kw = 'CONFIRM' then do
+      /* Anything but OK ends the run as a STOP would. */
+      answer = TolAsk('!okcancel' seqtitle || '0a'x || args)
+      if answer = 'OK' then return 1
+      call Log 'Step 'istep': not confirmed; the sequence stops.'
+      stepstopped = 1
+      return 0
     end
     when kw = 'MKDIR' then do
       call Log 'Step 'istep': making the folder 'args'.'

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig
   clang libclang-rt-14-dev
+  ansible-core  # the test of the Ansible example (builtin modules only)
 )
 [[ "${1:-}" == "--bench" ]] && packages+=(yad zenity time)
 

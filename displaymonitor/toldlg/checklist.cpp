@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndChecklist{0};
@@ -72,6 +73,7 @@ BOOL InsertChecklistPage(char* pszParameter) {
                 &ulChecklistPageId, nullptr, TRUE);
   WinSetDlgItemText(hwndChecklist, IDC_CHECKINSTRUCTIONS, pszInstructions ? pszInstructions : "");
   WinSetDlgItemText(hwndChecklist, IDC_CHECKPROMPT, pszPrompt ? pszPrompt : "");
+  TolPageShown(TPK_CHECKLIST, pszTitle);
   std::free(pszTitle);
   std::free(pszInstructions);
   std::free(pszPrompt);
@@ -150,7 +152,8 @@ static char* ComposeChecklistAnswer(HWND hwndLb) {
 
 static void AnswerChecklistPage(HWND hwnd) {
   char* pszAnswer = ComposeChecklistAnswer(WinWindowFromID(hwnd, IDC_CHECKLIST));
-  ProcessReturnCode(pszAnswer ? pszAnswer : "");
+  if (TolPageAnswered(TPS_CHECKLIST, pszAnswer ? pszAnswer : ""))
+    ProcessReturnCode(pszAnswer ? pszAnswer : "");
   std::free(pszAnswer);
   TolRemovePage(hwnd, ulChecklistPageId, nullptr);
   TolFreeFields(&aChecklist);

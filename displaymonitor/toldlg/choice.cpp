@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndChoice{0};
@@ -74,6 +75,7 @@ BOOL InsertChoicePage(char* pszParameter) {
   DisplayChoiceText(pszText);
   DisplayChoices();
   SetDefaultChoice(pszDefault);
+  TolPageShown(TPK_CHOICE, pszTitle);
   std::free(pszTitle);
   std::free(pszText);
   std::free(pszDefault);
@@ -107,7 +109,7 @@ static void AnswerChoicePage(HWND hwnd) {
   const char* pszAnswer = "";
   if (sRadioIndex >= 0 && sRadioIndex < CHOICE_MAX && aszChoice[sRadioIndex + 1])
     pszAnswer = aszChoice[sRadioIndex + 1];
-  ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_CHOICE, pszAnswer)) ProcessReturnCode(pszAnswer);
   TolRemovePage(hwnd, ulChoicePageId, nullptr);
   for (int n = 1; n <= CHOICE_MAX; n++) {
     std::free(aszChoice[n]);

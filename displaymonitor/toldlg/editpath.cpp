@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndEditPath{0};
 ULONG ulEditPathId = 0;
 static char* pszOriginalPath = nullptr;
 static char szItem[TOL_PATHMAX] = "";  // the last pick, where the next one starts
+
+const char* TolEditPathOriginal(void) { return pszOriginalPath; }
 
 BOOL InsertEditPath(char* pszParameter) {
   if (hwndEditPath) {
@@ -25,6 +28,7 @@ BOOL InsertEditPath(char* pszParameter) {
   TolInsertPage(IDD_EDITPATHPAGE, EditPathProc, pszTitle ? pszTitle : "", BKA_FIRST,
                 &ulEditPathId, nullptr, TRUE);
   WinSetDlgItemText(hwndEditPath, IDC_EPTEXT, pszText ? pszText : "");
+  TolPageShown(TPK_EDITPATH, pszTitle);
   std::free(pszTitle);
   std::free(pszText);
   std::free(pszParameter);
@@ -102,7 +106,7 @@ static void SaveEditPath(HWND hwnd, HWND hwndBox) {
     TolvaneMessage(szText);
     return;
   }
-  ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_EDITPATH, pszAnswer)) ProcessReturnCode(pszAnswer);
   std::free(pszAnswer);
   CloseEditPath(hwnd);
 }
@@ -130,7 +134,8 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
       SaveEditPath(hwnd, hwndBox);
       break;
     case IDC_EPDISCARD:
-      ProcessReturnCode(pszOriginalPath ? pszOriginalPath : "");
+      if (TolPageAnswered(TPS_EDITPATH, pszOriginalPath ? pszOriginalPath : ""))
+        ProcessReturnCode(pszOriginalPath ? pszOriginalPath : "");
       CloseEditPath(hwnd);
       break;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 // Read by the Sequence and Application pages' Settings buttons, which turn to
@@ -48,6 +49,7 @@ BOOL InsertListPage(char* pszParameter) {
   WinSetDlgItemText(hwndList, IDC_LISTDESCRIPTION, strMessage.c_str());
   fListPanelWait = strWait == "Wait";
   WinSetDlgItemText(hwndList, IDC_LISTBUTTONTWO, strButtonTwoName.c_str());
+  TolPageShown(TPK_LISTPANEL, strTitle.c_str());
   std::free(pszParameter);
   return TRUE;
 }
@@ -106,6 +108,7 @@ static void ListEnter(HWND hwnd) {
 }
 
 static void CloseListPage(HWND hwnd) {
+  TolPageAnswered(TPS_LIST, "Close");  // no reply; recorded as what closed it
   if (fListPanelWait) StartRexx("SetEdEnd.cmd", "", nullptr, 0);
   TolRemovePage(hwnd, ulListPageId, &ulListPrevId);
   TolFreeFields(&aList);

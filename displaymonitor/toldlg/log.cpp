@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndLog{0};
@@ -30,6 +31,7 @@ static BOOL fLogFlushQueued = FALSE;
 
 void DisplayLogMessage(char* pszText) {
   if (pszText) {
+    TolEchoLogLine(pszText);
     if (hwndLog) ComposeLogText(pszText, &strLogBatch);
     strLastLine = pszText;
     fLastLine = TRUE;

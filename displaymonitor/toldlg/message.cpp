@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndMessage{0};
@@ -30,6 +31,8 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   DisplayMessageText(pszText);
   WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == 1);
   tCloseMessageTime = nMessageType == 2 ? time(nullptr) + MESSAGE_TIMEOUT : 0;
+  TolPageShown(nMessageType == 1 ? TPK_OKCANCEL : nMessageType == 2 ? TPK_TIMEDMSG : TPK_MESSAGE,
+               pszTitle);
   std::free(pszTitle);
   std::free(pszText);
   std::free(pszParameter);
@@ -55,7 +58,7 @@ static void LayoutMessagePage(HWND hwnd, const SWP* pswp) {
 
 // A user's answer (or "!msgquit", or the timer, through the OK command).
 static void AnswerMessagePage(HWND hwnd, const char* pszAnswer) {
-  ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_MESSAGE, pszAnswer)) ProcessReturnCode(pszAnswer);
   // The timed close would otherwise make a second, spurious "OK" pending for
   // whichever script waits next.
   tCloseMessageTime = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndQuery{0};
@@ -54,6 +55,7 @@ BOOL InsertQueryPage(char* pszParameter) {
     if (pszType[0] == 'T') WinShowWindow(WinWindowFromID(hwndQuery, IDC_QUERYBROWSE), FALSE);
     fBrowseDir = pszType[0] == 'D';
   }
+  TolPageShown(TPK_QUERY, pszTitle);
   std::free(pszTitle);
   std::free(pszDefault);
   std::free(pszText);
@@ -94,7 +96,7 @@ static void LayoutQueryPage(HWND hwnd, const SWP* pswp) {
 static void AnswerQueryPage(HWND hwnd) {
   char szAnswer[QUERY_ANSWERMAX];
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof szAnswer, szAnswer);
-  ProcessReturnCode(szAnswer);
+  if (TolPageAnswered(TPS_QUERY, szAnswer)) ProcessReturnCode(szAnswer);
   TolRemovePage(hwnd, ulQueryPageId, &ulQueryPrevId);
   hwndQuery = 0;
 }

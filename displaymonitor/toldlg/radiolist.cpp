@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 std::atomic<HWND> hwndRadiolist{0};
@@ -27,6 +28,7 @@ BOOL InsertRadiolistPage(char* pszParameter) {
                 &ulRadiolistPageId, nullptr, TRUE);
   WinSetDlgItemText(hwndRadiolist, IDC_RADIOINSTRUCTIONS, pszInstructions ? pszInstructions : "");
   WinSetDlgItemText(hwndRadiolist, IDC_RADIOPROMPT, pszPrompt ? pszPrompt : "");
+  TolPageShown(TPK_RADIOLIST, pszTitle);
   std::free(pszTitle);
   std::free(pszInstructions);
   std::free(pszPrompt);
@@ -82,7 +84,8 @@ static char* ComposeRadiolistAnswer(HWND hwndLb) {
 
 static void AnswerRadiolistPage(HWND hwnd) {
   char* pszAnswer = ComposeRadiolistAnswer(WinWindowFromID(hwnd, IDC_RADIOLIST));
-  ProcessReturnCode(pszAnswer ? pszAnswer : "");
+  if (TolPageAnswered(TPS_RADIOLIST, pszAnswer ? pszAnswer : ""))
+    ProcessReturnCode(pszAnswer ? pszAnswer : "");
   std::free(pszAnswer);
   TolRemovePage(hwnd, ulRadiolistPageId, nullptr);
   TolFreeFields(&aRadiolist);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../tolunattended.h"
 #include "../tolutil.h"
 
 #define TP_UNCHECKED 0
@@ -49,10 +50,13 @@ BOOL InsertTwoPanelPage(char* pszParameter) {
   WinSetDlgItemText(hwndTwoPanel, IDC_TPMESSAGE, field(1));
   std::free(pszTPCallback);
   pszTPCallback = strdup(field(2));
+  TolPageShown(TPK_TWOPANEL, field(0));
   TolFreeFields(&aField);
   std::free(pszParameter);
   return TRUE;
 }
+
+LONG TolTwoPanelState(LONG i) { return i >= 0 && i < nTwoPanel ? afTP[(size_t)i] : -1; }
 
 void UpdateTwoPanel(char* pszMessage) {
   HWND hwnd = hwndTwoPanel;
@@ -180,11 +184,12 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndTwoPanel) return 0;  // a command posted before the page went
       if (SHORT1FROMMP(mp1) == IDC_TPOK) {
         char* pszAnswer = ComposeTwoPanelAnswer();
-        ProcessReturnCode(pszAnswer ? pszAnswer : "");
+        if (TolPageAnswered(TPS_TWOPANEL, pszAnswer ? pszAnswer : ""))
+          ProcessReturnCode(pszAnswer ? pszAnswer : "");
         std::free(pszAnswer);
         CloseTwoPanelPage(hwnd);
       } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL) {
-        ProcessReturnCode("");
+        if (TolPageAnswered(TPS_TWOPANEL, "")) ProcessReturnCode("");
         CloseTwoPanelPage(hwnd);
       }
       return 0;

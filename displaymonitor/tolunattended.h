@@ -1,0 +1,152 @@
+// Unattended runs: answers from a file, the recording of a run's answers,
+// the headless mode, and the run that the command line asks for (a
+// sequence, an application install) with its exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tolutil.h"
+
+// ---------------------------------------------------------------- page kinds
+// The kinds an answers file names, one per request command.
+enum TOLPAGEKIND {
+  TPK_QUERY,
+  TPK_CHOICE,
+  TPK_MESSAGE,
+  TPK_OKCANCEL,
+  TPK_TIMEDMSG,
+  TPK_CHECKLIST,
+  TPK_RADIOLIST,
+  TPK_TWOPANEL,
+  TPK_EDITPATH,
+  TPK_LISTPANEL,
+  TPK_COUNT
+};
+// The page windows: one per kind, except that the three message kinds share
+// the Message page.
+enum TOLPAGESLOT {
+  TPS_QUERY,
+  TPS_CHOICE,
+  TPS_MESSAGE,
+  TPS_CHECKLIST,
+  TPS_RADIOLIST,
+  TPS_TWOPANEL,
+  TPS_EDITPATH,
+  TPS_LIST,
+  TPS_COUNT
+};
+
+const char* TolPageKindName(TOLPAGEKIND kind);
+// -1 when the name is no page kind.
+int TolFindPageKind(const char* pszName);
+TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
+
+// The private message that applies an answer to a page once the items it
+// posted to itself have come in; mp1 is a heap record the handler owns.
+#define UM_ANSWERPAGE (WM_USER + 230)
+
+// ---------------------------------------------------------------- answers files (tolutil/answers)
+struct TOLANSWER {
+  TOLPAGEKIND kind;
+  std::string strTitle;   // exact, or with "*" and "?" as wildcards ("\" makes them literal)
+  int iOccurrence;        // 0: any occurrence
+  std::string strAnswer;  // the bytes the script receives after "dc="
+  int iLine;              // where the entry starts in its file
+};
+
+// Reads an answers file. On failure, pstrError says "FILE:LINE: what is
+// wrong" (LINE 0 when the file cannot be read at all).
+BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::string* pstrError);
+// Reads answers from a text already in memory (pszName stands for the file).
+BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vector<TOLANSWER>* pv,
+                     std::string* pstrError);
+// The entries in the file's format.
+std::string TolFormatAnswers(const std::vector<TOLANSWER>& v);
+// Whether a title pattern of an entry takes a page's title.
+BOOL TolTitleMatches(const std::string& strPattern, const std::string& strTitle);
+// A title written so that it matches only itself.
+std::string TolLiteralTitle(const std::string& strTitle);
+// The entry for the iOccurrence-th request of this kind and title: one that
+// names the occurrence before one that names none, the first in the file
+// among equals; null when there is none.
+const TOLANSWER* TolFindAnswer(const std::vector<TOLANSWER>& v, TOLPAGEKIND kind,
+                               const std::string& strTitle, int iOccurrence);
+// Replaces a file with the given text as a whole or not at all.
+BOOL TolReplaceFile(const char* pszFile, const std::string& strText);
+
+// ---------------------------------------------------------------- the run's settings
+// (tolutil/unattended)
+enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL };
+
+// Exit statuses of a run.
+#define TOL_EXIT_OK 0
+#define TOL_EXIT_STARTUP 1     // start-up failed, or another instance runs
+#define TOL_EXIT_USAGE 2       // bad command line, or an answers file that cannot be used
+#define TOL_EXIT_FAILED 3      // the sequence or the install failed, or could not start
+#define TOL_EXIT_STOPPED 4     // the sequence was stopped, or the install cancelled
+#define TOL_EXIT_UNANSWERED 6  // a page went unanswered, or its entry was refused
+
+// Option handlers (rows of the option table in tolinit).
+BOOL OptionAnswers(const char* pszValue);
+BOOL OptionUnanswered(const char* pszValue);
+BOOL OptionRecord(const char* pszValue);
+BOOL OptionShowAnswered(const char* pszValue);
+BOOL OptionHeadless(const char* pszValue);
+BOOL OptionSequence(const char* pszValue);
+BOOL OptionInstall(const char* pszValue);
+BOOL OptionExitWhenDone(const char* pszValue);
+// After the options: reads the answers file, checks the combination and
+// prepares the recording. -1 to go on, else the exit status (said on stderr).
+int TolCheckUnattendedOptions(void);
+// Forgets every unattended setting (tests run several configurations in one
+// process).
+void TolResetUnattended(void);
+
+extern BOOL fTolHeadless;
+extern BOOL fTolShowAnswered;
+extern BOOL fTolExitWhenDone;
+extern TOLUNANSWERED tolUnanswered;
+extern std::string strTolAnswersFile;
+extern std::string strTolRecordFile;
+extern std::string strTolSequence;
+extern std::string strTolInstall;
+extern std::vector<TOLANSWER> aTolAnswers;
+
+// In an unattended run a message box's text goes to the log; FALSE when the
+// box is to be shown.
+BOOL TolMessageUnattended(const char* pszText);
+// Log lines also go to standard output in headless mode.
+void TolEchoLogLine(const char* pszText);
+// Starts the sequence and the install that the command line asks for, in a
+// thread of their own, once start-up is done.
+void TolStartUnattendedRun(void);
+// The exit status of the run so far.
+int TolRunStatus(void);
+// Raises the run's exit status to at least iStatus.
+void TolFailRun(int iStatus);
+
+// ---------------------------------------------------------------- the pages' hooks
+// (tolutil/answerpage)
+// Called by a page's builder once the page exists: looks up the answer and
+// queues it, or leaves the page to the user, after --unanswered.
+void TolPageShown(TOLPAGEKIND kind, const char* pszTitle);
+// Called by a page on its way to answer: records the answer. FALSE when the
+// page is being removed unanswered and must not give it.
+BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer);
+// UM_ANSWERPAGE.
+void TolApplyAnswer(void* pvAnswer);
+// Forgets the pages asked so far and the answers recorded.
+void TolResetAnswerPages(void);
+// The comment that opens a recording.
+std::string TolRecordHeader(void);
+// The one way a page is left unanswered in an unattended run: no answer is
+// given, the page is logged and removed, and the run's exit status becomes
+// TOL_EXIT_UNANSWERED; with --exit-when-done the monitor then ends, since
+// the script that asked can never be answered.
+void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy);
+// The Two Panel page's state of item i: 0 unchecked, 1 checked, 2 heading;
+// -1 without such an item (twopanel).
+LONG TolTwoPanelState(LONG i);
+// The Edit Path page's path as it came (editpath).
+const char* TolEditPathOriginal(void);

@@ -1,0 +1,438 @@
+// Pages answered without a user: the answer of an entry is given through
+// the page itself (these items ticked, this choice picked, this path set,
+// then the page's own OK composes the reply), so that an answer the page
+// could never give is refused instead of passed on. Also the recording of
+// every answer a page gives.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+#include "../tolid.h"
+#include "../tolunattended.h"
+
+namespace {
+// The page of a slot while it is up: what it was asked as.
+struct OPENPAGE {
+  BOOL fOpen = FALSE;
+  TOLPAGEKIND kind = TPK_QUERY;
+  std::string strTitle;
+  int iOccurrence = 0;
+  ULONG ulSerial = 0;     // tells this request from a later one on the same page
+  BOOL fSwallow = FALSE;  // being removed unanswered: the page gives no reply
+};
+
+// A queued answer: an entry, the untouched page's OK, or none at all.
+enum JOBKIND { JOB_ENTRY, JOB_DEFAULT, JOB_FAIL };
+struct ANSWERJOB {
+  TOLPAGESLOT slot;
+  ULONG ulSerial;
+  JOBKIND job;
+  TOLANSWER entry;
+};
+}  // namespace
+
+static OPENPAGE aOpen[TPS_COUNT];
+static ULONG ulSerialNext = 1;
+static std::map<std::pair<int, std::string>, int> mapAsked;  // requests so far per kind and title
+static std::vector<TOLANSWER> aRecorded;
+
+#define SHOW_ANSWERED_MS 1500  // how long --show-answered leaves a page in sight
+
+static HWND SlotWindow(TOLPAGESLOT slot) {
+  switch (slot) {
+    case TPS_QUERY: return hwndQuery;
+    case TPS_CHOICE: return hwndChoice;
+    case TPS_MESSAGE: return hwndMessage;
+    case TPS_CHECKLIST: return hwndChecklist;
+    case TPS_RADIOLIST: return hwndRadiolist;
+    case TPS_TWOPANEL: return hwndTwoPanel;
+    case TPS_EDITPATH: return hwndEditPath;
+    default: return hwndList;
+  }
+}
+
+// With --show-answered the page shows the answer for a moment before its
+// button is pressed; a user may still press one first.
+static BOOL fPressLater = FALSE;
+
+namespace {
+struct LATERPRESS {
+  HWND hwnd;
+  USHORT usId;
+};
+}  // namespace
+
+static void PressLaterProc(ULONG ulArg) {
+  LATERPRESS* p = (LATERPRESS*)(uintptr_t)ulArg;
+  DosSleep(SHOW_ANSWERED_MS);
+  // A page already gone ignores the command.
+  WinPostMsg(p->hwnd, WM_COMMAND, MPFROMSHORT(p->usId), 0);
+  delete p;
+}
+
+static void Press(TOLPAGESLOT slot, USHORT usId) {
+  HWND hwnd = SlotWindow(slot);
+  if (!hwnd) return;
+  TID tid;
+  LATERPRESS* p = fPressLater ? new LATERPRESS{hwnd, usId} : nullptr;
+  if (p &&
+      DosCreateThread(&tid, PressLaterProc, (ULONG)(uintptr_t)p, 0, TOL_THREADSTACK) == NO_ERROR)
+    return;
+  delete p;
+  WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(usId), 0);
+}
+
+// What OK on the untouched page does, and how a page is closed when it is
+// to give no answer.
+static USHORT DefaultCommand(TOLPAGESLOT slot) {
+  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,     IDC_CHECKOK,
+                                          IDC_RADIOOK, IDC_TPOK, IDC_EPSAVE, IDC_LISTCLOSE};
+  return ausId[slot];
+}
+static USHORT CloseCommand(TOLPAGESLOT slot) {
+  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,       IDC_OK,        IDC_CHECKOK,
+                                          IDC_RADIOOK, IDC_TPCANCEL, IDC_EPDISCARD, IDC_LISTCLOSE};
+  return ausId[slot];
+}
+
+static std::string PageName(const OPENPAGE& page) {
+  return std::string(TolPageKindName(page.kind)) + " " + page.strTitle;
+}
+
+static std::vector<std::string> ListTexts(HWND hwndLb) {
+  std::vector<std::string> v;
+  LONG n = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYITEMCOUNT, 0, 0));
+  for (LONG i = 0; i < n; i++) {
+    char* psz = TolQueryItemText(hwndLb, i);
+    v.push_back(psz ? psz : "");
+    std::free(psz);
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------- the kinds
+
+static BOOL AnswerQuery(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  HWND hwndEntry = WinWindowFromID(hwnd, IDC_QUERYENTRY);
+  WinSetWindowText(hwndEntry, strAnswer.c_str());
+  std::string strHeld((size_t)strAnswer.size() + 8, '\0');
+  WinQueryWindowText(hwndEntry, (LONG)strHeld.size(), strHeld.data());
+  strHeld.resize(std::strlen(strHeld.c_str()));
+  if (strHeld != strAnswer) {
+    *pstrWhy = "the entry field holds at most 250 characters";
+    return FALSE;
+  }
+  Press(TPS_QUERY, IDC_OK);
+  return TRUE;
+}
+
+static BOOL AnswerChoice(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  std::string strOffered;
+  BOOL fAny = FALSE;
+  for (int n = 1; n <= 5; n++) {
+    if (!aszChoice[n]) continue;
+    fAny = TRUE;
+    if (strAnswer == aszChoice[n]) {
+      WinSendDlgItemMsg(hwnd, IDC_CHOICE1 + n - 1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
+      Press(TPS_CHOICE, IDC_OK);
+      return TRUE;
+    }
+    strOffered += std::string(strOffered.empty() ? "" : ", ") + "\"" + aszChoice[n] + "\"";
+  }
+  if (!fAny && strAnswer.empty()) {
+    Press(TPS_CHOICE, IDC_OK);
+    return TRUE;
+  }
+  *pstrWhy = "\"" + strAnswer + "\" is not one of the choices (" + strOffered + ")";
+  return FALSE;
+}
+
+static BOOL AnswerMessage(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy) {
+  if (strAnswer == "OK") {
+    Press(TPS_MESSAGE, IDC_OK);
+    return TRUE;
+  }
+  if (kind == TPK_OKCANCEL && strAnswer == "Cancel") {
+    Press(TPS_MESSAGE, IDC_CANCEL);
+    return TRUE;
+  }
+  *pstrWhy = kind == TPK_OKCANCEL ? "the page answers OK or Cancel" : "the page answers OK";
+  return FALSE;
+}
+
+// Items taken in list order whose texts, joined with cSeparator, give the
+// target from pos on. With fAll every item is taken, each in one of the
+// forms that pfnForms offers. Failed states are remembered, so a long list
+// of alike items costs no more than one pass per position.
+namespace {
+struct JOINSEARCH {
+  const std::vector<std::vector<std::string>>* pForms;  // the forms of each item; empty: skip only
+  BOOL fAll;
+  char cSeparator;
+  const std::string* pTarget;
+  std::set<std::tuple<size_t, size_t, BOOL>> setFailed;
+  std::vector<int> aChoice;  // per item: the form taken, -1 none
+};
+}  // namespace
+
+static BOOL JoinFrom(JOINSEARCH* ps, size_t i, size_t pos, BOOL fFirst) {
+  const std::string& t = *ps->pTarget;
+  const auto& forms = *ps->pForms;
+  if (i == forms.size()) return pos == t.size() && !(fFirst && !t.empty());
+  std::tuple<size_t, size_t, BOOL> key{i, pos, fFirst};
+  if (ps->setFailed.count(key)) return FALSE;
+  size_t p = pos;
+  BOOL fSep = fFirst || (p < t.size() && t[p] == ps->cSeparator);
+  if (!fFirst) p++;
+  if (fSep) {
+    for (size_t k = 0; k < forms[i].size(); k++) {
+      const std::string& f = forms[i][k];
+      if (p + f.size() > t.size() || t.compare(p, f.size(), f) != 0) continue;
+      ps->aChoice[i] = (int)k;
+      if (JoinFrom(ps, i + 1, p + f.size(), FALSE)) return TRUE;
+      ps->aChoice[i] = -1;
+    }
+  }
+  if (!ps->fAll && JoinFrom(ps, i + 1, pos, fFirst)) return TRUE;
+  ps->setFailed.insert(key);
+  return FALSE;
+}
+
+static BOOL FindJoin(const std::vector<std::vector<std::string>>& forms, BOOL fAll, char cSeparator,
+                     const std::string& strTarget, std::vector<int>* paChoice) {
+  JOINSEARCH s{&forms, fAll, cSeparator, &strTarget, {}, std::vector<int>(forms.size(), -1)};
+  if (!JoinFrom(&s, 0, 0, TRUE)) return FALSE;
+  *paChoice = s.aChoice;
+  return TRUE;
+}
+
+static BOOL AnswerChecklist(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
+  std::vector<std::string> v = ListTexts(hwndLb);
+  std::vector<std::vector<std::string>> forms;
+  for (const std::string& s : v) forms.push_back({s});
+  std::vector<int> aChoice(v.size(), -1);
+  BOOL fFound = strAnswer.empty();  // nothing ticked
+  if (strAnswer == ";") {
+    // What selected items that add nothing give: one empty item ticked.
+    for (size_t i = 0; i < v.size() && !fFound; i++)
+      if (v[i].empty()) fFound = (aChoice[i] = 0, TRUE);
+  }
+  if (!fFound) fFound = FindJoin(forms, FALSE, ';', strAnswer, &aChoice);
+  if (!fFound) {
+    *pstrWhy = "\"" + strAnswer + "\" is not items of this list joined with \";\" in list order";
+    return FALSE;
+  }
+  for (size_t i = 0; i < v.size(); i++)
+    WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(aChoice[i] >= 0));
+  Press(TPS_CHECKLIST, IDC_CHECKOK);
+  return TRUE;
+}
+
+static BOOL AnswerRadiolist(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
+  std::vector<std::string> v = ListTexts(hwndLb);
+  for (size_t i = 0; i < v.size(); i++) {
+    std::string strGiven = !v[i].empty() && v[i][0] == '!' ? v[i].substr(1) : v[i];
+    if (strGiven != strAnswer) continue;
+    WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(TRUE));
+    Press(TPS_RADIOLIST, IDC_RADIOOK);
+    return TRUE;
+  }
+  if (v.empty() && strAnswer.empty()) {
+    Press(TPS_RADIOLIST, IDC_RADIOOK);
+    return TRUE;
+  }
+  *pstrWhy = "\"" + strAnswer + "\" is not an item of this list";
+  return FALSE;
+}
+
+// Every item in list order, "#"-separated: a heading as it stands, a checked
+// item as it stands, an unchecked one after a "!". The states are changed as
+// a user changes them, by a double click on the item.
+static BOOL AnswerTwoPanel(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_TPLIST);
+  std::vector<std::string> v = ListTexts(hwndLb);
+  if (strAnswer.empty() && !v.empty()) {
+    Press(TPS_TWOPANEL, IDC_TPCANCEL);
+    return TRUE;
+  }
+  std::vector<std::vector<std::string>> forms;
+  for (size_t i = 0; i < v.size(); i++) {
+    if (TolTwoPanelState((LONG)i) == 2)
+      forms.push_back({v[i]});
+    else
+      forms.push_back({v[i], "!" + v[i]});  // checked, unchecked
+  }
+  std::vector<int> aChoice;
+  if (!FindJoin(forms, TRUE, '#', strAnswer, &aChoice)) {
+    *pstrWhy = "\"" + strAnswer +
+               "\" is not every item of this list in order, \"#\"-separated, unchecked ones "
+               "after \"!\" (or empty for Cancel)";
+    return FALSE;
+  }
+  for (size_t i = 0; i < v.size(); i++) {
+    LONG f = TolTwoPanelState((LONG)i);
+    if (f == 2 || f == (aChoice[i] == 0 ? 1 : 0)) continue;
+    WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(TRUE));
+    WinSendMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_TPLIST, LN_ENTER), MPFROMHWND(hwndLb));
+  }
+  Press(TPS_TWOPANEL, IDC_TPOK);
+  return TRUE;
+}
+
+// Discard gives the path as it came; Save every entry followed by ";".
+static BOOL AnswerEditPath(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+  const char* pszOriginal = TolEditPathOriginal();
+  if (pszOriginal && strAnswer == pszOriginal) {
+    Press(TPS_EDITPATH, IDC_EPDISCARD);
+    return TRUE;
+  }
+  if (strAnswer.size() > TOL_ANSWERMAX) {
+    *pstrWhy = "the path is longer than the " + std::to_string(TOL_ANSWERMAX) +
+               " characters a reply holds";
+    return FALSE;
+  }
+  BOOL fSaveForm = strAnswer.empty() || (strAnswer.back() == ';' && strAnswer[0] != ';' &&
+                                         strAnswer.find(";;") == std::string::npos);
+  if (!fSaveForm) {
+    *pstrWhy = "Save gives every entry followed by \";\", Discard the path as it came";
+    return FALSE;
+  }
+  HWND hwndLb = WinWindowFromID(hwnd, IDC_EPLIST);
+  WinSendMsg(hwndLb, LM_DELETEALL, 0, 0);
+  size_t b = 0;
+  while (b < strAnswer.size()) {
+    size_t e = strAnswer.find(';', b);
+    std::string strEntry = strAnswer.substr(b, e - b);
+    WinSendMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(strEntry.c_str()));
+    b = e + 1;
+  }
+  Press(TPS_EDITPATH, IDC_EPSAVE);
+  return TRUE;
+}
+
+static BOOL AnswerList(const std::string& strAnswer, std::string* pstrWhy) {
+  if (strAnswer != "Close") {
+    *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+    return FALSE;
+  }
+  Press(TPS_LIST, IDC_LISTCLOSE);
+  return TRUE;
+}
+
+static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer,
+                       std::string* pstrWhy) {
+  switch (kind) {
+    case TPK_QUERY: return AnswerQuery(hwnd, strAnswer, pstrWhy);
+    case TPK_CHOICE: return AnswerChoice(hwnd, strAnswer, pstrWhy);
+    case TPK_MESSAGE:
+    case TPK_OKCANCEL:
+    case TPK_TIMEDMSG: return AnswerMessage(kind, strAnswer, pstrWhy);
+    case TPK_CHECKLIST: return AnswerChecklist(hwnd, strAnswer, pstrWhy);
+    case TPK_RADIOLIST: return AnswerRadiolist(hwnd, strAnswer, pstrWhy);
+    case TPK_TWOPANEL: return AnswerTwoPanel(hwnd, strAnswer, pstrWhy);
+    case TPK_EDITPATH: return AnswerEditPath(hwnd, strAnswer, pstrWhy);
+    default: return AnswerList(strAnswer, pstrWhy);
+  }
+}
+
+// ---------------------------------------------------------------- the hooks
+
+// Behind the items the page has posted to itself.
+static void QueueAnswer(ANSWERJOB* pJob) {
+  if (!WinPostQueueMsg(hmq, UM_ANSWERPAGE, MPFROMP(pJob), 0)) delete pJob;
+}
+
+void TolPageShown(TOLPAGEKIND kind, const char* pszTitle) {
+  TOLPAGESLOT slot = TolPageSlot(kind);
+  OPENPAGE& page = aOpen[slot];
+  page.fOpen = TRUE;
+  page.kind = kind;
+  page.strTitle = pszTitle ? pszTitle : "";
+  page.iOccurrence = ++mapAsked[{kind, page.strTitle}];
+  page.ulSerial = ulSerialNext++;
+  page.fSwallow = FALSE;
+  const TOLANSWER* pEntry = TolFindAnswer(aTolAnswers, kind, page.strTitle, page.iOccurrence);
+  JOBKIND job = JOB_ENTRY;
+  if (!pEntry) {
+    if (tolUnanswered == TUA_ASK) return;
+    job = tolUnanswered == TUA_DEFAULT ? JOB_DEFAULT : JOB_FAIL;
+  }
+  QueueAnswer(new ANSWERJOB{slot, page.ulSerial, job, pEntry ? *pEntry : TOLANSWER{}});
+}
+
+void TolApplyAnswer(void* pvAnswer) {
+  ANSWERJOB* pJob = (ANSWERJOB*)pvAnswer;
+  if (!pJob) return;
+  OPENPAGE& page = aOpen[pJob->slot];
+  HWND hwnd = SlotWindow(pJob->slot);
+  // The page may have been answered meanwhile, or asked anew.
+  if (!hwnd || !page.fOpen || page.ulSerial != pJob->ulSerial) {
+    delete pJob;
+    return;
+  }
+  std::string strName = PageName(page);
+  fPressLater = fTolShowAnswered && !fTolHeadless;
+  if (pJob->job == JOB_FAIL) {
+    TolLeaveUnanswered(pJob->slot, "no entry");
+  } else if (pJob->job == JOB_DEFAULT) {
+    LogMessage(("answered by default: " + strName).c_str());
+    Press(pJob->slot, DefaultCommand(pJob->slot));
+  } else {
+    std::string strWhy;
+    std::string strWhere = strTolAnswersFile + ":" + std::to_string(pJob->entry.iLine);
+    if (AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
+      LogMessage(("answered from " + strTolAnswersFile + ": " + strName).c_str());
+    } else {
+      LogMessage(("refused the entry at " + strWhere + " for " + strName + ": " + strWhy).c_str());
+      // Asked for, a person can still answer; otherwise the run must not go
+      // on with an answer that nobody gave.
+      if (tolUnanswered != TUA_ASK) TolLeaveUnanswered(pJob->slot, "its entry was refused");
+    }
+  }
+  fPressLater = FALSE;
+  delete pJob;
+}
+
+void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
+  OPENPAGE& page = aOpen[slot];
+  LogMessage(
+      ("unanswered in an unattended run (" + std::string(pszWhy) + "): " + PageName(page)).c_str());
+  TolFailRun(TOL_EXIT_UNANSWERED);
+  page.fSwallow = TRUE;
+  fPressLater = FALSE;
+  Press(slot, CloseCommand(slot));
+  page.fSwallow = FALSE;
+  page.fOpen = FALSE;
+  // The script that asked waits for an answer that will not come.
+  if (fTolExitWhenDone) TolvaneQuit();
+}
+
+BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer) {
+  OPENPAGE& page = aOpen[slot];
+  if (!page.fOpen) return TRUE;
+  page.fOpen = FALSE;
+  if (page.fSwallow) return FALSE;
+  if (!strTolRecordFile.empty()) {
+    aRecorded.push_back(TOLANSWER{page.kind, TolLiteralTitle(page.strTitle),
+                                  page.iOccurrence > 1 ? page.iOccurrence : 0,
+                                  pszAnswer ? pszAnswer : "", 0});
+    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader() + TolFormatAnswers(aRecorded)))
+      LogMessage(
+          ("The recording " + strTolRecordFile + " could not be written: " + std::strerror(errno))
+              .c_str());
+  }
+  return TRUE;
+}
+
+void TolResetAnswerPages(void) {
+  for (OPENPAGE& page : aOpen) page = OPENPAGE{};
+  mapAsked.clear();
+  aRecorded.clear();
+}

@@ -1,0 +1,216 @@
+// Unattended runs: the options that set them up, the headless mode, the
+// run the command line asks for (a sequence, an application install) and
+// the exit status that tells how it went.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "../tolunattended.h"
+
+BOOL fTolHeadless = FALSE;
+BOOL fTolShowAnswered = FALSE;
+BOOL fTolExitWhenDone = FALSE;
+TOLUNANSWERED tolUnanswered = TUA_ASK;
+std::string strTolAnswersFile;
+std::string strTolRecordFile;
+std::string strTolSequence;
+std::string strTolInstall;
+std::vector<TOLANSWER> aTolAnswers;
+
+#define UNATTENDED_STACK (8 * 1024 * 1024)  // the interpreter runs on it
+
+static BOOL fUnansweredGiven = FALSE;
+static std::atomic<int> iRunStatus{TOL_EXIT_OK};
+
+// ---------------------------------------------------------------- options
+
+BOOL OptionAnswers(const char* pszValue) {
+  strTolAnswersFile = pszValue;
+  return !strTolAnswersFile.empty();
+}
+
+BOOL OptionUnanswered(const char* pszValue) {
+  static const char* const aszPolicy[] = {"ask", "default", "fail"};
+  for (int i = 0; i < 3; i++)
+    if (std::strcmp(pszValue, aszPolicy[i]) == 0) {
+      tolUnanswered = (TOLUNANSWERED)i;
+      fUnansweredGiven = TRUE;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL OptionRecord(const char* pszValue) {
+  strTolRecordFile = pszValue;
+  return !strTolRecordFile.empty();
+}
+
+BOOL OptionShowAnswered(const char*) {
+  fTolShowAnswered = TRUE;
+  return TRUE;
+}
+
+// Without a window system at all: Qt's offscreen platform, chosen before the
+// window system starts.
+BOOL OptionHeadless(const char*) {
+  fTolHeadless = TRUE;
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  return TRUE;
+}
+
+BOOL OptionSequence(const char* pszValue) {
+  strTolSequence = pszValue;
+  // The Sequence page lists NAME for NAME.seq; either is taken.
+  if (strTolSequence.size() > 4 &&
+      strTolSequence.compare(strTolSequence.size() - 4, 4, ".seq") == 0)
+    strTolSequence.resize(strTolSequence.size() - 4);
+  return !strTolSequence.empty() && strTolSequence.find('/') == std::string::npos;
+}
+
+BOOL OptionInstall(const char* pszValue) {
+  strTolInstall = pszValue;
+  return !strTolInstall.empty();
+}
+
+BOOL OptionExitWhenDone(const char*) {
+  fTolExitWhenDone = TRUE;
+  return TRUE;
+}
+
+static int Refuse(const std::string& strText) {
+  std::fprintf(stderr, "tolvane: %s\n", strText.c_str());
+  return TOL_EXIT_USAGE;
+}
+
+std::string TolRecordHeader(void) {
+  return "# Answers recorded by tolvane. Replay them with: tolvane --answers FILE\n";
+}
+
+int TolCheckUnattendedOptions(void) {
+  if (fTolHeadless && fUnansweredGiven && tolUnanswered == TUA_ASK)
+    return Refuse("--unanswered ask needs a window, and --headless has none");
+  // Nobody could answer a page that is left to the user.
+  if (fTolHeadless && !fUnansweredGiven) tolUnanswered = TUA_FAIL;
+  if (fTolExitWhenDone && strTolSequence.empty() && strTolInstall.empty())
+    return Refuse("--exit-when-done needs --sequence or --install");
+  if (!strTolAnswersFile.empty()) {
+    std::string strError;
+    if (!TolReadAnswersFile(strTolAnswersFile.c_str(), &aTolAnswers, &strError))
+      return Refuse(strError);
+  }
+  // A file that cannot be written is said now, not after the first answer.
+  if (!strTolRecordFile.empty() && !TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader()))
+    return Refuse(strTolRecordFile + ": cannot be written: " + std::strerror(errno));
+  return -1;
+}
+
+void TolResetUnattended(void) {
+  fTolHeadless = FALSE;
+  fTolShowAnswered = FALSE;
+  fTolExitWhenDone = FALSE;
+  tolUnanswered = TUA_ASK;
+  fUnansweredGiven = FALSE;
+  strTolAnswersFile.clear();
+  strTolRecordFile.clear();
+  strTolSequence.clear();
+  strTolInstall.clear();
+  aTolAnswers.clear();
+  iRunStatus = TOL_EXIT_OK;
+  TolResetAnswerPages();
+}
+
+// ---------------------------------------------------------------- headless
+
+// One output line per log line: line breaks inside a line become blanks.
+void TolEchoLogLine(const char* pszText) {
+  if (!fTolHeadless || !pszText) return;
+  std::string strLine = pszText;
+  for (char& c : strLine)
+    if (c == '\n' || c == '\r') c = ' ';
+  strLine += '\n';
+  std::fwrite(strLine.data(), 1, strLine.size(), stdout);
+  std::fflush(stdout);
+}
+
+// A message box would hold an unattended run until somebody closes it:
+// its text goes to the log instead.
+BOOL TolMessageUnattended(const char* pszText) {
+  if (!fTolHeadless && tolUnanswered == TUA_ASK) return FALSE;
+  LogMessage(pszText);
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- the run
+
+int TolRunStatus(void) { return iRunStatus; }
+
+void TolFailRun(int iStatus) {
+  int iOld = iRunStatus;
+  while (iStatus > iOld && !iRunStatus.compare_exchange_weak(iOld, iStatus)) {
+  }
+}
+
+// The outcome words the kit's scripts return (see docs/scripts.md).
+static int StatusOfOutcome(const char* pszOutcome, const char* pszDone, const char* pszStopped) {
+  if (std::strcmp(pszOutcome, pszDone) == 0) return TOL_EXIT_OK;
+  if (std::strcmp(pszOutcome, pszStopped) == 0) return TOL_EXIT_STOPPED;
+  return TOL_EXIT_FAILED;
+}
+
+static void Log(const std::string& s) { LogMessage(s.c_str()); }
+
+// As the Sequence page's Start: tolbatch.cmd START NAME.seq, here waited for.
+static int RunSequence(const std::string& strName) {
+  char szDir[TOL_PATHMAX];
+  struct stat st;
+  if (!GetProgramDir(szDir) ||
+      stat((std::string(szDir) + "/" + strName + ".seq").c_str(), &st) != 0) {
+    Log("There is no sequence \"" + strName + "\" to start.");
+    return TOL_EXIT_FAILED;
+  }
+  Log("Starting the sequence \"" + strName + "\".");
+  char szOutcome[64] = "";
+  TolRexx("tolbatch.cmd", ("START " + strName + ".seq").c_str(), szOutcome, sizeof szOutcome);
+  Log("The sequence \"" + strName + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
+  return StatusOfOutcome(szOutcome, "finished", "stopped");
+}
+
+// As the Application page's Install: ApplicationEd.cmd INSTALL APP, waited for.
+static int RunInstall(const std::string& strApp) {
+  Log("Installing \"" + strApp + "\".");
+  char szOutcome[64] = "";
+  TolRexx("ApplicationEd.cmd", ("INSTALL " + strApp).c_str(), szOutcome, sizeof szOutcome);
+  Log("The install of \"" + strApp + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") +
+      ".");
+  return StatusOfOutcome(szOutcome, "installed", "cancelled");
+}
+
+static void UnattendedRunProc(ULONG) {
+  HAB habThread = WinInitialize(0);
+  HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
+  TolSetOriginalDir();
+  int iStatus = TOL_EXIT_OK;
+  if (!strTolSequence.empty()) iStatus = RunSequence(strTolSequence);
+  // An install after a sequence that went wrong would build on sand.
+  if (!strTolInstall.empty() && iStatus == TOL_EXIT_OK) iStatus = RunInstall(strTolInstall);
+  TolFailRun(iStatus);
+  if (fTolExitWhenDone) TolvaneQuit();
+  WinDestroyMsgQueue(hmqThread);
+  WinTerminate(habThread);
+}
+
+void TolStartUnattendedRun(void) {
+  if (strTolSequence.empty() && strTolInstall.empty()) return;
+  TID tid;
+  if (DosCreateThread(&tid, UnattendedRunProc, 0, 0, UNATTENDED_STACK) != NO_ERROR) {
+    LogMessage("Could not start the unattended run");
+    TolFailRun(TOL_EXIT_FAILED);
+    if (fTolExitWhenDone) TolvaneQuit();
+  }
+}

@@ -1,0 +1,564 @@
+// Pages answered from an answers file, the policies for pages without an
+// entry, refused entries, and a recording replayed: on the real monitor,
+// through its real endpoint and pages, with the options read as the
+// command line gives them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolunattended.h"
+#include "listpages.h"
+
+namespace {
+
+std::string TestFile(const std::string& strName) { return HarnessDirs_().strRoot + "/" + strName; }
+
+// The options as the command line gives them; -1 when the run may go on.
+int Configure(const std::vector<std::string>& vArgs) {
+  TolResetUnattended();
+  std::vector<std::string> vKeep = vArgs;
+  std::vector<char*> argv;
+  static std::string strName = "tolvane";
+  argv.push_back(strName.data());
+  for (std::string& s : vKeep) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return TolParseOptions((int)argv.size() - 1, argv.data());
+}
+
+HWND PageWindow(TOLPAGESLOT slot) {
+  switch (slot) {
+    case TPS_QUERY: return hwndQuery;
+    case TPS_CHOICE: return hwndChoice;
+    case TPS_MESSAGE: return hwndMessage;
+    case TPS_CHECKLIST: return hwndChecklist;
+    case TPS_RADIOLIST: return hwndRadiolist;
+    case TPS_TWOPANEL: return hwndTwoPanel;
+    case TPS_EDITPATH: return hwndEditPath;
+    default: return hwndList;
+  }
+}
+
+BOOL AnyPage() {
+  for (int s = 0; s < TPS_COUNT; s++)
+    if (PageWindow((TOLPAGESLOT)s)) return TRUE;
+  return FALSE;
+}
+
+bool LoggedSinceHas(size_t iFirst, const std::string& strPart) {
+  for (const std::string& s : LoggedSince(iFirst))
+    if (s.find(strPart) != std::string::npos) return true;
+  return false;
+}
+
+class Unattended : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor({"/n"})); }
+
+  void SetUp() override { WinTestAnswerMessageBoxes(TRUE); }
+
+  void TearDown() override {
+    // A page left open by a failed check goes the way a user would close it.
+    TolResetUnattended();
+    for (int s = 0; s < TPS_COUNT; s++) {
+      static const ULONG aid[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,     IDC_CHECKOK,
+                                           IDC_RADIOOK, IDC_TPOK, IDC_EPSAVE, IDC_LISTCLOSE};
+      HWND hwnd = PageWindow((TOLPAGESLOT)s);
+      if (hwnd) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(aid[s]), 0);
+    }
+    PumpUntil([] { return !AnyPage(); });
+    DrainAnswer();
+  }
+
+  static void WriteAnswers(const std::string& strFile, const std::string& strText) {
+    WriteFile(strFile, strText);
+  }
+};
+
+// ---------------------------------------------------------------- the file format
+
+TEST(AnswersFormat, UnusableFilesNameTheLineAndWhatIsWrong) {
+  struct CASE {
+    const char* pszText;
+    const char* pszError;  // after "NAME:"
+  } aCase[] = {
+      {"[query]\ntitle = A\n", "1: [query] has no answer"},
+      {"[query]\nanswer = x\n", "1: [query] has no title"},
+      {"# c\n[quiz]\ntitle = A\nanswer = x\n", "2: unknown page kind \"quiz\""},
+      {"title = A\n", "1: \"title\" outside an entry"},
+      {"[query]\ntitle A\n", "2: expected \"[kind]\" or \"key = value\""},
+      {"[query]\ntitle = A\ncolour = red\n", "3: unknown key \"colour\""},
+      {"[query]\ntitle = A\ntitle = B\nanswer = x\n", "3: title is given twice in this entry"},
+      {"[query]\ntitle = A\noccurrence = 0\nanswer = x\n", "3: occurrence must be a whole number"},
+      {"[query]\ntitle = A\noccurrence = two\nanswer = x\n", "3: occurrence must be"},
+      {"[query]\ntitle = A\nanswer = \"open\n", "3: answer: the closing quote is missing"},
+      {"[query]\ntitle = A\nanswer = \"a\\qb\"\n", "3: answer: unknown escape \\q"},
+      {"[query]\ntitle = A\nanswer = \"a\" b\n", "3: answer: text after the closing quote"},
+      {"[query\ntitle = A\n", "1: \"[\" without \"]\""},
+      {"[query]\ntitle = A\nanswer = x\n\n[query]\ntitle = A\nanswer = y\n",
+       "5: [query] \"A\" is given twice (first at line 1)"},
+      {"[okcancel]\ntitle = Go*\nanswer = OK\n[okcancel]\ntitle = Go*\noccurrence = 2\nanswer = "
+       "Cancel\n[okcancel]\ntitle = Go*\noccurrence = 2\nanswer = OK\n",
+       "8: [okcancel] \"Go*\" is given twice (first at line 4)"},
+  };
+  for (const CASE& c : aCase) {
+    std::vector<TOLANSWER> v;
+    std::string strError;
+    EXPECT_FALSE(TolParseAnswers("a.ini", c.pszText, &v, &strError)) << c.pszText;
+    EXPECT_EQ(strError.rfind(std::string("a.ini:") + c.pszError, 0), 0u)
+        << "got: " << strError << "\nfor: " << c.pszText;
+  }
+}
+
+TEST(AnswersFormat, ValuesComeBackAsWrittenWhateverTheyHold) {
+  std::vector<TOLANSWER> v = {
+      {TPK_QUERY, "Plain", 0, "/opt/apps", 0},
+      {TPK_QUERY, "Blanks", 2, "  around  ", 0},
+      {TPK_CHOICE, "Quote\"d", 0, "\"quoted\"", 0},
+      {TPK_CHECKLIST, "Bytes", 0, "caf\xe9;\r;tab\there", 0},
+      {TPK_MESSAGE, "Empty", 0, "", 0},
+      {TPK_TWOPANEL, TolLiteralTitle("Star * and ? and \\"), 0, "a#!b", 0},
+      {TPK_EDITPATH, "Back\\slash", 3, "C:\\A;\\\\srv\\x;", 0},
+  };
+  std::string strText = TolFormatAnswers(v);
+  std::vector<TOLANSWER> vBack;
+  std::string strError;
+  ASSERT_TRUE(TolParseAnswers("r.ini", strText, &vBack, &strError)) << strError << "\n" << strText;
+  ASSERT_EQ(vBack.size(), v.size());
+  for (size_t i = 0; i < v.size(); i++) {
+    EXPECT_EQ(vBack[i].kind, v[i].kind);
+    EXPECT_EQ(vBack[i].strTitle, v[i].strTitle);
+    EXPECT_EQ(vBack[i].iOccurrence, v[i].iOccurrence);
+    EXPECT_EQ(vBack[i].strAnswer, v[i].strAnswer) << strText;
+  }
+  // A literal title matches itself and nothing else.
+  EXPECT_TRUE(TolTitleMatches(vBack[5].strTitle, "Star * and ? and \\"));
+  EXPECT_FALSE(TolTitleMatches(vBack[5].strTitle, "Star x and y and \\"));
+}
+
+TEST(AnswersFormat, TitlesMatchExactlyOrByWildcard) {
+  struct CASE {
+    const char* pszPattern;
+    const char* pszTitle;
+    bool fMatch;
+  } aCase[] = {
+      {"Install", "Install", true},
+      {"Install", "install", false},
+      {"Install", "Install x", false},
+      {"Install*", "Install Pad Writer", true},
+      {"Install*", "Install", true},
+      {"*Writer", "Install Pad Writer", true},
+      {"I?stall", "Install", true},
+      {"I?stall", "Istall", false},
+      {"*a*b*", "xxaxxbxx", true},
+      {"*a*b", "xxaxxbxx", false},
+      {"\\*", "*", true},
+      {"\\*", "x", false},
+      {"", "", true},
+      {"*", "", true},
+  };
+  for (const CASE& c : aCase)
+    EXPECT_EQ(TolTitleMatches(c.pszPattern, c.pszTitle), c.fMatch)
+        << c.pszPattern << " / " << c.pszTitle;
+}
+
+TEST(AnswersFormat, AnEntryForTheOccurrenceComesBeforeOneForAny) {
+  std::vector<TOLANSWER> v;
+  std::string strError;
+  ASSERT_TRUE(TolParseAnswers("o.ini",
+                              "[okcancel]\ntitle = Go*\nanswer = OK\n"
+                              "[okcancel]\ntitle = Go on\noccurrence = 2\nanswer = Cancel\n"
+                              "[okcancel]\ntitle = Go on\nanswer = never\n",
+                              &v, &strError))
+      << strError;
+  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 1)->strAnswer, "OK");
+  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 2)->strAnswer, "Cancel");
+  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 3)->strAnswer, "OK");
+  EXPECT_EQ(TolFindAnswer(v, TPK_MESSAGE, "Go on", 1), nullptr);
+  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Stop", 1), nullptr);
+}
+
+// ---------------------------------------------------------------- the options
+
+TEST_F(Unattended, OptionsThatCannotWorkTogetherAreRefusedBeforeAnythingRuns) {
+  std::string strGood = TestFile("good.ini");
+  WriteAnswers(strGood, "[query]\ntitle = A\nanswer = x\n");
+  struct CASE {
+    std::vector<std::string> vArgs;
+    int iExit;
+  } aCase[] = {
+      {{"--answers", strGood}, -1},
+      {{"--answers=" + strGood, "--unanswered", "fail"}, -1},
+      {{"--unanswered", "sometimes"}, 2},
+      {{"--headless", "--unanswered", "ask"}, 2},
+      {{"--exit-when-done"}, 2},
+      {{"--sequence", "Sample Viewer", "--exit-when-done"}, -1},
+      {{"--sequence", "../up"}, 2},
+      {{"--answers", TestFile("missing.ini")}, 2},
+      {{"--record", TestFile("no/such/dir/rec.ini")}, 2},
+      {{"--answers"}, 2},
+  };
+  for (const CASE& c : aCase) {
+    std::string strJoined;
+    for (const std::string& s : c.vArgs) strJoined += s + " ";
+    EXPECT_EQ(Configure(c.vArgs), c.iExit) << strJoined;
+  }
+  // Headless without a policy leaves nothing to a user who is not there.
+  ASSERT_EQ(Configure({"--headless"}), -1);
+  EXPECT_EQ(tolUnanswered, TUA_FAIL);
+}
+
+// ---------------------------------------------------------------- every kind from a file
+
+struct KINDCASE {
+  const char* pszName;
+  std::string strRequest;
+  TOLPAGESLOT slot;
+  std::string strEntry;  // [kind] and title lines
+  std::string strAnswer;
+  std::string strReply;  // what the script gets
+};
+
+std::vector<KINDCASE> KindCases() {
+  return {
+      {"query", "!query Target\n/tmp/default\nWhere?\nD", TPS_QUERY, "[query]\ntitle = Target\n",
+       "/opt/apps", "/opt/apps"},
+      {"query keeps bytes", "!query Name\nx\nName?", TPS_QUERY, "[query]\ntitle = Name\n",
+       "\"Jos\\xe9 \"", "Jos\xe9 "},
+      {"choice", "!choice Mode\nWhich?\nFast\nFast\nSlow\nSafe", TPS_CHOICE,
+       "[choice]\ntitle = Mode\n", "Safe", "Safe"},
+      {"message", "!message Note\nAll done.", TPS_MESSAGE, "[message]\ntitle = Note\n", "OK", "OK"},
+      {"okcancel", "!okcancel Install*\nGo?", TPS_MESSAGE, "[okcancel]\ntitle = Install\\*\n",
+       "Cancel", "Cancel"},
+      {"timedmsg", "!timedmsg Wait\nA moment.", TPS_MESSAGE, "[timedmsg]\ntitle = Wait\n", "OK",
+       "OK"},
+      {"checklist", "!checklist Parts\nTick\nP\na\n!b\nc\nd", TPS_CHECKLIST,
+       "[checklist]\ntitle = Par*\n", "b;d", "b;d"},
+      {"checklist none", "!checklist Parts\nTick\nP\na\nb", TPS_CHECKLIST,
+       "[checklist]\ntitle = Parts\n", "\"\"", ""},
+      {"checklist items with ;", "!checklist Parts\nTick\nP\na;b\na\nb", TPS_CHECKLIST,
+       "[checklist]\ntitle = Parts\n", "a;b", "a;b"},
+      {"radiolist", "!radiolist Size\nPick\nP\nsmall\n!medium\nlarge", TPS_RADIOLIST,
+       "[radiolist]\ntitle = Size\n", "large", "large"},
+      {"twopanel", "!twopanel Fruit\nPick\nNoSuchDescribe.cmd\nApple\n!Pear\n;Tropical\nMango",
+       TPS_TWOPANEL, "[twopanel]\ntitle = Fruit\n", "!Apple#Pear#;Tropical#Mango",
+       "!Apple#Pear#;Tropical#Mango"},
+      {"twopanel cancel", "!twopanel Fruit\nPick\nNoSuchDescribe.cmd\nApple", TPS_TWOPANEL,
+       "[twopanel]\ntitle = Fruit\n", "\"\"", ""},
+      {"editpath save", "!editpath Path\n/a;;/b;\nEdit", TPS_EDITPATH, "[editpath]\ntitle = Path\n",
+       "/b;/c;/a;", "/b;/c;/a;"},
+      {"editpath discard", "!editpath Path\n/a;;/b\nEdit", TPS_EDITPATH,
+       "[editpath]\ntitle = Path\n", "/a;;/b", "/a;;/b"},
+  };
+}
+
+TEST_F(Unattended, EveryKindIsAnsweredFromTheFileThroughThePage) {
+  for (const KINDCASE& c : KindCases()) {
+    SCOPED_TRACE(c.pszName);
+    std::string strFile = TestFile("kind.ini");
+    WriteAnswers(strFile, c.strEntry + "answer = " + c.strAnswer + "\n");
+    ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "fail"}), -1);
+    size_t iLog = LoggedLines().size();
+    SendMessage(c.strRequest);
+    EXPECT_EQ(WaitAnswer().value_or("<no answer>"), c.strReply);
+    EXPECT_TRUE(PumpUntil([&] { return !PageWindow(c.slot); })) << "the page stayed";
+    EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "answered from " + strFile + ": "); }))
+        << "not logged";
+    EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
+  }
+}
+
+TEST_F(Unattended, AListPageIsClosedFromTheFileAndGivesNoReply) {
+  std::string strFile = TestFile("list.ini");
+  WriteAnswers(strFile, "[listpanel]\ntitle = Settings\nanswer = Close\n");
+  ASSERT_EQ(Configure({"--answers", strFile}), -1);
+  size_t iLog = LoggedLines().size();
+  SendMessage("!listpanel Settings\nPick\nNoSel.cmd\nNoEnter.cmd\nChange\nno\nalpha\nbeta");
+  EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, ": listpanel Settings"); }));
+  EXPECT_TRUE(PumpUntil([] { return hwndList == 0; }));
+  char szReply[64];
+  EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply));
+}
+
+// ---------------------------------------------------------------- refused entries
+
+TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
+  struct CASE {
+    std::string strRequest;
+    TOLPAGESLOT slot;
+    std::string strEntry;
+    std::string strWhy;
+  } aCase[] = {
+      {"!query Target\nx\nWhere?", TPS_QUERY,
+       "[query]\ntitle = Target\nanswer = " + std::string(251, 'p') + "\n",
+       "the entry field holds at most 250 characters"},
+      {"!choice Mode\nWhich?\nFast\nFast\nSlow", TPS_CHOICE,
+       "[choice]\ntitle = Mode\nanswer = Turbo\n", "\"Turbo\" is not one of the choices"},
+      {"!message Note\nText", TPS_MESSAGE, "[message]\ntitle = Note\nanswer = Cancel\n",
+       "the page answers OK"},
+      {"!okcancel Go\nText", TPS_MESSAGE, "[okcancel]\ntitle = Go\nanswer = Yes\n",
+       "the page answers OK or Cancel"},
+      {"!checklist Parts\nTick\nP\na\nb\nc", TPS_CHECKLIST,
+       "[checklist]\ntitle = Parts\nanswer = c;a\n", "not items of this list"},
+      {"!radiolist Size\nPick\nP\nsmall\nlarge", TPS_RADIOLIST,
+       "[radiolist]\ntitle = Size\nanswer = huge\n", "not an item of this list"},
+      {"!twopanel Fruit\nPick\nNoSuch.cmd\nApple\n;Head\nPear", TPS_TWOPANEL,
+       "[twopanel]\ntitle = Fruit\nanswer = Apple#!;Head#Pear\n", "not every item"},
+      {"!twopanel Fruit\nPick\nNoSuch.cmd\nApple\nPear", TPS_TWOPANEL,
+       "[twopanel]\ntitle = Fruit\nanswer = Apple\n", "not every item"},
+      {"!editpath Path\n/a;/b\nEdit", TPS_EDITPATH, "[editpath]\ntitle = Path\nanswer = /a;/c\n",
+       "Save gives every entry followed by"},
+      {"!editpath Path\n/a\nEdit", TPS_EDITPATH,
+       "[editpath]\ntitle = Path\nanswer = " + std::string(TOL_ANSWERMAX, 'q') + ";\n",
+       "longer than the"},
+      {"!listpanel L\nm\ns.cmd\ne.cmd\nB\nno\nx", TPS_LIST, "[listpanel]\ntitle = L\nanswer = x\n",
+       "its entry is \"Close\""},
+  };
+  std::string strFile = TestFile("refused.ini");
+  for (const CASE& c : aCase) {
+    SCOPED_TRACE(c.strEntry.substr(0, 40));
+    WriteAnswers(strFile, "# refused\n" + c.strEntry);
+    ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "fail"}), -1);
+    size_t iLog = LoggedLines().size();
+    SendMessage(c.strRequest);
+    EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "unanswered in an unattended run"); }));
+    EXPECT_TRUE(LoggedSinceHas(iLog, "refused the entry at " + strFile + ":2 for "))
+        << "no FILE:LINE";
+    EXPECT_TRUE(LoggedSinceHas(iLog, c.strWhy)) << "reason missing: " << c.strWhy;
+    // Nothing is answered, the page is gone, and the run has failed.
+    EXPECT_TRUE(PumpUntil([&] { return !PageWindow(c.slot); }));
+    Pump(20);
+    char szReply[64];
+    EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << szReply;
+    EXPECT_EQ(TolRunStatus(), TOL_EXIT_UNANSWERED);
+  }
+}
+
+TEST_F(Unattended, ARefusedEntryLeavesThePageToTheUserWhenAsked) {
+  std::string strFile = TestFile("ask.ini");
+  WriteAnswers(strFile, "[choice]\ntitle = Mode\nanswer = Turbo\n");
+  ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "ask"}), -1);
+  SendMessage("!choice Mode\nWhich?\nFast\nFast\nSlow");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  Pump(100);
+  ASSERT_TRUE(hwndChoice != 0);
+  WinTestClick(hwndChoice, IDC_CHOICE1 + 1);
+  WinTestClick(hwndChoice, IDC_OK);
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "Slow");
+  EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
+}
+
+// ---------------------------------------------------------------- pages without an entry
+
+TEST_F(Unattended, WithoutAnEntryDefaultAnswersWhatOkOnTheUntouchedPageGives) {
+  struct CASE {
+    std::string strRequest;
+    TOLPAGESLOT slot;
+    std::string strReply;
+  } aCase[] = {
+      {"!query T\n/opt/default\nWhere?", TPS_QUERY, "/opt/default"},
+      {"!choice C\nWhich?\nSlow\nFast\nSlow", TPS_CHOICE, "Slow"},
+      {"!okcancel O\nSure?", TPS_MESSAGE, "OK"},
+      {"!checklist K\ni\np\na\n!b\nc", TPS_CHECKLIST, "a;c"},
+      {"!radiolist R\ni\np\nx\n!y\nz", TPS_RADIOLIST, "y"},
+      {"!twopanel W\nm\nNoSuch.cmd\nA\n!B", TPS_TWOPANEL, "A#!B"},
+      {"!editpath E\n/a;;/b\ni", TPS_EDITPATH, "/a;/b;"},
+  };
+  for (const CASE& c : aCase) {
+    SCOPED_TRACE(c.strRequest);
+    ASSERT_EQ(Configure({"--unanswered", "default"}), -1);
+    size_t iLog = LoggedLines().size();
+    SendMessage(c.strRequest);
+    EXPECT_EQ(WaitAnswer().value_or("<no answer>"), c.strReply);
+    EXPECT_TRUE(PumpUntil([&] { return !PageWindow(c.slot); }));
+    EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "answered by default: "); }));
+  }
+}
+
+TEST_F(Unattended, WithoutAnEntryFailLeavesThePageUnansweredAndFailsTheRun) {
+  std::string strFile = TestFile("other.ini");
+  WriteAnswers(strFile, "[query]\ntitle = Other\nanswer = x\n");
+  ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "fail"}), -1);
+  size_t iLog = LoggedLines().size();
+  SendMessage("!query Target\n/opt\nWhere?");
+  EXPECT_TRUE(PumpUntil([&] {
+    return LoggedSinceHas(iLog, "unanswered in an unattended run (no entry): query Target");
+  }));
+  EXPECT_TRUE(PumpUntil([] { return hwndQuery == 0; }));
+  Pump(20);
+  char szReply[64];
+  EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply));
+  EXPECT_EQ(TolRunStatus(), TOL_EXIT_UNANSWERED);
+  // The next page asked for is a page like any other.
+  SendMessage("!query Other\n/opt\nWhere?");
+  EXPECT_EQ(WaitAnswer().value_or("<no answer>"), "x");
+}
+
+TEST_F(Unattended, WithoutOptionsPagesWaitForTheUser) {
+  ASSERT_EQ(Configure({}), -1);
+  SendMessage("!okcancel Plain\nSure?");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  Pump(100);
+  EXPECT_TRUE(hwndMessage != 0);
+  char szReply[64];
+  EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply));
+}
+
+TEST_F(Unattended, ATitleAskedAgainTakesTheEntryForItsOccurrence) {
+  std::string strFile = TestFile("occ.ini");
+  WriteAnswers(strFile,
+               "[okcancel]\ntitle = Again\nanswer = OK\n\n"
+               "[okcancel]\ntitle = Again\noccurrence = 2\nanswer = Cancel\n");
+  ASSERT_EQ(Configure({"--answers", strFile}), -1);
+  std::vector<std::string> v;
+  for (int i = 0; i < 3; i++) {
+    SendMessage("!okcancel Again\nSure?");
+    v.push_back(WaitAnswer().value_or("<none>"));
+    PumpUntil([] { return hwndMessage == 0; });
+  }
+  EXPECT_EQ(v, (std::vector<std::string>{"OK", "Cancel", "OK"}));
+}
+
+// ---------------------------------------------------------------- recorded, then replayed
+
+struct USERCASE {
+  const char* pszName;
+  std::string strRequest;
+  TOLPAGESLOT slot;
+  ULONG idReady;  // a list that must have its items before the user acts; 0 none
+  LONG nItems;
+  std::function<void(HWND)> fnUser;
+  std::string strReply;
+};
+
+std::vector<USERCASE> UserCases() {
+  return {
+      {"query typed", "!query Folder\n/opt/a\nWhere?", TPS_QUERY, 0, 0,
+       [](HWND h) {
+         WinSetDlgItemText(h, IDC_QUERYENTRY, "");
+         WinTestType(WinWindowFromID(h, IDC_QUERYENTRY), "/srv/x y");
+         WinTestClick(h, IDC_OK);
+       },
+       "/srv/x y"},
+      {"query untouched bytes", "!query Folder\n/opt/caf\xe9\nWhere?", TPS_QUERY, 0, 0,
+       [](HWND h) { WinTestClick(h, IDC_OK); }, "/opt/caf\xe9"},
+      {"choice", "!choice Mode\nWhich?\nA\nA\nB\nC", TPS_CHOICE, 0, 0,
+       [](HWND h) {
+         WinTestClick(h, IDC_CHOICE1 + 2);
+         WinTestClick(h, IDC_OK);
+       },
+       "C"},
+      {"message", "!message Note\nDone", TPS_MESSAGE, 0, 0, [](HWND h) { WinTestClick(h, IDC_OK); },
+       "OK"},
+      {"okcancel", "!okcancel Sure\nGo?", TPS_MESSAGE, 0, 0,
+       [](HWND h) { WinTestClick(h, IDC_CANCEL); }, "Cancel"},
+      {"timedmsg", "!timedmsg Wait\nSoon", TPS_MESSAGE, 0, 0,
+       [](HWND h) { WinTestClick(h, IDC_OK); }, "OK"},
+      {"checklist", "!checklist Parts\nTick\nP\na\n!b\nc\n\xe9t\xe9", TPS_CHECKLIST, IDC_CHECKLIST,
+       4,
+       [](HWND h) {
+         WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 0);
+         WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 1);
+         WinTestClick(h, IDC_CHECKOK);
+       },
+       "b;c;\xe9t\xe9"},
+      {"radiolist", "!radiolist Size\nPick\nP\n!!small\nlarge", TPS_RADIOLIST, IDC_RADIOLIST, 2,
+       [](HWND h) {
+         WinTestClickItem(WinWindowFromID(h, IDC_RADIOLIST), 0);
+         WinTestClick(h, IDC_RADIOOK);
+       },
+       "small"},
+      {"twopanel", "!twopanel Fruit\nPick\nNoSuch.cmd\nApple\n!Pear\n;Tropical\nMango",
+       TPS_TWOPANEL, IDC_TPLIST, 4,
+       [](HWND h) {
+         WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 1);
+         WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 3);
+         WinTestClick(h, IDC_TPOK);
+       },
+       "Apple#Pear#;Tropical#!Mango"},
+      {"editpath", "!editpath Path\n/a;/b;/c\nEdit", TPS_EDITPATH, IDC_EPLIST, 3,
+       [](HWND h) {
+         WinTestClickItem(WinWindowFromID(h, IDC_EPLIST), 2);
+         WinTestClick(h, IDC_EPPROMOTE);
+         WinTestClick(h, IDC_EPSAVE);
+       },
+       "/a;/c;/b;"},
+      {"editpath discard", "!editpath Path\n;/a;;/b\nEdit", TPS_EDITPATH, IDC_EPLIST, 2,
+       [](HWND h) { WinTestClick(h, IDC_EPDISCARD); }, ";/a;;/b"},
+      {"listpanel", "!listpanel Browse\nm\nNoSel.cmd\nNoEnter.cmd\nB\nno\nx\ny", TPS_LIST,
+       IDC_LISTLIST, 2, [](HWND h) { WinTestClick(h, IDC_LISTCLOSE); }, ""},
+  };
+}
+
+std::string RunUserCase(const USERCASE& c, BOOL fUser) {
+  size_t iLog = LoggedLines().size();
+  SendMessage(c.strRequest);
+  if (fUser) {
+    EXPECT_TRUE(PumpUntil([&] {
+      HWND h = PageWindow(c.slot);
+      return h && (!c.idReady || ItemCount(h, c.idReady) == c.nItems);
+    })) << "no page";
+    Pump(30);
+    c.fnUser(PageWindow(c.slot));
+  }
+  std::string strReply;
+  if (c.slot == TPS_LIST) {
+    // The List page gives no reply: it is closed, from the file too.
+    if (!fUser) {
+      EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "answered from"); }));
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !PageWindow(c.slot); }));
+  } else {
+    strReply = WaitAnswer().value_or("<no answer>");
+  }
+  PumpUntil([&] { return !PageWindow(c.slot); });
+  return strReply;
+}
+
+TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
+  std::string strRecord = TestFile("recorded.ini");
+  std::remove(strRecord.c_str());
+  ASSERT_EQ(Configure({"--record", strRecord}), -1);
+  std::vector<std::string> vGiven;
+  for (const USERCASE& c : UserCases()) {
+    SCOPED_TRACE(c.pszName);
+    vGiven.push_back(RunUserCase(c, TRUE));
+    EXPECT_EQ(vGiven.back(), c.strReply);
+    // Written as the run goes: every answer so far is in the file already.
+    std::vector<TOLANSWER> v;
+    std::string strError;
+    ASSERT_TRUE(TolReadAnswersFile(strRecord.c_str(), &v, &strError)) << strError;
+    ASSERT_EQ(v.size(), vGiven.size());
+    EXPECT_EQ(v.back().strAnswer, c.slot == TPS_LIST ? "Close" : vGiven.back());
+  }
+  // The same requests, answered from the recording alone.
+  ASSERT_EQ(Configure({"--answers", strRecord, "--unanswered", "fail"}), -1);
+  std::vector<std::string> vReplayed;
+  for (const USERCASE& c : UserCases()) {
+    SCOPED_TRACE(c.pszName);
+    vReplayed.push_back(RunUserCase(c, FALSE));
+  }
+  EXPECT_EQ(vReplayed, vGiven);
+  EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Unattended, ShowAnsweredLeavesTheAnswerInSightBeforeThePageGoes) {
+  std::string strFile = TestFile("show.ini");
+  WriteAnswers(strFile, "[checklist]\ntitle = Show\nanswer = b\n");
+  ASSERT_EQ(Configure({"--answers", strFile, "--show-answered"}), -1);
+  SendMessage("!checklist Show\nTick\nP\na\nb\nc");
+  ASSERT_TRUE(PumpUntil([] {
+    return hwndChecklist && SelectedItems(hwndChecklist, IDC_CHECKLIST) == std::vector<LONG>{1};
+  })) << "the answer is not shown on the page";
+  Pump(500);
+  EXPECT_TRUE(hwndChecklist != 0) << "the page went at once";
+  EXPECT_EQ(WaitAnswer(5000).value_or("<no answer>"), "b");
+  EXPECT_TRUE(PumpUntil([] { return hwndChecklist == 0; }));
+}
+
+}  // namespace
