@@ -41,7 +41,7 @@ std::vector<std::string> FilesBelow(const std::string& strDir) {
   std::vector<std::string> v;
   if (!fs::exists(strDir)) return v;
   for (const auto& e : fs::recursive_directory_iterator(strDir))
-    v.push_back(fs::relative(e.path(), strDir).string());
+    v.push_back(e.path().lexically_relative(strDir).string());
   std::sort(v.begin(), v.end());
   return v;
 }
@@ -129,6 +129,46 @@ TEST_F(KitHostile, ALogStepTheMonitorCannotTakeFailsTheRun) {
   EXPECT_TRUE(WaitLogged("short", 100));
   EXPECT_FALSE(LoggedContaining("never logged"));
   fs::remove(ProgFile("Big.seq"));
+}
+
+// Step paths that lead out through symbolic links fail their step when it
+// is about to use them; nothing reaches the place the link leads to.
+TEST_F(KitHostile, StepPathsThatLeadOutThroughLinksFailTheRun) {
+  const std::string strOutside = HarnessDirs_().strRoot + "/seq-outside";
+  const std::string strTarget = ProgFile("linked");
+  fs::create_directories(strOutside);
+  WriteFile(strOutside + "/secret.txt", "secret\n");
+  fs::create_directories(strTarget);
+  if (!fs::is_symlink(strTarget + "/sub")) fs::create_symlink(strOutside, strTarget + "/sub");
+  if (!fs::is_symlink(ProgFile("leak"))) fs::create_symlink(strOutside, ProgFile("leak"));
+  struct Case {
+    const char* pszStep;
+    std::string strLine;
+  } aCases[] = {
+      {"COPY files/viewer.cfg sub/viewer.cfg",
+       "Step 1 failed: " + strTarget + "/sub/viewer.cfg leads outside " + strTarget + "."},
+      {"WRITE sub/note.txt hello",
+       "Step 1 failed: " + strTarget + "/sub/note.txt leads outside " + strTarget + "."},
+      {"MKDIR sub/deeper",
+       "Step 1 failed: " + strTarget + "/sub/deeper leads outside " + strTarget + "."},
+      {"UNPACK archives/viewer.tar.gz sub",
+       "Step 1 failed: " + strTarget + "/sub leads outside " + strTarget + "."},
+      {"COPY leak/secret.txt stolen.txt",
+       "Step 1 failed: " + Prog() + "/leak/secret.txt leads outside " + Prog() + "."},
+      {"COPY /etc/hostname stolen.txt",
+       "Linked.seq, line 2: the path \"/etc/hostname\" must be relative."},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pszStep);
+    nLogStart = LoggedLines().size();
+    WriteFile(ProgFile("Linked.seq"), std::string("TARGET linked\n") + c.pszStep + "\n");
+    Run("tolbatch.cmd", "START Linked.seq");
+    EXPECT_TRUE(WaitLogged(c.strLine)) << c.strLine;
+    ASSERT_TRUE(PumpUntil([] { return !fs::exists(ProgFile("context.dat")); }, 15000));
+    EXPECT_EQ(FilesBelow(strOutside), std::vector<std::string>{"secret.txt"});
+    EXPECT_EQ(FilesBelow(strTarget), std::vector<std::string>{"sub"});
+  }
+  fs::remove(ProgFile("Linked.seq"));
 }
 
 TEST_F(KitHostile, CatalogueAndFileNamesThatAreCommandsStayText) {
