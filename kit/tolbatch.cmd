@@ -247,6 +247,7 @@ CheckStep:
     when ckw = 'APP' then return ''
     when ckw = 'LOG' then do
       if cargs = '' then return 'LOG needs a text'
+      if left(cargs, 1) = '!' then return 'a LOG text must not begin with "!"'
       return ''
     end
     when ckw = 'MKDIR' then return CheckPaths(cargs, 1)

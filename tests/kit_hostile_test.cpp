@@ -105,15 +105,19 @@ TEST_F(KitHostile, SequenceNamesTitlesAndLogTextsThatAreCommandsStayText) {
     Run("tolbatch.cmd", "START " + kw + ".seq");
     EXPECT_TRUE(WaitLogged(kw + ".seq, line 2: unknown step \"BOGUS\".")) << kw;
   }
-  // A run whose title and LOG texts are command words.
+  // A run whose title and application names are command words.
   std::string strSeq = "TITLE !quit\nTARGET hostile\n";
-  for (const std::string& kw : vKeywords) strSeq += "LOG " + kw + " as text\n";
+  for (const std::string& kw : vKeywords) strSeq += "APP " + kw + "\nLOG as text: " + kw + "\n";
   WriteFile(ProgFile("Hostile.seq"), strSeq);
   Run("tolbatch.cmd", "START Hostile.seq");
-  const std::string strSteps = std::to_string(vKeywords.size());
+  const std::string strSteps = std::to_string(2 * vKeywords.size());
   ASSERT_TRUE(WaitLogged("Sequence \"!quit\" finished after " + strSteps + " of " + strSteps +
                          " steps."));
-  for (const std::string& kw : vKeywords) EXPECT_TRUE(WaitLogged(kw + " as text", 100)) << kw;
+  for (size_t i = 0; i < vKeywords.size(); i++) {
+    const std::string& kw = vKeywords[i];
+    EXPECT_TRUE(WaitLogged("Step " + std::to_string(2 * i + 1) + ": working on " + kw + ".", 100)) << kw;
+    EXPECT_TRUE(WaitLogged("as text: " + kw, 100)) << kw;
+  }
   // The monitor still serves.
   SendMessage("still here");
   EXPECT_TRUE(WaitLogged("still here"));
