@@ -21,10 +21,10 @@ namespace {
 
 // Every command word the monitor knows.
 const std::vector<std::string> vKeywords = {
-    "!sequence",  "!line",      "!application", "!query",      "!dialogwait", "!choice",
-    "!message",   "!timedmsg",  "!okcancel",    "!msgquit",    "!checklist",  "!radiolist",
-    "!twopanel",  "!tpcallback", "!listpanel",  "!listcallback", "!editpath", "!setseqbar",
-    "!scanseq",   "!seqbuttons", "!apped",      "!quit",       "!log"};
+    "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
+    "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
+    "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
+    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!log"};
 
 std::string Prog() { return HarnessDirs_().strProgram; }
 std::string ProgFile(const std::string& strName) { return Prog() + "/" + strName; }
@@ -34,7 +34,9 @@ bool NoPageOpen() {
          !hwndTwoPanel && !hwndList && !hwndEditPath;
 }
 
-std::vector<std::string> AppItems() { return ListItems(WinWindowFromID(hwndApplication, IDC_APPLIST)); }
+std::vector<std::string> AppItems() {
+  return ListItems(WinWindowFromID(hwndApplication, IDC_APPLIST));
+}
 
 // Every file below a folder, as paths relative to it.
 std::vector<std::string> FilesBelow(const std::string& strDir) {
@@ -98,7 +100,7 @@ class KitHostile : public testing::Test {
   }
 };
 
-TEST_F(KitHostile, SequenceNamesTitlesAndLogTextsThatAreCommandsStayText) {
+TEST_F(KitHostile, SequenceFileNamesTitlesAndStepTextsThatAreCommandsStayText) {
   // A bad step makes the run name its file in the log.
   for (const std::string& kw : vKeywords) {
     WriteFile(ProgFile(kw + ".seq"), "TITLE " + kw + "\nBOGUS step\n");
@@ -111,11 +113,12 @@ TEST_F(KitHostile, SequenceNamesTitlesAndLogTextsThatAreCommandsStayText) {
   WriteFile(ProgFile("Hostile.seq"), strSeq);
   Run("tolbatch.cmd", "START Hostile.seq");
   const std::string strSteps = std::to_string(2 * vKeywords.size());
-  ASSERT_TRUE(WaitLogged("Sequence \"!quit\" finished after " + strSteps + " of " + strSteps +
-                         " steps."));
+  ASSERT_TRUE(
+      WaitLogged("Sequence \"!quit\" finished after " + strSteps + " of " + strSteps + " steps."));
   for (size_t i = 0; i < vKeywords.size(); i++) {
     const std::string& kw = vKeywords[i];
-    EXPECT_TRUE(WaitLogged("Step " + std::to_string(2 * i + 1) + ": working on " + kw + ".", 100)) << kw;
+    EXPECT_TRUE(WaitLogged("Step " + std::to_string(2 * i + 1) + ": working on " + kw + ".", 100))
+        << kw;
     EXPECT_TRUE(WaitLogged("as text: " + kw, 100)) << kw;
   }
   // The monitor still serves.
@@ -126,7 +129,8 @@ TEST_F(KitHostile, SequenceNamesTitlesAndLogTextsThatAreCommandsStayText) {
 }
 
 TEST_F(KitHostile, ALogStepTheMonitorCannotTakeFailsTheRun) {
-  WriteFile(ProgFile("Big.seq"), "TARGET big\nLOG short\nLOG " + std::string(60001, 'x') + "\nLOG never logged\n");
+  WriteFile(ProgFile("Big.seq"),
+            "TARGET big\nLOG short\nLOG " + std::string(60001, 'x') + "\nLOG never logged\n");
   Run("tolbatch.cmd", "START Big.seq");
   ASSERT_TRUE(WaitLogged("Sequence \"Big\" failed after 1 of 3 steps."));
   EXPECT_TRUE(WaitLogged("Step 2 failed: its text of 60001 characters was not logged (error 5)."));
@@ -188,11 +192,13 @@ TEST_F(KitHostile, CatalogueAndFileNamesThatAreCommandsStayText) {
   std::vector<std::string> vSorted = vKeywords;
   std::sort(vSorted.begin(), vSorted.end());
   Run("ApplicationEd.cmd", "INIT");
-  ASSERT_TRUE(PumpUntil([&] {
-    std::vector<std::string> v = AppItems();
-    std::sort(v.begin(), v.end());
-    return v == vSorted;
-  }, 10000));
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        std::vector<std::string> v = AppItems();
+        std::sort(v.begin(), v.end());
+        return v == vSorted;
+      },
+      10000));
 
   const std::string strTarget = HarnessDirs_().strRoot + "/hostile-apps/quit";
   Run("ApplicationEd.cmd", "INSTALL !quit");
@@ -226,9 +232,9 @@ TEST_F(KitHostile, CataloguePathsThatLeaveTheirFolderAreRefused) {
     const char* pszName;
     const char* pszFolder;
     const char* pszFiles;
-    bool fLinkedTarget;       // the target holds "sub", a link to the outside folder
-    std::string strRefused;   // the log line's reason when the catalogue is read
-    std::string strFailed;    // the reason when the install is about to start
+    bool fLinkedTarget;      // the target holds "sub", a link to the outside folder
+    std::string strRefused;  // the log line's reason when the catalogue is read
+    std::string strFailed;   // the reason when the install is about to start
   } aCases[] = {
       {"Climber", "../../../etc", "README.txt", false,
        "Folder \"../../../etc\" must not contain \"..\", \".\" or empty parts", ""},
@@ -298,7 +304,8 @@ TEST_F(KitHostile, CataloguePathsThatLeaveTheirFolderAreRefused) {
       // The script ends with the description; only then may the next one
       // ask for a page, or the answer meant for it could go to this one.
       EXPECT_TRUE(PumpUntil([&] {
-        return ItemText(hwndApplication, IDC_APPDESCRIPTION).rfind(std::string(c.pszName) + " 1.0", 0) == 0;
+        return ItemText(hwndApplication, IDC_APPDESCRIPTION)
+                   .rfind(std::string(c.pszName) + " 1.0", 0) == 0;
       }));
     }
     EXPECT_EQ(FilesBelow(strSandbox), vBefore) << "something was written";
@@ -328,7 +335,11 @@ TEST_F(KitHostile, AMissingOrBrokenCatalogueIsReported) {
       {"missing", "", "The catalogue " + strFile + " is missing: no application can be listed."},
       {"empty", "# nothing here\n",
        "The catalogue " + strFile + " holds no application: it is empty or not a catalogue."},
-      {"garbage", std::string("\x7f" "ELF\x01\x01\x01", 7) + "\n",
+      {"garbage",
+       std::string("\x7f"
+                   "ELF\x01\x01\x01",
+                   7) +
+           "\n",
        "Catalogue entry \"\" (line 1) refused: line 1 is no \"Key: value\" line."},
       {"unknown key", "Name: Odd\nFolder: good\nVersion: 1\nColour: red\n",
        "Catalogue entry \"Odd\" (line 1) refused: line 4 has the unknown key \"COLOUR\"."},

@@ -20,7 +20,9 @@ namespace {
 // The second user; "nobody" on Debian.
 const uid_t uidOther = 65534;
 
-std::string StartPath(const std::string& strName) { return HarnessDirs_().strStart + "/" + strName; }
+std::string StartPath(const std::string& strName) {
+  return HarnessDirs_().strStart + "/" + strName;
+}
 std::string ProgramPath(const std::string& strName) {
   return HarnessDirs_().strProgram + "/" + strName;
 }
@@ -68,8 +70,10 @@ TEST(ScriptTrust, APlantedScriptInTheStartDirectoryIsPassedOver) {
   chmod(HarnessDirs_().strStart.c_str(), 0700);
   const std::string strWhy =
       " refused: its directory " + HarnessDirs_().strStart + " is writable by group or others";
-  EXPECT_TRUE(PumpUntil([&] { return LoggedAfter(iFirst, "Script " + StartPath("applicationed.cmd") + strWhy); }));
-  EXPECT_TRUE(PumpUntil([&] { return LoggedAfter(iFirst, "Script " + StartPath("evar.cmd") + strWhy); }));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return LoggedAfter(iFirst, "Script " + StartPath("applicationed.cmd") + strWhy); }));
+  EXPECT_TRUE(
+      PumpUntil([&] { return LoggedAfter(iFirst, "Script " + StartPath("evar.cmd") + strWhy); }));
   unlink(StartPath("applicationed.cmd").c_str());
   unlink(StartPath("evar.cmd").c_str());
 }
@@ -83,22 +87,24 @@ TEST(ScriptTrust, EachKindOfUntrustedFileIsRefusedAndTheSearchGoesOn) {
     const char* pszRow;
     bool fNeedsChown;
     std::function<void(const std::string& strDir, const std::string& strFile)> fnPrepare;
-    const char* pszRan;       // "start" or "program"
-    std::string strReason;    // the reason logged for the start directory's file, or empty
+    const char* pszRan;     // "start" or "program"
+    std::string strReason;  // the reason logged for the start directory's file, or empty
   } aCases[] = {
       {"own", false, [](const std::string&, const std::string&) {}, "start", ""},
-      {"groupwrite", false, [](const std::string&, const std::string& f) { chmod(f.c_str(), 0664); },
-       "program", "it is writable by group or others"},
-      {"otherwrite", false, [](const std::string&, const std::string& f) { chmod(f.c_str(), 0646); },
-       "program", "it is writable by group or others"},
+      {"groupwrite", false,
+       [](const std::string&, const std::string& f) { chmod(f.c_str(), 0664); }, "program",
+       "it is writable by group or others"},
+      {"otherwrite", false,
+       [](const std::string&, const std::string& f) { chmod(f.c_str(), 0646); }, "program",
+       "it is writable by group or others"},
       {"otheruser", true, [](const std::string&, const std::string& f) { Chown(f, uidOther); },
        "program", "it belongs to uid 65534"},
       {"opendir", false, [](const std::string& d, const std::string&) { chmod(d.c_str(), 0777); },
        "program", "its directory @ is writable by group or others"},
       {"groupdir", false, [](const std::string& d, const std::string&) { chmod(d.c_str(), 0775); },
        "program", "its directory @ is writable by group or others"},
-      {"stickydir", false, [](const std::string& d, const std::string&) { chmod(d.c_str(), 01777); },
-       "start", ""},
+      {"stickydir", false,
+       [](const std::string& d, const std::string&) { chmod(d.c_str(), 01777); }, "start", ""},
       {"stickyother", true,
        [](const std::string& d, const std::string& f) {
          chmod(d.c_str(), 01777);
@@ -185,7 +191,8 @@ TEST(ScriptTrust, ARefusedSpellingGivesWayToAnotherInTheSameDirectory) {
 // of it as of a missing script; the buffer keeps its text.
 TEST(ScriptTrust, NoTrustedCopyMeansNoRun) {
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));
-  WriteFile(StartPath("Alone.cmd"), "call lineout '" + StartPath("ran.txt") + "', 'ran'\nreturn 'ran'\n");
+  WriteFile(StartPath("Alone.cmd"),
+            "call lineout '" + StartPath("ran.txt") + "', 'ran'\nreturn 'ran'\n");
   chmod(StartPath("Alone.cmd").c_str(), 0646);
   char szBuf[16] = "kept";
   EXPECT_EQ(TolRexx("Alone.cmd", "", szBuf, sizeof szBuf), 0);
@@ -237,7 +244,8 @@ TEST(ScriptTrust, JudgedAsASecondUser) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(afd[0]);
-      if (setresgid(uidOther, uidOther, uidOther) != 0 || setresuid(uidOther, uidOther, uidOther) != 0)
+      if (setresgid(uidOther, uidOther, uidOther) != 0 ||
+          setresuid(uidOther, uidOther, uidOther) != 0)
         _exit(2);
       std::string strReason;
       BOOL fTrusted = TolJudgeScript(strPath.c_str(), &strReason);
