@@ -84,6 +84,7 @@ static void ServeClient(HPIPE hpipe) {
   }
   message[cbRead] = 0;
   ProcessMessage(message);
+  LogDroppedTail(message, cbRead);
 }
 
 void CommunicationsProc(ULONG) {
@@ -159,7 +160,7 @@ enum Action {
   ACT_SEQUENCE, ACT_LINE, ACT_APPLICATION, ACT_QUERY, ACT_DIALOGWAIT, ACT_CHOICE,
   ACT_MESSAGE, ACT_TIMEDMSG, ACT_OKCANCEL, ACT_MSGQUIT, ACT_CHECKLIST, ACT_RADIOLIST,
   ACT_TWOPANEL, ACT_TPCALLBACK, ACT_LISTPANEL, ACT_LISTCALLBACK, ACT_EDITPATH,
-  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT
+  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT, ACT_LOG
 };
 
 struct COMMAND {
@@ -192,6 +193,7 @@ static const COMMAND aCommands[] = {
     {"!seqbuttons", ACT_SEQBUTTONS, FALSE},
     {"!apped", ACT_APPED, FALSE},
     {"!quit", ACT_QUIT, FALSE},
+    {"!log", ACT_LOG, FALSE},
 };
 
 // The argument text starts one separator character after the keyword; a
@@ -200,6 +202,10 @@ static const char* ArgumentOf(const char* message, size_t cchKeyword) {
   const char* p = message + cchKeyword;
   return *p ? p + 1 : p;
 }
+
+// Text from outside (a file or catalogue name) may begin like a command;
+// sent after "!log" it is a log line whatever it holds.
+static void LogText(const char* pszText) { LogMessage(pszText); }
 
 static void RunAction(Action action, const char* pszArg) {
   switch (action) {
@@ -225,6 +231,7 @@ static void RunAction(Action action, const char* pszArg) {
     case ACT_SEQBUTTONS: SetSeqButtons(); break;
     case ACT_APPED: ApplicationEdCmd(pszArg); break;
     case ACT_QUIT: TolvaneQuit(); break;
+    case ACT_LOG: LogText(pszArg); break;
   }
 }
 

@@ -15,9 +15,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "tolscript.h"
 #include "tolutil.h"
 #include <rexxsaa.h>
 
@@ -57,31 +60,45 @@ static void RestoreMonitorSignals(void) {
 
 // ---------------------------------------------------------------- script lookup
 
+// What the interpreter answers for a program it cannot find; a script that
+// is not run because none was found, or none could be trusted, is told the
+// same way.
+#define TOL_RXNOTFOUND (-3)
+
 static BOOL IsFile(const std::string& strPath) {
   struct stat st;
   return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The file named pszBase in strDir, its letter case ignored: the exact
-// spelling wins, otherwise the first match in name order.
-static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::string* pstrPath) {
-  if (IsFile(strDir + "/" + pszBase)) {
-    *pstrPath = strDir + "/" + pszBase;
-    return TRUE;
+// A found file that another user could have planted or changed is passed
+// over as if it were not there; the log says where and why.
+static BOOL TakeScript(const std::string& strPath, std::string* pstrPath) {
+  if (!IsFile(strPath)) return FALSE;
+  std::string strReason;
+  if (!TolJudgeScript(strPath.c_str(), &strReason)) {
+    LogMessage(("Script " + strPath + " refused: " + strReason).c_str());
+    return FALSE;
   }
+  *pstrPath = strPath;
+  return TRUE;
+}
+
+// The file named pszBase in strDir, its letter case ignored: the exact
+// spelling first, then the other spellings in name order.
+static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::string* pstrPath) {
+  std::string strPrefix = strDir == "/" ? "/" : strDir + "/";
+  if (TakeScript(strPrefix + pszBase, pstrPath)) return TRUE;
   DIR* pDir = opendir(strDir.c_str());
   if (!pDir) return FALSE;
-  std::string strBest;
-  while (dirent* pEntry = readdir(pDir)) {
-    if (strcasecmp(pEntry->d_name, pszBase) != 0) continue;
-    if (!IsFile(strDir + "/" + pEntry->d_name)) continue;
-    if (strBest.empty() || std::strcmp(pEntry->d_name, strBest.c_str()) < 0)
-      strBest = pEntry->d_name;
-  }
+  std::vector<std::string> vNames;
+  while (dirent* pEntry = readdir(pDir))
+    if (strcasecmp(pEntry->d_name, pszBase) == 0 && std::strcmp(pEntry->d_name, pszBase) != 0)
+      vNames.push_back(pEntry->d_name);
   closedir(pDir);
-  if (strBest.empty()) return FALSE;
-  *pstrPath = strDir + "/" + strBest;
-  return TRUE;
+  std::sort(vNames.begin(), vNames.end());
+  for (const std::string& strName : vNames)
+    if (TakeScript(strPrefix + strName, pstrPath)) return TRUE;
+  return FALSE;
 }
 
 // Splits a script name into its directory part and its file name.
@@ -100,20 +117,13 @@ static BOOL FindUnder(const std::string& strBase, const char* pszName, std::stri
 
 // Scripts are looked for in the start directory, then in the program
 // directory, letter case ignored (the monitor names its scripts in mixed
-// case). The interpreter never searches on its own: a script that is in
-// neither place is handed over as a path in the start directory, which it
-// then reports as missing.
-static std::string TolFindScript(const char* pszRexxName) {
-  std::string strPath;
+// case). The interpreter never searches on its own: it is only given a
+// file found here.
+static BOOL TolFindScript(const char* pszRexxName, std::string* pstrPath) {
   char szProgramDir[TOL_PATHMAX];
-  if (pszRexxName[0] == '/') {
-    if (FindUnder("/", pszRexxName, &strPath)) return strPath;
-    return pszRexxName;
-  }
-  if (FindUnder(szOriginalDir, pszRexxName, &strPath)) return strPath;
-  if (GetProgramDir(szProgramDir) && FindUnder(szProgramDir, pszRexxName, &strPath))
-    return strPath;
-  return std::string(szOriginalDir) + "/" + pszRexxName;
+  if (pszRexxName[0] == '/') return FindUnder("/", pszRexxName, pstrPath);
+  if (FindUnder(szOriginalDir, pszRexxName, pstrPath)) return TRUE;
+  return GetProgramDir(szProgramDir) && FindUnder(szProgramDir, pszRexxName, pstrPath);
 }
 
 // ---------------------------------------------------------------- the runner
@@ -217,12 +227,16 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   if (!pszRexxName) pszRexxName = "";
   if (!pszRexxArg) pszRexxArg = "";
   if (!fRexxThreadReady) RexxInit();
-  std::string strScript = TolFindScript(pszRexxName);
+  std::string strScript;
   MAKERXSTRING(rxArg, (char*)pszRexxArg, (ULONG)std::strlen(pszRexxArg));
   MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
                (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
-  APIRET rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, nullptr,
-                        &sReturnCode, &rxResult);
+  APIRET rc = (APIRET)TOL_RXNOTFOUND;
+  if (TolFindScript(pszRexxName, &strScript))
+    rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, nullptr,
+                   &sReturnCode, &rxResult);
+  else
+    rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
   if (rc != 0) {
     std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld",
                   pszRexxName, (long)(LONG)rc);

@@ -122,6 +122,8 @@ BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
 
 // ---------------------------------------------------------------- posting (tolutil)
 void LogMessage(const char* pszText);
+// Logs that a message of cbMessage bytes was cut at a NUL byte, if it was.
+void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
 void CreateQueryPage(const char* pszArg);
 void CreateChoicePage(const char* pszArg);
 void CreateMessagePage(const char* pszArg, LONG nMessageType);

@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <sanitizer/lsan_interface.h>
 
 #include "../platform/pmtest.h"
 
@@ -60,6 +64,25 @@ void FuzzSettle() {
   // wake-ups, layout); then whatever that brought is drained too.
   if (WinWaitMsg(hab, &qmsg, 1)) TolHandleMsg(&qmsg);
   FuzzDrainQueue();
+  FuzzCheckLeaks();
+}
+
+// libFuzzer looks for leaks only while an input's allocations and frees
+// balance; the monitor keeps state across inputs (the log, the toolkit's
+// caches), so after some thousand unbalanced inputs it stops looking for
+// the rest of the run. This check goes on: once a second, whatever libFuzzer
+// decided, every block no longer reachable is a leak and ends the run.
+void FuzzCheckLeaks() {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point tLast = Clock::now();
+  static unsigned long nChecks = 0;
+  if (Clock::now() - tLast < std::chrono::seconds(1)) return;
+  nChecks++;
+  if (__lsan_do_recoverable_leak_check()) {
+    std::fprintf(stderr, "==leak found by check %lu of the run\n", nChecks);
+    std::abort();
+  }
+  tLast = Clock::now();
 }
 
 std::vector<std::string> FuzzSplitMessages(const uint8_t* pData, size_t cbData) {

@@ -19,7 +19,11 @@ void FuzzStartMonitor(bool fShown = true);
 // including what the handlers post in turn.
 void FuzzDrainQueue();
 // The same after a moment in the toolkit's own event loop; once per input.
+// Ends with FuzzCheckLeaks.
 void FuzzSettle();
+// Looks for leaked blocks, at most once a second over the whole run; a leak
+// aborts with the sanitizer's report.
+void FuzzCheckLeaks();
 // Splits the input at NUL bytes: each piece is one message as the endpoint
 // would deliver it (at most TOL_MSGMAX bytes, NUL-terminated).
 std::vector<std::string> FuzzSplitMessages(const uint8_t* pData, size_t cbData);

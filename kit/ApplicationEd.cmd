@@ -12,7 +12,11 @@
 
    The catalogue is catalogue/catalogue.txt; what is installed is recorded
    in installed-apps.txt; the settings are kept by SetSetting.cmd. All three
-   live in the program directory. */
+   live in the program directory.
+
+   Names and paths from the catalogue are outside text: they reach the log
+   only through "!log" or behind text of this script's own, so that a name
+   that looks like a command stays a name. */
 if RxFuncQuery('TolSend') then do
   call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
   call TolLoadFuncs
@@ -34,7 +38,7 @@ select
     return sOutcome
   end
   when sVerb = 'EDIT' then call EditSettings
-  otherwise call Send 'ApplicationEd.cmd: unknown request "'sVerb'"'
+  otherwise call Log 'ApplicationEd.cmd: unknown request "'sVerb'"'
 end
 return 0
 
@@ -44,7 +48,10 @@ SendList:
   parse arg sStatusWord
   sList = ''
   nShown = 0
+  nGood = 0
   do n = 1 to cat.0
+    if cat.n.BAD \= '' then iterate
+    nGood = nGood + 1
     if IsShown(n) then do
       sList = sList || cat.n.NAME || LF
       nShown = nShown + 1
@@ -52,7 +59,17 @@ SendList:
   end
   call Send '!apped B' || Bits()
   call Send '!apped L' || sList
-  call Send '!apped S' || sStatusWord nShown 'of' cat.0
+  if catProblem \= '' then do
+    call Send '!apped SCatalogue not usable'
+    call Log catProblem
+    return
+  end
+  call Send '!apped S' || sStatusWord nShown 'of' nGood
+  /* Refused entries last, so that the page's message line shows one. */
+  do n = 1 to cat.0
+    if cat.n.BAD \= '' then
+      call Log 'Catalogue entry "'cat.n.NAME'" (line 'cat.n.LINE') refused: 'cat.n.BAD'.'
+  end
   return
 
 /* The digits in the order the page takes them: Local, Web, Update
@@ -134,6 +151,11 @@ Install:
     call Describe sName
     return
   end
+  if cat.n.BAD \= '' then do
+    call Log 'Catalogue entry "'cat.n.NAME'" (line 'cat.n.LINE') refused: 'cat.n.BAD'.'
+    call Send '!apped SInstallation refused'
+    return
+  end
   sApp = cat.n.NAME cat.n.VERSION
   sDefault = cat.n.INSTPATH
   if sDefault = '' | sDefault = '-' then sDefault = Setting('installDir')'/'cat.n.FOLDER
@@ -159,13 +181,18 @@ Install:
     return
   end
 
-  call Send 'Installing' sApp 'into' sTarget
+  call Log 'Installing' sApp 'into' sTarget
   sOutcome = 'failed'
+  sFrom = sDir'/catalogue/'cat.n.FOLDER
+  sWhy = CheckPlaces(n, sFrom, sTarget)
+  if sWhy \= '' then do
+    call Failed n, sWhy
+    return
+  end
   if \MakeDir(sTarget) then do
     call Failed n, 'Could not create the folder' sTarget'.'
     return
   end
-  sFrom = sDir'/catalogue/'cat.n.FOLDER
   nFiles = words(cat.n.FILES)
   do i = 1 to nFiles
     sFile = word(cat.n.FILES, i)
@@ -174,19 +201,19 @@ Install:
         call Failed n, 'Could not create a folder in' sTarget'.'
         return
       end
-    'cp --' ShQuote(sFrom'/'sFile) ShQuote(sTarget'/'sFile)
+    'cp --remove-destination --' ShQuote(sFrom'/'sFile) ShQuote(sTarget'/'sFile)
     if rc \= 0 then do
       call Failed n, 'Could not copy' sFile 'to' sTarget '(return code' rc').'
       return
     end
-    call Send 'Copied' sFile
+    call Log 'Copied' sFile
     call Send '!apped SInstalling' cat.n.NAME':' ((i * 100) % nFiles)'%'
     /* A moment per file, so that the progress can be followed. */
     'sleep 0.3'
   end
   call RecordInstall n, sTarget
   sOutcome = 'installed'
-  call Send sApp 'installed in' sTarget
+  call Log 'Installed' sApp 'in' sTarget
   call Send '!apped D' || DescriptionOf(n)
   call SendList cat.n.NAME 'installed. Shown:'
   return
@@ -199,11 +226,43 @@ Cancelled: procedure expose cat. sDir LF
 
 Failed: procedure expose cat. sDir LF
   parse arg n, sWhy
-  call Send 'Installing' cat.n.NAME 'failed:' sWhy
+  call Log 'Installing' cat.n.NAME 'failed:' sWhy
   call Send '!apped SInstallation failed'
   call TolAsk '!message Install' cat.n.NAME || LF || sWhy
   call Send '!apped D' || DescriptionOf(n)
   return
+
+/* Before anything is written: every file of the entry is a file below its
+   catalogue folder, and every place it goes to stays below the target
+   folder, symbolic links followed. The empty text when all is well. */
+CheckPlaces: procedure expose cat. sDir
+  parse arg n, sFrom, sTarget
+  sCatalogue = sDir'/catalogue'
+  if \Inside(sFrom, sCatalogue) | \IsDir(sFrom) then
+    return 'The catalogue folder "'cat.n.FOLDER'" is not a folder inside' sCatalogue'.'
+  do i = 1 to words(cat.n.FILES)
+    sFile = word(cat.n.FILES, i)
+    if \Inside(sFrom'/'sFile, sFrom) | \IsFile(sFrom'/'sFile) then
+      return 'The file "'sFile'" is not a file inside' sFrom'.'
+    if \Inside(sTarget'/'sFile, sTarget) then
+      return 'The file "'sFile'" would be written outside' sTarget'.'
+  end
+  return ''
+
+/* Whether a path, its symbolic links followed, lies below a folder. */
+Inside: procedure
+  parse arg sPath, sBase
+  'p=$(realpath -m --' ShQuote(sPath)') && b=$(realpath -m --' ShQuote(sBase)') &&',
+    'case "$p" in "$b"/*) exit 0;; esac; exit 1'
+  return rc = 0
+
+IsDir: procedure
+  'test -d' ShQuote(arg(1))
+  return rc = 0
+
+IsFile: procedure
+  'test -f' ShQuote(arg(1))
+  return rc = 0
 
 MakeDir: procedure
   parse arg sPath
@@ -258,10 +317,17 @@ Setting: procedure expose sDir
 
 LoadCatalogue:
   cat.0 = 0
+  catProblem = ''
   sFile = sDir'/catalogue/catalogue.txt'
+  if stream(sFile, 'c', 'query exists') = '' then do
+    catProblem = 'The catalogue' sFile 'is missing: no application can be listed.'
+    return
+  end
   fInBlock = 0
+  nLine = 0
   do while lines(sFile) > 0
     sLine = linein(sFile)
+    nLine = nLine + 1
     if left(sLine, 1) = '#' then iterate
     if strip(sLine) = '' then do
       fInBlock = 0
@@ -279,6 +345,12 @@ LoadCatalogue:
       cat.n.DESC = ''
       cat.n.INSTVER = ''
       cat.n.INSTPATH = ''
+      cat.n.BAD = ''
+      cat.n.LINE = nLine
+    end
+    if pos(':', sLine) = 0 then do
+      call NoteBad n, 'line' nLine 'is no "Key: value" line'
+      iterate
     end
     parse var sLine sKey ':' sValue
     sKey = translate(strip(sKey))
@@ -288,10 +360,44 @@ LoadCatalogue:
       cat.n.DESC = cat.n.DESC || sValue
     end
     else if wordpos(sKey, 'NAME FOLDER VERSION SOURCE FILES') > 0 then cat.n.sKey = sValue
+    else call NoteBad n, 'line' nLine 'has the unknown key "'sKey'"'
   end
   call stream sFile, 'c', 'close'
+  do n = 1 to cat.0
+    call CheckEntry n
+  end
+  if cat.0 = 0 then
+    catProblem = 'The catalogue' sFile 'holds no application: it is empty or not a catalogue.'
   return
 
+/* What an entry must hold before it is offered. */
+CheckEntry: procedure expose cat.
+  parse arg n
+  if cat.n.NAME = '' then call NoteBad n, 'it has no Name'
+  if cat.n.VERSION = '' then call NoteBad n, 'it has no Version'
+  sWhy = CheckRelative(cat.n.FOLDER)
+  if sWhy \= '' then call NoteBad n, 'Folder "'cat.n.FOLDER'"' sWhy
+  do i = 1 to words(cat.n.FILES)
+    sWhy = CheckRelative(word(cat.n.FILES, i))
+    if sWhy \= '' then call NoteBad n, 'Files entry "'word(cat.n.FILES, i)'"' sWhy
+  end
+  return
+
+/* A path meant to stay below its folder: the empty text when it does. */
+CheckRelative: procedure
+  parse arg sPath
+  if sPath = '' then return 'is empty'
+  if left(sPath, 1) = '/' | left(sPath, 1) = '~' then return 'must be a relative path'
+  if pos('/../', '/'sPath'/') > 0 | pos('/./', '/'sPath'/') > 0 | pos('//', sPath) > 0 then
+    return 'must not contain "..", "." or empty parts'
+  if verify(sPath, xrange('00'x, '1f'x), 'M') > 0 then return 'must not contain control characters'
+  return ''
+
+/* The first fault of an entry is the one reported. */
+NoteBad: procedure expose cat.
+  parse arg n, sWhy
+  if cat.n.BAD = '' then cat.n.BAD = sWhy
+  return
 LoadInstalled:
   sFile = sDir'/installed-apps.txt'
   do while lines(sFile) > 0
@@ -328,6 +434,11 @@ Send: procedure
     'sleep 0.1'
   end
   return nRc
+
+/* Every log line goes through "!log": what follows it is logged as it
+   stands, whatever a catalogue name in it looks like. */
+Log: procedure
+  return Send('!log' arg(1))
 
 ProgramDir: procedure
   sDir = value('TOLVANE_PROGRAM_DIR',, 'ENVIRONMENT')

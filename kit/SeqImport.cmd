@@ -45,7 +45,7 @@ if stream(dest, 'C', 'QUERY EXISTS') <> '' then do
     exit 0
   end
 end
-'cp --' Q(file) Q(dest)
+'cp --remove-destination --' Q(file) Q(dest)  /* a link there is replaced, not written through */
 if rc <> 0 then do
   call Tell 'The sequence "'name'" could not be copied (code 'rc').'
   exit 1

@@ -12,6 +12,9 @@
  * "Pause.$$$" exactly while it is paused. A STOP request is the marker
  * "Stop.$$$", which the run takes away when it ends. The sequence file
  * format is described in README.md.
+ *
+ * File names, titles and LOG texts come from outside: every log line goes
+ * through "!log", so none of them can turn into a command.
  */
 /* Failing commands are reported in the log, not traced. */
 trace off
@@ -307,8 +310,11 @@ RunStep:
       return 1
     end
     when kw = 'LOG' then do
-      call Log args
-      return 1
+      /* A text the monitor did not take is a step that failed. */
+      nrc = TolSend('!log' args)
+      if nrc = 0 then return 1
+      call Log 'Step 'istep' failed: its text of 'length(args)' characters was not logged (error 'nrc').'
+      return 0
     end
     when kw = 'CONFIRM' then do
       /* Anything but OK ends the run as a STOP would. */
@@ -320,6 +326,7 @@ RunStep:
     end
     when kw = 'MKDIR' then do
       call Log 'Step 'istep': making the folder 'args'.'
+      if \Below(target'/'args, target) then return 0
       return Shell('mkdir -p --' Q(target'/'args))
     end
     when kw = 'UNPACK' then do
@@ -327,19 +334,23 @@ RunStep:
       dest = target
       if into <> '' then dest = target'/'into
       call Log 'Step 'istep': unpacking 'archive' into 'dest'.'
+      if \Below(progdir'/'archive, progdir) then return 0
+      if into <> '' then if \Below(dest, target) then return 0
       return Shell('mkdir -p --' Q(dest) '&& tar -xf' Q(progdir'/'archive) '-C' Q(dest))
     end
     when kw = 'COPY' then do
       parse var args from to
       dest = target'/'to
       call Log 'Step 'istep': copying 'from' to 'dest'.'
-      return Shell('mkdir -p --' Q(DirOf(dest)) '&& cp --' Q(progdir'/'from) Q(dest))
+      if \Below(progdir'/'from, progdir) | \Below(dest, target) then return 0
+      return Shell('mkdir -p --' Q(DirOf(dest)) '&& cp --remove-destination --' Q(progdir'/'from) Q(dest))
     end
     when kw = 'WRITE' then do
       parse var args file text
       dest = target'/'file
       call Log 'Step 'istep': writing 'dest'.'
-      return Shell('mkdir -p --' Q(DirOf(dest)) "&& printf '%s\n'" Q(text) '>' Q(dest))
+      if \Below(dest, target) then return 0
+      return Shell('mkdir -p --' Q(DirOf(dest)) '&& rm -f --' Q(dest) "&& printf '%s\n'" Q(text) '>' Q(dest))
     end
     when kw = 'WAIT' then do
       call Log 'Step 'istep': waiting 'args' second(s).'
@@ -347,6 +358,16 @@ RunStep:
       return 1
     end
   end
+  return 0
+
+/* Whether a path, its symbolic links followed, stays below a folder; a
+ * path that leaves it fails the step. */
+Below:
+  parse arg bpath, bbase
+  'p=$(realpath -m --' Q(bpath)') && b=$(realpath -m --' Q(bbase)') &&',
+    'case "$p" in "$b"/*) exit 0;; esac; exit 1'
+  if rc = 0 then return 1
+  call Log 'Step 'istep' failed: 'bpath' leads outside 'bbase'.'
   return 0
 
 /* Runs a command; on failure its first error line goes to the log. */
@@ -386,7 +407,7 @@ ReadSettings:
 
 Log: procedure
   parse arg text
-  call TolSend text
+  call TolSend '!log' text
   return
 
 Exists: procedure

@@ -87,6 +87,7 @@ std::string BinaryLogged(int k, int n) {
 
 struct ClientResult {
   int nSent = 0, nOversized = 0, nEmpty = 0, nBinary = 0, nCutOff = 0, nFailed = 0;
+  int nBinaryNul = 0;  // binary messages with a NUL byte: each gets a note in the log
 };
 
 void RunClient(int k, ClientResult* pr) {
@@ -107,7 +108,9 @@ void RunClient(int k, ClientResult* pr) {
     }
     if (n % kOddEvery == 4) {
       pr->nBinary++;
-      if (!SendOnce(BinaryOf(k, n))) pr->nFailed++;
+      std::string s = BinaryOf(k, n);
+      if (std::strlen(s.c_str()) < s.size()) pr->nBinaryNul++;
+      if (!SendOnce(s)) pr->nFailed++;
     }
     if (SendOnce(LineOf(k, n))) pr->nSent++;
     else pr->nFailed++;
@@ -165,6 +168,7 @@ struct Tally {
   std::vector<int> vNext = std::vector<int>(kClients, 0);  // next n expected per client
   int nLogged = 0, nDuplicated = 0, nOutOfOrder = 0, nOversizedSeen = 0, nEmptySeen = 0;
   int nBinarySeen = 0, nBinaryWrong = 0, nOversizedLeaked = 0, nReadErrors = 0, nOther = 0;
+  int nNulNotes = 0;
   std::vector<int> vNextBinary = std::vector<int>(kClients, 4);
 };
 
@@ -193,6 +197,8 @@ void Count(const std::string& s, Tally* pt) {
     pt->nOversizedSeen++;
   } else if (s.rfind("DosRead error", 0) == 0) {
     pt->nReadErrors++;
+  } else if (s.rfind("A message held a NUL byte after ", 0) == 0) {
+    pt->nNulNotes++;
   } else {
     pt->nOther++;
   }
@@ -269,10 +275,11 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
     total.nBinary += r.nBinary;
     total.nCutOff += r.nCutOff;
     total.nFailed += r.nFailed;
+    total.nBinaryNul += r.nBinaryNul;
   }
   // Everything sent has been read by now; what remains is in the queue.
   size_t nExpected = (size_t)(total.nSent + total.nOversized + total.nEmpty + total.nBinary +
-                              total.nCutOff);
+                              total.nBinaryNul + total.nCutOff);
   PumpUntil([&] { return LoggedLines().size() - iFirst >= nExpected; }, 120000);
   Pump(200);
   double sTook =
@@ -339,6 +346,8 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   EXPECT_EQ(t.nEmptySeen, total.nEmpty + total.nCutOff);
   EXPECT_EQ(t.nBinarySeen, total.nBinary);
   EXPECT_EQ(t.nBinaryWrong, 0);
+  EXPECT_GT(total.nBinaryNul, 0);
+  EXPECT_EQ(t.nNulNotes, total.nBinaryNul) << "every message cut at a NUL byte is noted";
   EXPECT_EQ(view.nLines, kLines);
   EXPECT_EQ(view.nLost, 0);
   EXPECT_EQ(view.nDuplicated, 0);

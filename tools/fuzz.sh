@@ -28,8 +28,14 @@ fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks are checked after every input; the check at exit would only see the
-# window table's entries torn down by the global destructors before it.
+# Leaks: libFuzzer checks after an input only while that input's mallocs
+# and frees balance, and stops for the rest of the run after about a
+# thousand inputs that do not (the monitor keeps its log and the toolkit its
+# caches between inputs, so the monitor targets get there after some 2,000
+# runs). Those targets therefore look for unreachable blocks themselves once
+# a second for the whole run (FuzzCheckLeaks in fuzz/support.cpp); a leak
+# aborts with the sanitizer's report. The check at exit stays off: it would
+# only see the window table's entries torn down by the global destructors.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:leak_check_at_exit=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside the toolkit's and fontconfig's one-time set-up are theirs.
@@ -53,7 +59,11 @@ for name in "${targets[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
   units=$(find "$corpus" -type f | wc -l)
-  summary+=("fuzz_$name: ${seconds}s, ${runs:-?} executions, ${cov:-cov: ?}, corpus $units, $status")
+  leaks="libFuzzer's leak check on throughout"
+  if grep -q "disabled leak detection" "$log"; then
+    leaks="libFuzzer's own leak check given up, the target's own went on"
+  fi
+  summary+=("fuzz_$name: ${seconds}s, ${runs:-?} executions, ${cov:-cov: ?}, corpus $units, $leaks, $status")
 done
 printf '%s\n' "${summary[@]}"
 exit $failed

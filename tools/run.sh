@@ -17,6 +17,9 @@ kit="$build/run-kit"
 rm -rf "$kit"
 mkdir -p "$kit"
 cp -R "$root/kit/." "$kit/"
+# The monitor refuses scripts that group or others may change; a checkout
+# made under a permissive umask would otherwise have every script refused.
+chmod -R go-w "$kit"
 export TOLVANE_PROGRAM_DIR="$kit"
 # The standalone regina finds the monitor's REXX functions here.
 export LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"

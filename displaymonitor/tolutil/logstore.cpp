@@ -1,7 +1,9 @@
 // The log store. The log lives in the Log page's view; text moves in and
 // out of it through a transfer buffer registered before each transfer, in
 // the plain-text format where a line break is CR LF.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +132,30 @@ static BOOL WriteAll(int fd, const char* pch, size_t cb) {
   return TRUE;
 }
 
+// A save's temporary file carries the saving process's id, so that one left
+// by a save that was killed can be told from anything else in the directory.
+#define LOG_SAVEMARK ".tolvane-save-"
+
+// Removes what earlier saves into this directory left behind: our own
+// regular files with the mark whose process no longer exists.
+static void RemoveLeftSaves(const std::string& strDir) {
+  DIR* pDir = opendir(strDir.empty() ? "." : strDir.c_str());
+  if (!pDir) return;
+  while (dirent* pEntry = readdir(pDir)) {
+    const char* pszMark = std::strstr(pEntry->d_name, LOG_SAVEMARK);
+    if (pEntry->d_name[0] != '.' || !pszMark) continue;
+    char* pszEnd = nullptr;
+    long lPid = std::strtol(pszMark + sizeof LOG_SAVEMARK - 1, &pszEnd, 10);
+    if (lPid <= 0 || *pszEnd != '.' || std::strlen(pszEnd) != 7) continue;
+    if (kill((pid_t)lPid, 0) == 0 || errno != ESRCH) continue;
+    std::string strPath = strDir + pEntry->d_name;
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+      unlink(strPath.c_str());
+  }
+  closedir(pDir);
+}
+
 // The new log is written beside the target and renamed over it, so that a
 // failed save never leaves a truncated file where a good one was.
 BOOL SaveLogFile(const char* pszTextFile) {
@@ -144,7 +170,9 @@ BOOL SaveLogFile(const char* pszTextFile) {
   size_t iSlash = strTarget.rfind('/');
   std::string strDir = iSlash == std::string::npos ? "" : strTarget.substr(0, iSlash + 1);
   std::string strName = iSlash == std::string::npos ? strTarget : strTarget.substr(iSlash + 1);
-  std::string strTemp = strDir + "." + strName + ".XXXXXX";
+  RemoveLeftSaves(strDir);
+  std::string strTemp =
+      strDir + "." + strName + LOG_SAVEMARK + std::to_string((long)getpid()) + ".XXXXXX";
   int fd = mkostemp(strTemp.data(), O_CLOEXEC);
   if (fd < 0) return FALSE;
   BOOL fOk = fchmod(fd, mode) == 0;

@@ -1,5 +1,6 @@
 // Handing work to the main thread: every text crosses as a heap copy that
 // the handler owns from the moment of the post.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,3 +35,15 @@ void CloseMessagePage(void) {
 }
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
+
+// Texts end at their first NUL byte, so whatever a message carried after one
+// never reaches a page or the log; the log says so instead of keeping quiet.
+void LogDroppedTail(const char* pchMessage, ULONG cbMessage) {
+  size_t cchTaken = strnlen(pchMessage, cbMessage);
+  if (cchTaken >= cbMessage) return;
+  char szText[160];
+  std::snprintf(szText, sizeof szText,
+                "A message held a NUL byte after %lu bytes: the remaining %lu bytes were dropped",
+                (unsigned long)cchTaken, (unsigned long)(cbMessage - cchTaken));
+  LogMessage(szText);
+}

@@ -22,12 +22,16 @@ static HarnessDirs dirs;
 static std::vector<std::string> vLogged;
 
 // Runs one message as the main loop does, noting log lines on the way.
+static ULONG nQuits = 0;
+
 static void HandleMsg(QMSG* pqmsg) {
+  if (pqmsg->msg == WM_QUIT) nQuits++;
   if (pqmsg->msg == UM_LOGMESSAGE && pqmsg->mp1) vLogged.emplace_back((const char*)pqmsg->mp1);
   TolHandleMsg(pqmsg);
 }
 
 const std::vector<std::string>& LoggedLines() { return vLogged; }
+ULONG QuitsSeen() { return nQuits; }
 
 std::string ItemText(HWND hwndDlg, ULONG id) {
   std::string s(TOL_MSGMAX + 1, '\0');

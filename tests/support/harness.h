@@ -34,6 +34,8 @@ const std::vector<std::string>& LoggedLines();
 // The lines handled since LoggedLines() had iFirst of them.
 std::vector<std::string> LoggedSince(size_t iFirst);
 bool WaitForLogLine(const std::string& strLine, ULONG ulTimeoutMs = 5000);
+// How many times the main loop has been told to quit (the harness goes on).
+ULONG QuitsSeen();
 
 // Sends one message through the real endpoint, from a helper thread while
 // the main loop runs; returns what the monitor wrote back (usually nothing).
