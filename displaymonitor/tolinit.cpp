@@ -37,10 +37,12 @@ struct TOLOPTION {
 
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
+static BOOL OptionLogFile(const char* pszPath);
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
     {"--version", nullptr, OptionVersion, "print the version and exit"},
+    {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
@@ -62,6 +64,12 @@ static BOOL OptionHelp(const char*) {
 static BOOL OptionVersion(const char*) {
   std::printf("%s\n", TOL_INFO);
   iOptionExit = 0;
+  return TRUE;
+}
+
+static BOOL OptionLogFile(const char* pszPath) {
+  if (!*pszPath) return FALSE;
+  TolSetRunLogFile(pszPath);
   return TRUE;
 }
 
@@ -107,6 +115,7 @@ BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
   TolGetOriginalDir();
   TolReadSwitches(argc, argv);
+  TolOpenRunLog();
   // The interpreter's one-time set-up must not race between script threads.
   RexxWarmUp();
   TolOpenEndpoint();
@@ -119,6 +128,7 @@ BOOL TolInit(int argc, char* argv[]) {
 void TolCleanup(void) {
   StopTolvaneTimer();
   StopCommunications();
+  TolCloseRunLog();
   TolCloseSem();
 }
 

@@ -12,6 +12,9 @@ static const char szBuildSignature[] = TOL_SIGNATURE;
 // The private messages are handled by number, whatever window they name.
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   char* pszText = (char*)PVOIDFROMMP(pqmsg->mp1);
+  // A script that asks something may wait long for the answer: the lines
+  // before its request go to the run log now.
+  if (pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) TolFlushRunLog(FALSE);
   switch (pqmsg->msg) {
     case UM_LOGMESSAGE: DisplayLogMessage(pszText); return TRUE;
     case UM_LOGFLUSH: ProcessLogFlush(); return TRUE;

@@ -31,6 +31,7 @@ static BOOL fLogFlushQueued = FALSE;
 void DisplayLogMessage(char* pszText) {
   if (pszText) {
     if (hwndLog) ComposeLogText(pszText, &strLogBatch);
+    TolRunLogLine(pszText);
     strLastLine = pszText;
     fLastLine = TRUE;
     if (!fLogFlushQueued) fLogFlushQueued = WinPostQueueMsg(hmq, UM_LOGFLUSH, 0, 0);
