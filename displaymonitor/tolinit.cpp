@@ -177,7 +177,17 @@ BOOL GetProgramDir(char* pszProgramDir) {
   return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX);
 }
 
-BOOL TolCheckSem(void) { return DosCreateEventSem(TOL_SEMNAME, &hev, 0, FALSE) == NO_ERROR; }
+// A second monitor ends here; it names the runtime directory the first one
+// holds, since that directory is what makes two monitors one too many.
+BOOL TolCheckSem(void) {
+  APIRET rc = DosCreateEventSem(TOL_SEMNAME, &hev, 0, FALSE);
+  if (rc == ERROR_DUPLICATE_NAME) {
+    char szDir[TOL_PATHMAX * 4], szWhy[TOL_PATHMAX * 4];
+    if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) szDir[0] = 0;
+    std::fprintf(stderr, "tolvane: a monitor already runs for the runtime directory %s\n", szDir);
+  }
+  return rc == NO_ERROR;
+}
 
 void TolCloseSem(void) {
   DosCloseEventSem(hev);

@@ -201,6 +201,17 @@ static void StartWriter(int fd, const std::string& strPath) {
   thWriter = std::thread(RunLogWriter);
 }
 
+// A monitor killed in the middle of a write can leave the last line cut
+// off; the lines of this run start on a line of their own all the same.
+static void EndCutLine(int fd) {
+  struct stat st;
+  char ch = 0;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  if (pread(fd, &ch, 1, st.st_size - 1) != 1 || ch == '\n') return;
+  int iErr = 0;
+  WriteWhole(fd, "\r\n", 2, &iErr);  // a failure shows at the first write of a line
+}
+
 BOOL TolOpenRunLog(void) {
   if (fdRunLog >= 0) return TRUE;
   std::string strPath = strRunLogChoice;
@@ -210,7 +221,10 @@ BOOL TolOpenRunLog(void) {
   }
   int fd = -1;
   if (!strPath.empty()) {
-    fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EACCES)  // a file that may be written but not read
+      fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) EndCutLine(fd);
   } else {
     std::string strDir = TolRunLogDir();
     if (!MakeDirs(strDir)) {
