@@ -185,8 +185,8 @@ TEST(StartUp, EachCaseThatEndsTheRunEarlySaysWhyWithItsExitCode) {
 
 // A monitor killed with SIGKILL runs no code at all at its end: its run log
 // holds what the writer had written by then, which must be every line that
-// came a second or more before.
-TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecond) {
+// came a second or more before. One that is told to quit writes everything.
+TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecondAndAnEndedOneAll) {
   std::string strRoot = HarnessDirs_().strRoot;
   std::string strStateHome = strRoot + "/killed-state";
   std::string strCut = strRoot + "/killed-cut.log";
@@ -206,6 +206,7 @@ TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecond) {
     std::vector<std::string> vEnv;
     std::function<std::string()> fnFile;
     std::string strBefore;  // what the file holds before this run's lines
+    bool fQuit = false;     // ended at once by "!quit" instead of killed
   } aCases[] = {
       {"--log-file", {"/n", "--log-file", strRoot + "/killed-option.log"}, Headless(),
        [&] { return strRoot + "/killed-option.log"; }, ""},
@@ -215,6 +216,8 @@ TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecond) {
        fnStateFile, ""},
       {"a file whose last line was cut off", {"/n", "--log-file", strCut}, Headless(),
        [&] { return strCut; }, "whole\r\ncut off by a kil\r\n"},
+      {"ended by !quit right after the lines", {"/n", "--log-file", strRoot + "/quit.log"}, Headless(),
+       [&] { return strRoot + "/quit.log"; }, "", true},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -226,10 +229,15 @@ TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecond) {
       ASSERT_EQ(Send(strLine), "");
       strExpected += strLine + "\r\n";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    kill(child.pid, SIGKILL);
     std::string strOut;
-    EXPECT_EQ(Finish(&child, &strOut), 128 + SIGKILL);
+    if (c.fQuit) {
+      Send("!quit");
+      EXPECT_EQ(Finish(&child, &strOut), 0);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      kill(child.pid, SIGKILL);
+      EXPECT_EQ(Finish(&child, &strOut), 128 + SIGKILL);
+    }
     EXPECT_EQ(ReadFile(c.fnFile()), strExpected) << c.fnFile() << "\n" << strOut;
   }
 }

@@ -30,7 +30,7 @@
 // The writer writes at the latest this long after a line came.
 #define RUNLOG_PERIOD_MS 200
 // A buffer this large is written at once instead of at the next period.
-#define RUNLOG_HIGHWATER (256 * 1024)
+#define RUNLOG_HIGHWATER ((size_t)256 * 1024)
 
 static std::string strRunLogChoice;  // --log-file, or empty
 static std::string strRunLogPath;    // the file in use, empty when there is none
