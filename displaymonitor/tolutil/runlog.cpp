@@ -134,7 +134,7 @@ static int CreateRunLogFile(const std::string& strDir, std::string* pstrPath) {
 
 static void SayRunLogFailure(const char* pszWhat, const std::string& strPath, int iErr) {
   std::string strText = "The run log " + strPath + " could not be " + pszWhat + ": " +
-                        std::strerror(iErr) + "; the log is kept in this page only.";
+                        std::strerror(iErr) + "; the log is kept in the Log page only.";
   LogMessage(strText.c_str());
 }
 
