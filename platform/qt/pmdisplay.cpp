@@ -7,7 +7,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStringList>
+
 #include "../pm.h"
+
+// A Wayland session is served by the toolkit's Wayland platform when it is
+// installed; without it the toolkit falls back to X.
+static bool HasWaylandPlatform(void) {
+  const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
+  if (!pszWayland || !*pszWayland) return false;
+  QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+  return !dir.entryList(QStringList() << "libqwayland*.so", QDir::Files).isEmpty();
+}
 
 // The X connection is opened through the same library the toolkit uses, so
 // that the answer is the one the toolkit would get.
@@ -33,6 +46,7 @@ static bool CanOpenDisplay(const char* pszDisplay) {
 BOOL WinQueryDisplay(char* pszWhy, ULONG cbWhy) {
   const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
   if (pszPlatform && *pszPlatform && std::strncmp(pszPlatform, "xcb", 3) != 0) return TRUE;
+  if ((!pszPlatform || !*pszPlatform) && HasWaylandPlatform()) return TRUE;
   const char* pszDisplay = std::getenv("DISPLAY");
   if (!pszDisplay || !*pszDisplay) {
     std::snprintf(pszWhy, cbWhy, "DISPLAY is not set");
