@@ -38,6 +38,7 @@ struct TOLOPTION {
 
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
+static BOOL OptionLogFile(const char* pszPath);
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
@@ -51,6 +52,7 @@ static const TOLOPTION aOptions[] = {
     {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
     {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
     {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
+    {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
@@ -72,6 +74,12 @@ static BOOL OptionHelp(const char*) {
 static BOOL OptionVersion(const char*) {
   std::printf("%s\n", TOL_INFO);
   iOptionExit = 0;
+  return TRUE;
+}
+
+static BOOL OptionLogFile(const char* pszPath) {
+  if (!*pszPath) return FALSE;
+  TolSetRunLogFile(pszPath);
   return TRUE;
 }
 
@@ -117,6 +125,7 @@ BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
   TolGetOriginalDir();
   TolReadSwitches(argc, argv);
+  TolOpenRunLog();
   // The interpreter's one-time set-up must not race between script threads.
   RexxWarmUp();
   TolOpenEndpoint();
@@ -129,6 +138,7 @@ BOOL TolInit(int argc, char* argv[]) {
 void TolCleanup(void) {
   StopTolvaneTimer();
   StopCommunications();
+  TolCloseRunLog();
   TolCloseSem();
 }
 
@@ -177,7 +187,17 @@ BOOL GetProgramDir(char* pszProgramDir) {
   return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX);
 }
 
-BOOL TolCheckSem(void) { return DosCreateEventSem(TOL_SEMNAME, &hev, 0, FALSE) == NO_ERROR; }
+// A second monitor ends here; it names the runtime directory the first one
+// holds, since that directory is what makes two monitors one too many.
+BOOL TolCheckSem(void) {
+  APIRET rc = DosCreateEventSem(TOL_SEMNAME, &hev, 0, FALSE);
+  if (rc == ERROR_DUPLICATE_NAME) {
+    char szDir[TOL_PATHMAX * 4], szWhy[TOL_PATHMAX * 4];
+    if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) szDir[0] = 0;
+    std::fprintf(stderr, "tolvane: a monitor already runs for the runtime directory %s\n", szDir);
+  }
+  return rc == NO_ERROR;
+}
 
 void TolCloseSem(void) {
   DosCloseEventSem(hev);

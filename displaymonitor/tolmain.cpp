@@ -1,5 +1,6 @@
 // The main thread: start-up, the message loop that is the program's mailbox,
 // and shutdown.
+#include <cstdio>
 #include <cstdlib>
 
 #include "tolunattended.h"
@@ -13,6 +14,9 @@ static const char szBuildSignature[] = TOL_SIGNATURE;
 // The private messages are handled by number, whatever window they name.
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   char* pszText = (char*)PVOIDFROMMP(pqmsg->mp1);
+  // A script that asks something may wait long for the answer: the lines
+  // before its request go to the run log now.
+  if (pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) TolFlushRunLog(FALSE);
   switch (pqmsg->msg) {
     case UM_LOGMESSAGE: DisplayLogMessage(pszText); return TRUE;
     case UM_LOGFLUSH: ProcessLogFlush(); return TRUE;
@@ -32,6 +36,18 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   return FALSE;
 }
 
+// Without a display the window system cannot start; say so in one line
+// instead of letting it abort.
+static BOOL TolCheckDisplay(void) {
+  char szWhy[300];
+  if (WinQueryDisplay(szWhy, sizeof szWhy)) return TRUE;
+  std::fprintf(stderr,
+               "tolvane: no X display found (%s); start it in a desktop session, or without a "
+               "display as: tolvane --headless\n",
+               szWhy);
+  return FALSE;
+}
+
 BOOL TolHandleMsg(QMSG* pqmsg) {
   if (HandlePrivateMsg(pqmsg)) return TRUE;
   if (pqmsg->msg == WM_QUIT) return FALSE;
@@ -47,6 +63,7 @@ int TolMain(int argc, char* argv[]) {
 
   int rcOptions = TolParseOptions(argc, argv);
   if (rcOptions >= 0) return rcOptions;
+  if (!TolCheckDisplay()) return 1;
   LoadExceptq(exRegRec, "I", TOL_INFO);
   hab = WinInitialize(0);
   if (!hab) return 1;

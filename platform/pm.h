@@ -304,6 +304,12 @@ struct DLGTEMPLATE {
 };
 
 // ---------------------------------------------------------------- queue
+// Whether the window system has a display to start on, asked before
+// WinInitialize (which cannot fail softly without one). FALSE with the
+// reason in pszWhy when the X display is not set or cannot be opened; a
+// platform chosen through QT_QPA_PLATFORM other than X, or a Wayland session
+// with the toolkit's Wayland platform installed, is taken as it is.
+BOOL WinQueryDisplay(char* pszWhy, ULONG cbWhy);
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
 HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);

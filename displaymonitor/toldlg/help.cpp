@@ -33,16 +33,13 @@ static std::string ExecutableDir(void) {
   return strExe.substr(0, strExe.rfind('/'));
 }
 
-// The manual ships beside the program; a program run from its build tree
-// finds it among its sources.
+// The manual ships beside the program (the build puts a copy beside every
+// program it builds), else in the program directory.
 static std::string FindManual(void) {
-  std::string astrDirs[3];
+  std::string astrDirs[2];
   astrDirs[0] = ExecutableDir();
   char szProgramDir[TOL_PATHMAX];
   if (GetProgramDir(szProgramDir)) astrDirs[1] = szProgramDir;
-#ifdef TOL_SOURCE_ROOT
-  astrDirs[2] = TOL_SOURCE_ROOT "/displaymonitor/resources";
-#endif
   for (const std::string& strDir : astrDirs) {
     if (strDir.empty()) continue;
     std::string strPath = strDir + "/" TOL_MANUAL;

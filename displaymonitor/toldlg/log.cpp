@@ -33,6 +33,7 @@ void DisplayLogMessage(char* pszText) {
   if (pszText) {
     TolEchoLogLine(pszText);
     if (hwndLog) ComposeLogText(pszText, &strLogBatch);
+    TolRunLogLine(pszText);
     strLastLine = pszText;
     fLastLine = TRUE;
     if (!fLogFlushQueued) fLogFlushQueued = WinPostQueueMsg(hmq, UM_LOGFLUSH, 0, 0);

@@ -104,11 +104,13 @@ const HarnessDirs& HarnessPrepare() {
   MakeDir(dirs.strRoot + "/home");
   MakeDir(dirs.strRoot + "/config");
   MakeDir(dirs.strRoot + "/data");
+  MakeDir(dirs.strRoot + "/state");
   setenv("TOLVANE_RUNTIME_DIR", dirs.strRuntime.c_str(), 1);
   setenv("TOLVANE_PROGRAM_DIR", dirs.strProgram.c_str(), 1);
   setenv("HOME", (dirs.strRoot + "/home").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (dirs.strRoot + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (dirs.strRoot + "/data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (dirs.strRoot + "/state").c_str(), 1);
   setenv("XDG_DESKTOP_DIR", (dirs.strRoot + "/home/Desktop").c_str(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (chdir(dirs.strStart.c_str()) != 0) std::abort();

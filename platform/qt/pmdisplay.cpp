@@ -1,0 +1,60 @@
+// The display check before the toolkit starts: without a display its X
+// platform aborts the process, so the monitor asks first and says what is
+// wrong instead.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStringList>
+
+#include "../pm.h"
+
+// A Wayland session is served by the toolkit's Wayland platform when it is
+// installed; without it the toolkit falls back to X.
+static bool HasWaylandPlatform(void) {
+  const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
+  if (!pszWayland || !*pszWayland) return false;
+  QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+  return !dir.entryList(QStringList() << "libqwayland*.so", QDir::Files).isEmpty();
+}
+
+// The X connection is opened through the same library the toolkit uses, so
+// that the answer is the one the toolkit would get.
+static bool CanOpenDisplay(const char* pszDisplay) {
+  void* pLib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+  if (!pLib) return true;  // no way to ask: the toolkit decides
+  typedef void* (*PFNCONNECT)(const char*, int*);
+  typedef int (*PFNHASERROR)(void*);
+  typedef void (*PFNDISCONNECT)(void*);
+  auto pfnConnect = (PFNCONNECT)dlsym(pLib, "xcb_connect");
+  auto pfnHasError = (PFNHASERROR)dlsym(pLib, "xcb_connection_has_error");
+  auto pfnDisconnect = (PFNDISCONNECT)dlsym(pLib, "xcb_disconnect");
+  bool fOpen = true;
+  if (pfnConnect && pfnHasError && pfnDisconnect) {
+    void* pConn = pfnConnect(pszDisplay, nullptr);
+    fOpen = pfnHasError(pConn) == 0;
+    pfnDisconnect(pConn);
+  }
+  dlclose(pLib);
+  return fOpen;
+}
+
+BOOL WinQueryDisplay(char* pszWhy, ULONG cbWhy) {
+  const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
+  if (pszPlatform && *pszPlatform && std::strncmp(pszPlatform, "xcb", 3) != 0) return TRUE;
+  if ((!pszPlatform || !*pszPlatform) && HasWaylandPlatform()) return TRUE;
+  const char* pszDisplay = std::getenv("DISPLAY");
+  if (!pszDisplay || !*pszDisplay) {
+    std::snprintf(pszWhy, cbWhy, "DISPLAY is not set");
+    return FALSE;
+  }
+  if (!CanOpenDisplay(pszDisplay)) {
+    std::snprintf(pszWhy, cbWhy, "cannot open display %s", pszDisplay);
+    return FALSE;
+  }
+  return TRUE;
+}
