@@ -2,12 +2,16 @@
 // optional exception reporter and the directory helpers.
 #include <dlfcn.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "../platform/progdir.h"
 #include "tolutil.h"
 
 HEV hev = 0;
@@ -37,10 +41,13 @@ struct TOLOPTION {
 
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
+static BOOL OptionProgramDir(const char*);
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
     {"--version", nullptr, OptionVersion, "print the version and exit"},
+    {"--program-dir", "DIR", OptionProgramDir,
+     "take the scripts, sequences and log from DIR"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
@@ -62,6 +69,17 @@ static BOOL OptionHelp(const char*) {
 static BOOL OptionVersion(const char*) {
   std::printf("%s\n", TOL_INFO);
   iOptionExit = 0;
+  return TRUE;
+}
+
+// The program directory is handed on as the scripts see it, in
+// TOLVANE_PROGRAM_DIR, so that the monitor and its scripts agree on it.
+static BOOL OptionProgramDir(const char* pszDir) {
+  char szReal[PATH_MAX];
+  struct stat st;
+  if (!realpath(pszDir, szReal) || stat(szReal, &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  if (std::strlen(szReal) >= TOL_PATHMAX) return FALSE;
+  setenv("TOLVANE_PROGRAM_DIR", szReal, 1);
   return TRUE;
 }
 
@@ -103,8 +121,27 @@ int TolParseOptions(int argc, char* argv[]) {
   return iOptionExit;
 }
 
+// Without a program directory given, an installed monitor runs the sample
+// kit installed with it, from the user's own copy. Only the instance that
+// holds the guard makes that copy.
+static void TolChooseProgramDir(void) {
+  const char* pszGiven = std::getenv("TOLVANE_PROGRAM_DIR");
+  if (pszGiven && *pszGiven) return;
+  char szKit[TOL_PATHMAX], szCopy[TOL_PATHMAX], szWhy[TOL_PATHMAX + 64];
+  if (!TolInstalledKitDir(szKit, sizeof szKit)) return;
+  if (TolUserKitDir(szKit, szCopy, sizeof szCopy, szWhy, sizeof szWhy)) {
+    setenv("TOLVANE_PROGRAM_DIR", szCopy, 1);
+    return;
+  }
+  // The installed kit itself still lists and shows everything; only what
+  // its runs would write fails.
+  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy, szKit);
+  setenv("TOLVANE_PROGRAM_DIR", szKit, 1);
+}
+
 BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
+  TolChooseProgramDir();
   TolGetOriginalDir();
   TolReadSwitches(argc, argv);
   // The interpreter's one-time set-up must not race between script threads.

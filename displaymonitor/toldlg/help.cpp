@@ -10,6 +10,7 @@
 #include "../../platform/wpobject.h"
 #include "../tolid.h"
 #include "../tolutil.h"
+#include "tolpaths.h"
 
 std::atomic<HWND> hwndHelp{0};
 
@@ -33,15 +34,17 @@ static std::string ExecutableDir(void) {
   return strExe.substr(0, strExe.rfind('/'));
 }
 
-// The manual ships beside the program; a program run from its build tree
-// finds it among its sources.
+// The manual ships beside the program, or in the documentation directory
+// of an installed one; a program run from its build tree finds it among its
+// sources.
 static std::string FindManual(void) {
-  std::string astrDirs[3];
+  std::string astrDirs[4];
   astrDirs[0] = ExecutableDir();
+  if (!astrDirs[0].empty()) astrDirs[1] = astrDirs[0] + "/" TOL_DOC_FROM_BIN;
   char szProgramDir[TOL_PATHMAX];
-  if (GetProgramDir(szProgramDir)) astrDirs[1] = szProgramDir;
+  if (GetProgramDir(szProgramDir)) astrDirs[2] = szProgramDir;
 #ifdef TOL_SOURCE_ROOT
-  astrDirs[2] = TOL_SOURCE_ROOT "/displaymonitor/resources";
+  astrDirs[3] = TOL_SOURCE_ROOT "/displaymonitor/resources";
 #endif
   for (const std::string& strDir : astrDirs) {
     if (strDir.empty()) continue;
