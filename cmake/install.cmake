@@ -90,13 +90,12 @@ set(CPACK_PACKAGE_NAME tolvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tolvane maintainers <maintainers@tolvane.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "display monitor of REXX installer scripts")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "display monitor of REXX installer scripts\n\
-The display monitor is the graphical front end of an installer whose\n\
+set(CPACK_PACKAGE_DESCRIPTION
+    "The display monitor is the graphical front end of an installer whose\n\
 working logic lives in REXX scripts: one window, a notebook whose pages\n\
 start and watch install sequences, list and install applications, show\n\
 the log and the manual, and ask the user what the scripts want to know.\n\
-.\n\
+\n\
 The package holds the monitor, the command-line client tolsend, the\n\
 REXX function package for the standalone interpreter, the object path\n\
 tool WpLocate and a sample installer.")
@@ -112,5 +111,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 include(CPack)
+
+# ---------------------------------------------------------------- tests
+# Install, package and command-line tests. They run the built programs
+# headless; the quick start needs the X display the desktop tests share.
+enable_testing()
+set(TOL_INSTALL_TEST_ENV
+    "TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOLVANE_BINARY_DIR=${CMAKE_BINARY_DIR}")
+foreach(name destdir package command_lines)
+  add_test(NAME install_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${name}.sh)
+  set_tests_properties(install_${name} PROPERTIES LABELS "install" TIMEOUT 300
+    SKIP_RETURN_CODE 77 ENVIRONMENT "${TOL_INSTALL_TEST_ENV}")
+endforeach()
