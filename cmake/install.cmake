@@ -55,6 +55,9 @@ add_custom_command(OUTPUT ${TOL_CHANGELOG_GZ}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(tolvane-docs ALL DEPENDS ${TOL_MAN_OUTPUTS} ${TOL_CHANGELOG_GZ})
 
+# What running needs, and no more: tools/run.sh builds only this.
+add_custom_target(tolvane-run DEPENDS tolvane tolsend WpLocate rxtolvane)
+
 # ---------------------------------------------------------------- install rules
 install(TARGETS tolvane tolsend WpLocate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS rxtolvane LIBRARY DESTINATION ${TOL_REXX_ADDON_DIR})
@@ -124,3 +127,6 @@ foreach(name destdir package command_lines)
   set_tests_properties(install_${name} PROPERTIES LABELS "install" TIMEOUT 300
     SKIP_RETURN_CODE 77 ENVIRONMENT "${TOL_INSTALL_TEST_ENV}")
 endforeach()
+add_test(NAME install_quickstart COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/quickstart.sh)
+set_tests_properties(install_quickstart PROPERTIES LABELS "install;e2e" TIMEOUT 600
+  RESOURCE_LOCK x_display ENVIRONMENT "${TOL_INSTALL_TEST_ENV}")
