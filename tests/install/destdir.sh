@@ -30,5 +30,22 @@ echo "ok: the sample kit is installed whole"
 desktop-file-validate "$work/root/usr/share/applications/tolvane.desktop" || fail "desktop-file-validate"
 echo "ok: the menu entry is valid"
 
+# Bash completion: what each program's completion offers for a word begun.
+completions="$work/root/usr/share/bash-completion/completions"
+complete_word() { # PROGRAM WORD...: the offers for the last word
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(( $# - 1 ))
+           "$(complete -p "$1" | sed "s/.*-F \([^ ]*\).*/\1/")"; echo "${COMPREPLY[*]}"' \
+    complete "$completions/$1" "$@"
+}
+for row in "tolvane --prog|--program-dir" "tolvane --ver|--version" \
+           "tolsend --leg|--legacy" "tolsend !okc|!okcancel" "WpLocate --h|--help" \
+           "WpLocate <WP_D|<WP_DESKTOP>"; do
+  IFS='|' read -r words want <<<"$row"
+  read -r -a aw <<<"$words"
+  got="$(complete_word "${aw[@]}")"
+  [[ "$got" == "$want" ]] || fail "completion of '$words': got '$got', want '$want'"
+done
+echo "ok: bash completion of the three programs"
+
 cp "$src/tests/install/check_installed.sh" "$work/check.sh"
 run_hidden "$work/root" "$work/check.sh"
