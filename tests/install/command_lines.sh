@@ -20,6 +20,8 @@ table=(
   "2|err|*--program-dir needs a value*|tolvane --program-dir"
   "2|err|*bad value for --program-dir*|tolvane --program-dir /nonexistent/folder"
   "2|err|*unknown option --help=1*|tolvane --help=1"
+  "0|out|Tolvane Special v0.67|tolvane --program-dir=$work --version"
+  "0|out|Tolvane Special v0.67|tolvane /N --program-dir $work --version"
   "0|out|usage: WpLocate <object id>*--help*--version*Exit status*|WpLocate --help"
   "0|out|WpLocate 0.67|WpLocate --version"
   "2|err|WpLocate: unknown option --bogus*usage: WpLocate <object id>|WpLocate --bogus"

@@ -19,6 +19,15 @@ run_hidden() { # ROOT SCRIPT
     echo "SKIP: no mount namespace here to hide the source and build trees in"
     exit 77
   fi
+  # A sanitizer build's suppression files are in the source tree: they go
+  # along, copied beside the script.
+  local v file
+  for v in ASAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS UBSAN_OPTIONS; do
+    [[ "${!v:-}" =~ suppressions=([^ :]+) ]] || continue
+    file="${BASH_REMATCH[1]}"
+    cp "$file" "$(dirname "$2")/$v.supp"
+    export "$v=${!v//$file/$(dirname "$2")/$v.supp}"
+  done
   # The build tree first: it may lie inside the source tree.
   "${how[@]}" bash -c '
     set -e
