@@ -33,6 +33,16 @@ endif()
 set(TOL_REXX_ADDON_DIR ${TOL_REXX_LIBDIR}/regina-rexx/${TOL_REGINA_VERSION}
     CACHE STRING "Where the REXX function package is installed (the interpreter's add-on directory)")
 
+# The program icon (resource 1) is built into the monitor as well, for its
+# window; the theme's files below are for menus and launchers.
+set(TOL_ICON_CPP ${CMAKE_BINARY_DIR}/generated/icon1_tolvane.cpp)
+add_custom_command(OUTPUT ${TOL_ICON_CPP}
+  COMMAND ${CMAKE_COMMAND} -DIN=${CMAKE_SOURCE_DIR}/packaging/icons/tolvane-64.png
+          -DOUT=${TOL_ICON_CPP} -DID=1 -P ${CMAKE_SOURCE_DIR}/cmake/embed_bitmap.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/tolvane-64.png ${CMAKE_SOURCE_DIR}/cmake/embed_bitmap.cmake
+  COMMENT "Embedding the program icon")
+target_sources(tolmonitor PRIVATE ${TOL_ICON_CPP})
+
 # ---------------------------------------------------------------- man pages
 # One mdoc source each, installed compressed as Debian wants them.
 set(TOL_MAN_PAGES tolvane tolsend WpLocate)

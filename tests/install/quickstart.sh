@@ -49,6 +49,10 @@ first=$!
 for _ in 1 2 3 4 5 6; do tol_wait_window && break; done
 [[ -n "$tol_wid" ]] || fail "no monitor window after tools/run.sh"
 echo "ok: tools/run.sh opened the monitor"
+# The window carries the program icon, as the menu entry does.
+xprop -id "$tol_wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+  fail "the monitor's window has no 64 x 64 icon"
+echo "ok: the window shows the program icon"
 
 env -i "${session[@]}" bash "$work/block2.sh" >"$work/answer" 2>"$work/second.err" &
 second=$!
