@@ -32,18 +32,18 @@ for f in "$src"/* "$src"/.ci; do
 done
 ln -s "$bin" "$repo/build"
 
-# What a login session gives every shell of the user alike.
+# What logging in gives every shell of the user alike.
 mkdir -p "$work/home" && mkdir -m 700 "$work/xdg-run"
-session=(HOME="$work/home" PATH="/usr/local/bin:/usr/bin:/bin" DISPLAY="$DISPLAY"
+login_env=(HOME="$work/home" PATH="/usr/local/bin:/usr/bin:/bin" DISPLAY="$DISPLAY"
          XDG_RUNTIME_DIR="$work/xdg-run" LANG=C.UTF-8)
-[[ -n "${XAUTHORITY:-}" ]] && session+=(XAUTHORITY="$XAUTHORITY")
+[[ -n "${XAUTHORITY:-}" ]] && login_env+=(XAUTHORITY="$XAUTHORITY")
 # Sanitizer builds need their settings in every shell.
 for v in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS LSAN_OPTIONS; do
-  [[ -n "${!v:-}" ]] && session+=("$v=${!v}")
+  [[ -n "${!v:-}" ]] && login_env+=("$v=${!v}")
 done
 
 cd "$repo"
-setsid env -i "${session[@]}" bash "$work/block1.sh" >"$work/first.log" 2>&1 &
+setsid env -i "${login_env[@]}" bash "$work/block1.sh" >"$work/first.log" 2>&1 &
 first=$!
 # run.sh may still have some building to do.
 for _ in 1 2 3 4 5 6; do tol_wait_window && break; done
@@ -54,7 +54,7 @@ xprop -id "$tol_wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
   fail "the monitor's window has no 64 x 64 icon"
 echo "ok: the window shows the program icon"
 
-env -i "${session[@]}" bash "$work/block2.sh" >"$work/answer" 2>"$work/second.err" &
+env -i "${login_env[@]}" bash "$work/block2.sh" >"$work/answer" 2>"$work/second.err" &
 second=$!
 sleep 2
 tol_wait_window || fail "the window went away"
@@ -63,7 +63,7 @@ wait "$second" || fail "the second shell's command failed: $(cat "$work/second.e
 [[ "$(cat "$work/answer")" == "OK" ]] || fail "the second shell printed '$(cat "$work/answer")'"
 echo "ok: the second shell found the monitor and printed OK"
 
-env -i "${session[@]}" bash -c "build/tolsend '!quit'"
+env -i "${login_env[@]}" bash -c "build/tolsend '!quit'"
 wait "$first" || fail "tools/run.sh ended with $?"
 first=""
 echo "ok: the monitor ended on !quit"
