@@ -85,6 +85,15 @@ stop_monitor
   fail "a second start did not keep the user's copy"
 ok "a second start keeps the user's copy"
 
+# Where no copy can be made, the monitor says so and runs the installed kit.
+touch "$work/not-a-folder"
+XDG_DATA_HOME="$work/not-a-folder/data" start_monitor
+[[ "$(tolsend -w -t 10 '!msgquit')" == "OK" ]] || fail "no round trip on the installed kit"
+stop_monitor
+grep -q "no copy of the sample kit of your own.*using $usr/share/tolvane/kit" "$work/monitor.err" ||
+  fail "no word of the missing copy: $(cat "$work/monitor.err")"
+ok "without a copy of its own the monitor runs the installed kit and says so"
+
 # ---------------------------------------------------------------- --program-dir
 mine="$work/mine"
 mkdir -p "$mine"
