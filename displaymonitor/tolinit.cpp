@@ -2,13 +2,17 @@
 // optional exception reporter and the directory helpers.
 #include <dlfcn.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 #include "tolunattended.h"
+#include "../platform/progdir.h"
 #include "tolutil.h"
 
 HEV hev = 0;
@@ -39,6 +43,7 @@ struct TOLOPTION {
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
 static BOOL OptionLogFile(const char* pszPath);
+static BOOL OptionProgramDir(const char*);
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
@@ -53,6 +58,8 @@ static const TOLOPTION aOptions[] = {
     {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
     {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
     {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
+    {"--program-dir", "DIR", OptionProgramDir,
+     "take the scripts, sequences and log from DIR"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
@@ -80,6 +87,14 @@ static BOOL OptionVersion(const char*) {
 static BOOL OptionLogFile(const char* pszPath) {
   if (!*pszPath) return FALSE;
   TolSetRunLogFile(pszPath);
+// The program directory is handed on as the scripts see it, in
+// TOLVANE_PROGRAM_DIR, so that the monitor and its scripts agree on it.
+static BOOL OptionProgramDir(const char* pszDir) {
+  char szReal[PATH_MAX];
+  struct stat st;
+  if (!realpath(pszDir, szReal) || stat(szReal, &st) != 0 || !S_ISDIR(st.st_mode)) return FALSE;
+  if (std::strlen(szReal) >= TOL_PATHMAX) return FALSE;
+  setenv("TOLVANE_PROGRAM_DIR", szReal, 1);
   return TRUE;
 }
 
@@ -121,8 +136,27 @@ int TolParseOptions(int argc, char* argv[]) {
   return iOptionExit >= 0 ? iOptionExit : TolCheckUnattendedOptions();
 }
 
+// Without a program directory given, an installed monitor runs the sample
+// kit installed with it, from the user's own copy. Only the instance that
+// holds the guard makes that copy.
+static void TolChooseProgramDir(void) {
+  const char* pszGiven = std::getenv("TOLVANE_PROGRAM_DIR");
+  if (pszGiven && *pszGiven) return;
+  char szKit[TOL_PATHMAX], szCopy[TOL_PATHMAX], szWhy[TOL_PATHMAX + 64];
+  if (!TolInstalledKitDir(szKit, sizeof szKit)) return;
+  if (TolUserKitDir(szKit, szCopy, sizeof szCopy, szWhy, sizeof szWhy)) {
+    setenv("TOLVANE_PROGRAM_DIR", szCopy, 1);
+    return;
+  }
+  // The installed kit itself still lists and shows everything; only what
+  // its runs would write fails.
+  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy, szKit);
+  setenv("TOLVANE_PROGRAM_DIR", szKit, 1);
+}
+
 BOOL TolInit(int argc, char* argv[]) {
   if (!TolCheckSem()) return FALSE;
+  TolChooseProgramDir();
   TolGetOriginalDir();
   TolReadSwitches(argc, argv);
   TolOpenRunLog();

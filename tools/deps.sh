@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, from Debian's packages.
+# Installs what is needed from Debian's packages:
+#
+#   tools/deps.sh --run    building and running the monitor (tools/run.sh)
+#   tools/deps.sh          that, and what testing needs (tools/test.sh)
+#   tools/deps.sh --bench  that, and the peers the benchmarks measure against
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev
   regina-rexx libregina3 libregina3-dev
+  # the tour that runs when there is no display, and the display check
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig
+)
+test_packages=(
+  libgtest-dev
   clang libclang-rt-14-dev
+  # the install and package tests
+  dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
 )
-[[ "${1:-}" == "--bench" ]] && packages+=(yad zenity time)
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  --run) ;;
+  --bench) packages+=("${test_packages[@]}" yad zenity time) ;;
+  *) packages+=("${test_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

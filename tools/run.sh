@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Runs the monitor with the sample installer: tools/run.sh
 #
-# Installs what is missing, builds into build/, copies the kit to a fresh
-# run folder (build/run-kit) and starts the monitor on it. With a display,
-# the window opens there. Without one, it runs under Xvfb, plays a short
-# tour through every page (tools/tour.sh) and saves a picture of each page
-# into build/tour/.
+# Installs what running needs (tools/deps.sh --run), builds only the
+# programs into build/ (TOLVANE_BUILD_DIR names another folder), copies the
+# kit to a fresh run folder (build/run-kit) and starts the monitor on it.
+# With a display, the window opens there and the monitor serves the user's
+# own runtime directory, so that tolsend finds it from any other shell.
+# Without one, it runs under Xvfb, plays a short tour through every page
+# (tools/tour.sh) and saves a picture of each page into build/tour/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$root/build"
+build="${TOLVANE_BUILD_DIR:-$root/build}"
 
-"$root/tools/deps.sh"
-"$root/tools/build.sh" "$build"
+"$root/tools/deps.sh" --run
+[[ -f "$build/CMakeCache.txt" ]] || cmake -S "$root" -B "$build" -DTOL_WERROR=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tolvane-run
 
 kit="$build/run-kit"
 rm -rf "$kit"
@@ -25,23 +28,28 @@ export TOLVANE_PROGRAM_DIR="$kit"
 export LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 export PATH="$build:$PATH"
 
-# One monitor per user and runtime directory: without one of the user's own,
-# the run gets a private one, so that it never meets another monitor.
-if [[ -z "${TOLVANE_RUNTIME_DIR:-}" ]]; then
-  export TOLVANE_RUNTIME_DIR="$build/run-runtime"
-  rm -rf "$TOLVANE_RUNTIME_DIR"
-  mkdir -m 700 "$TOLVANE_RUNTIME_DIR"
-fi
-
 has_display() { [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; }
 
 cd "$kit"
 if has_display; then
   echo "The sample installer runs from $kit."
-  echo "To talk to it from another shell: export TOLVANE_RUNTIME_DIR=$TOLVANE_RUNTIME_DIR"
-  exec "$build/tolvane"
+  echo "Talk to it from another shell: $build/tolsend -w '!okcancel Hello' 'Shall we go on?'"
+  rc=0
+  "$build/tolvane" || rc=$?
+  # One monitor per user: a second one ends at once.
+  if [[ $rc -eq 1 ]]; then
+    echo "The monitor did not start: one may run for you already ($build/tolsend '!quit' ends it)." >&2
+  fi
+  exit $rc
 fi
 
+# Without a runtime directory named, the tour keeps to one of its own, so
+# that it never meets another monitor of the user.
+if [[ -z "${TOLVANE_RUNTIME_DIR:-}" ]]; then
+  export TOLVANE_RUNTIME_DIR="$build/run-runtime"
+  rm -rf "$TOLVANE_RUNTIME_DIR"
+  mkdir -m 700 "$TOLVANE_RUNTIME_DIR"
+fi
 tour="$build/tour"
 rm -rf "$tour"
 mkdir -p "$tour"

@@ -2,3 +2,4 @@
 # layer alone (no toolkit, no monitor code).
 add_executable(WpLocate wplocate/wplocate.cpp platform/core/wpobject.cpp)
 target_link_libraries(WpLocate PRIVATE Threads::Threads)
+target_compile_definitions(WpLocate PRIVATE TOL_VERSION_NUMBER="${PROJECT_VERSION}")

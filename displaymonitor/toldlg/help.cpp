@@ -10,6 +10,7 @@
 #include "../../platform/wpobject.h"
 #include "../tolid.h"
 #include "../tolutil.h"
+#include "tolpaths.h"
 
 std::atomic<HWND> hwndHelp{0};
 
@@ -34,12 +35,14 @@ static std::string ExecutableDir(void) {
 }
 
 // The manual ships beside the program (the build puts a copy beside every
-// program it builds), else in the program directory.
+// program it builds), or in the documentation directory of an installed one,
+// else in the program directory.
 static std::string FindManual(void) {
-  std::string astrDirs[2];
+  std::string astrDirs[3];
   astrDirs[0] = ExecutableDir();
+  if (!astrDirs[0].empty()) astrDirs[1] = astrDirs[0] + "/" TOL_DOC_FROM_BIN;
   char szProgramDir[TOL_PATHMAX];
-  if (GetProgramDir(szProgramDir)) astrDirs[1] = szProgramDir;
+  if (GetProgramDir(szProgramDir)) astrDirs[2] = szProgramDir;
   for (const std::string& strDir : astrDirs) {
     if (strDir.empty()) continue;
     std::string strPath = strDir + "/" TOL_MANUAL;

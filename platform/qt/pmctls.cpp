@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -269,6 +270,12 @@ struct Registrar {
 } registrar;
 
 }  // namespace
+
+QPixmap ResourcePixmap(ULONG id) {
+  char szText[16];
+  std::snprintf(szText, sizeof szText, "#%lu", (unsigned long)id);
+  return BitmapOf(szText);
+}
 
 }  // namespace pmint
 

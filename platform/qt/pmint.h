@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -91,6 +92,10 @@ void RunOnGui(const std::function<void()>& fn);
 BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Calls a window's procedure or control class on the GUI thread.
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The picture registered under a resource id, null when there is none
+// (pmctls.cpp). The program icon is registered under its resource id too.
+QPixmap ResourcePixmap(ULONG id);
 
 // Notebook (pmnotebook.cpp)
 QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);

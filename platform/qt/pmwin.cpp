@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -272,12 +273,16 @@ APIRET DosFreeResource(PVOID) { return NO_ERROR; }
 
 // ---------------------------------------------------------------- frame
 
-HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientClass,
-                        const char* pszTitle, ULONG, HMODULE, ULONG, HWND* phwndClient) {
+HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* pszClientClass,
+                        const char* pszTitle, ULONG, HMODULE, ULONG idResources, HWND* phwndClient) {
   HWND hwndResult = 0;
   RunOnGui([&] {
     auto* frame = new FrameWidget;
     frame->setWindowTitle(FromBytes(pszTitle));
+    if (pflCreateFlags && (*pflCreateFlags & FCF_ICON)) {
+      QPixmap pmIcon = ResourcePixmap(idResources);
+      if (!pmIcon.isNull()) frame->setWindowIcon(QIcon(pmIcon));
+    }
     frame->resize(760, 520);
     HWND hwndFrame = NewHwnd(Kind::Frame, frame);
     HWND hwndClient = 0;

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Runs an installed tree as a user would, with nothing else of the project
+# at hand: tolvane --version, the monitor without a program directory (it
+# makes the user's copy of the sample kit and runs a sequence from it), a
+# page answered through tolsend and through the REXX function package of
+# the standalone interpreter, --program-dir, and WpLocate.
+#
+#   check_installed.sh ROOT     ROOT holds usr/bin/tolvane and the rest
+set -euo pipefail
+root="$(realpath "${1:?installed root}")"
+usr="$root/usr"
+work="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+ok() { echo "ok: $*"; }
+wait_for() { # SECONDS COMMAND...
+  local n=$(( $1 * 10 )); shift
+  for (( i = 0; i < n; i++ )); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# A user of the installed programs: they are on PATH, the REXX package is
+# where the interpreter looks for add-ons, nothing names a program directory.
+unset TOLVANE_PROGRAM_DIR TOLVANE_SOURCE_DIR TOLVANE_BINARY_DIR LD_LIBRARY_PATH
+export PATH="$usr/bin:/usr/bin:/bin"
+addon="$(dirname "$(find "$usr/lib" -name librxtolvane.so | head -1)")"
+[[ -f "$addon/librxtolvane.so" ]] || fail "no REXX function package in the tree"
+export REGINA_ADDON_DIR="$addon"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_RUNTIME_DIR="$work/xdg-run" XDG_DESKTOP_DIR="$work/home/Desktop"
+mkdir -p "$HOME" "$XDG_DESKTOP_DIR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=offscreen
+endpoint="$XDG_RUNTIME_DIR/tolvane/pipe/tolvane"
+
+[[ "$(command -v tolvane)" == "$usr/bin/tolvane" ]] || fail "tolvane is not the installed one"
+version="$(tolvane --version)"
+[[ "$version" == "Tolvane Special v"* ]] || fail "tolvane --version printed '$version'"
+ok "tolvane --version: $version"
+
+start_monitor() { # [ARGS...]
+  tolvane "$@" 2>"$work/monitor.err" & pid=$!
+  wait_for 20 test -S "$endpoint" || { cat "$work/monitor.err"; fail "no endpoint after start"; }
+}
+stop_monitor() {
+  tolsend '!quit'
+  wait "$pid" || fail "the monitor ended with $?"
+  pid=""
+}
+
+# ---------------------------------------------------------------- the user's kit
+copy="$XDG_DATA_HOME/tolvane/kit"
+start_monitor
+[[ -f "$copy/tolbatch.cmd" && -f "$copy/Sample Viewer.seq" ]] || fail "no copy of the sample kit in $copy"
+ok "first start made the user's copy of the sample kit"
+touch "$copy/.writable" || fail "the copy is not writable"
+
+tolsend '!message Installed' 'Closed by the script.'
+[[ "$(tolsend -w -t 10 '!msgquit')" == "OK" ]] || fail "message page round trip through tolsend"
+ok "a page answered through tolsend"
+
+cat > "$work/ask.rexx" <<'REXX'
+call RxFuncAdd 'TolLoadFuncs', 'rxtolvane', 'TolLoadFuncs'
+call TolLoadFuncs
+call TolSend '!okcancel Installed'||'0a'x||'Go on?'
+call TolSend '!msgquit'
+say TolWait(10)
+REXX
+[[ "$(regina "$work/ask.rexx")" == "OK" ]] || fail "page round trip through the REXX package"
+ok "a page answered through the REXX function package"
+
+# A sequence of the sample kit, started from a terminal, writes into the copy.
+(cd "$copy" && regina ./tolbatch.cmd START "Sample Viewer.seq" >/dev/null)
+wait_for 30 test -f "$copy/installed/viewer/installed.txt" || fail "the sample sequence did not install"
+wait_for 10 test ! -e "$copy/context.dat" || fail "the sequence did not finish"
+ok "a sample sequence ran in the user's copy"
+stop_monitor
+
+# A second start keeps the copy as it is.
+echo "kept" > "$copy/marker.txt"
+start_monitor
+stop_monitor
+[[ "$(cat "$copy/marker.txt")" == "kept" && -f "$copy/installed/viewer/installed.txt" ]] ||
+  fail "a second start did not keep the user's copy"
+ok "a second start keeps the user's copy"
+
+# Where no copy can be made, the monitor says so and runs the installed kit.
+touch "$work/not-a-folder"
+XDG_DATA_HOME="$work/not-a-folder/data" start_monitor
+[[ "$(tolsend -w -t 10 '!msgquit')" == "OK" ]] || fail "no round trip on the installed kit"
+stop_monitor
+grep -q "no copy of the sample kit of your own.*using $usr/share/tolvane/kit" "$work/monitor.err" ||
+  fail "no word of the missing copy: $(cat "$work/monitor.err")"
+ok "without a copy of its own the monitor runs the installed kit and says so"
+
+# ---------------------------------------------------------------- --program-dir
+mine="$work/mine"
+mkdir -p "$mine"
+# Started at start-up by the Application page; proves where scripts come from.
+cat > "$mine/ApplicationEd.cmd" <<'REXX'
+parse arg sAction
+if sAction = 'INIT' then
+  call lineout value('TOLVANE_PROGRAM_DIR', , 'ENVIRONMENT')'/started.txt', 'INIT from here'
+return 0
+REXX
+start_monitor --program-dir "$mine"
+wait_for 10 test -f "$mine/started.txt" || fail "--program-dir: the monitor did not run its scripts"
+stop_monitor
+ok "--program-dir runs the scripts of the directory given"
+
+set +e
+tolvane --program-dir "$work/none" 2>"$work/err"; rc=$?
+set -e
+[[ $rc -eq 2 && "$(cat "$work/err")" == *"--program-dir"* ]] || fail "--program-dir of a missing folder: rc=$rc"
+ok "--program-dir of a missing folder is a usage error"
+
+# ---------------------------------------------------------------- WpLocate
+[[ "$(WpLocate '<WP_DESKTOP>')" == "$XDG_DESKTOP_DIR" ]] || fail "WpLocate <WP_DESKTOP>"
+ok "WpLocate finds the desktop"
+
+# ---------------------------------------------------------------- the manual
+[[ -f "$usr/share/doc/tolvane/tolvane.html" ]] || fail "no manual in the doc directory"
+for page in tolvane tolsend WpLocate; do
+  out="$(MANWIDTH=80 man -l "$usr/share/man/man1/$page.1.gz" 2>&1)" || fail "man -l $page"
+  [[ "$out" == *"NAME"*"$page"*"SYNOPSIS"*"EXIT STATUS"* ]] || fail "man page of $page: $out"
+done
+ok "the manual pages render"
