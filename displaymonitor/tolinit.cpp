@@ -87,6 +87,9 @@ static BOOL OptionVersion(const char*) {
 static BOOL OptionLogFile(const char* pszPath) {
   if (!*pszPath) return FALSE;
   TolSetRunLogFile(pszPath);
+  return TRUE;
+}
+
 // The program directory is handed on as the scripts see it, in
 // TOLVANE_PROGRAM_DIR, so that the monitor and its scripts agree on it.
 static BOOL OptionProgramDir(const char* pszDir) {
