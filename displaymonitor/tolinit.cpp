@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "../platform/frontend.h"
 #include "tolutil.h"
 
 HEV hev = 0;
@@ -37,10 +38,12 @@ struct TOLOPTION {
 
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
+static BOOL OptionFrontend(const char* pszValue) { return TolSelectFrontEnd(pszValue); }
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
     {"--version", nullptr, OptionVersion, "print the version and exit"},
+    {"--frontend", "qt|terminal", OptionFrontend, "show the monitor in a window or in this terminal"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
