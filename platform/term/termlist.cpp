@@ -51,7 +51,8 @@ void Select(Wnd* pwnd, LONG i, bool fSelect) {
   ListItem& it = pwnd->items[(size_t)i];
   if (it.fSel == fSelect) return;
   it.fSel = fSelect;
-  if (fSelect) pwnd->iCursor = i;
+  // Only a single selection takes the cursor along.
+  if (fSelect && !IsMulti(pwnd)) pwnd->iCursor = i;
   NotifySelect(pwnd);
 }
 

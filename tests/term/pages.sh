@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Every kind of page in the terminal front end, answered from the keyboard:
+# the monitor runs in tmux without a display, requests go through the
+# command-line client, keys go in with send-keys, and each case checks what
+# the screen shows and the exact answer the client receives.
+set -euo pipefail
+src="${TOLVANE_SOURCE_DIR:?}"
+bin="${TOLVANE_BINARY_DIR:?}"
+source "$src/tests/support/tmux.sh"
+cp "$src/kit/evar.cmd" "$TOLVANE_PROGRAM_DIR/"
+mkdir -p "$tmp/files/sub"
+
+start_monitor 80 24
+
+# One row a case: name | request fields (separated by "^") | text the page
+# shows | keys (tmux names, separated by spaces; "type:" types the rest of
+# the word with "_" as a space) | the answer.
+cases=(
+  "query: typed text, Enter|!query Name^old^Your name?^Text|Your name?|BTab C-u type:Ada_Lovelace Enter|Ada Lovelace"
+  "query: the offered text kept|!query Name^old^Your name?^Text|old|Enter|old"
+  "query: OK by its mnemonic, empty|!query Empty^^Nothing?^T|Nothing?|M-k|"
+  "choice: space and arrows|!choice Setup type^How shall it be installed?^Typical^Custom^Typical^Minimal|( ) Minimal|BTab Space Up Up Enter|Custom"
+  "choice: the default unchanged|!choice Setup type^How shall it be installed?^Typical^Custom^Typical^Minimal|(*) Typical|Enter|Typical"
+  "message: Enter|!message Note^The disk is ready.|The disk is ready.|Enter|OK"
+  "okcancel: Cancel by its mnemonic|!okcancel Question^Proceed?|Proceed?|M-c|Cancel"
+  "okcancel: Esc leaves the question, Enter answers|!okcancel Question^Proceed?|< Cancel >|Escape Enter|OK"
+  "checklist: None, then tick the last|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[ ] pear|M-n Tab End Space M-k|cherry"
+  "checklist: the ticks as sent|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] cherry|Enter|apple;cherry"
+  "checklist: untick with Space|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] apple|Tab Tab Tab Space M-k|cherry"
+  "checklist: Enter in the list is no OK|!checklist Fruit^I^P^apple|[X] apple|Tab Tab Tab Enter Space M-k|"
+  "radiolist: the arrow moves the choice|!radiolist Colour^Choose one.^Palette^red^green^blue|green|Tab Down M-k|green"
+  "twopanel: Enter toggles, headings stay|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[X] core|Tab Tab Home Down Enter M-k|;Base#!core#!docs"
+  "twopanel: Cancel|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[ ] docs|M-c|"
+  "editpath: Discard|!editpath Search path^/a;;/b;/c;^Edit the directories.|/c|BTab BTab Space|/a;;/b;/c;"
+)
+
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name request shows keyseq expected <<<"$row"
+  IFS='^' read -r -a fields <<<"$request"
+  n=$((n + 1))
+  ask "case$n" "${fields[@]}"
+  if ! wait_screen "$shows" 10; then
+    check "$name: the page shows [$shows]" "shown" "not shown"
+    keys Escape
+    continue
+  fi
+  for k in $keyseq; do
+    if [[ "$k" == type:* ]]; then
+      t="${k#type:}"
+      type_text "${t//_/ }"
+    else
+      keys "$k"
+    fi
+  done
+  got="$(answer "case$n")"
+  check "$name" "$expected" "${got//$'\n'/\\n}"
+  # The page has gone and the notebook is back where it was.
+  wait_gone "$shows" 5 || true
+done
+
+"$tolsend" '!quit'
+for _ in $(seq 50); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
+check "!quit ends the monitor with 0" "0" "$(cat "$tmp/exit" 2>/dev/null)"
+finish
