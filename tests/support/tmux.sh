@@ -30,10 +30,42 @@ start_monitor() {
   local cols="$1" rows="$2"
   shift 2
   printf '%q ' "$bin/tolvane" "$@" >"$tmp/cmd"
+  rm -f "$tmp/exit" "$tmp/pid"
+  # The terminal's modes before and after the run, for the checks that the
+  # monitor gives the terminal back as it found it.
+  cat >"$tmp/pane.sh" <<PANE
+cd "$TOLVANE_PROGRAM_DIR"
+stty -a >"$tmp/stty.before"
+( echo \$BASHPID >"$tmp/pid"; exec $(cat "$tmp/cmd") 2>"$tmp/stderr" )
+echo \$? >"$tmp/exit.part"
+stty -a >"$tmp/stty.after"
+mv "$tmp/exit.part" "$tmp/exit"
+echo "monitor ended"
+sleep 600
+PANE
   tmx -f /dev/null new-session -d -x "$cols" -y "$rows" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LANG=C.UTF-8 \
-     bash -c 'cd \"$TOLVANE_PROGRAM_DIR\"; $(cat "$tmp/cmd") 2>\"$tmp/stderr\"; echo \$? >\"$tmp/exit\"; sleep 600'"
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
   wait_screen "F6 next page" || fail_now "the monitor did not come up"
+}
+
+monitor_pid() { cat "$tmp/pid"; }
+
+# wait_exit [SECONDS]: until the monitor has ended; prints its exit code.
+wait_exit() {
+  local n=$(( ${1:-10} * 10 ))
+  for _ in $(seq "$n"); do
+    [[ -f "$tmp/exit" ]] && { cat "$tmp/exit"; return 0; }
+    sleep 0.1
+  done
+  echo "still running"
+}
+
+# The terminal as it was before the monitor: the same modes, the normal
+# screen, the shell's text in sight.
+check_restored() {  # check_restored NAME
+  check "$1: terminal modes restored" "$(cat "$tmp/stty.before")" "$(cat "$tmp/stty.after" 2>/dev/null)"
+  check "$1: normal screen again" "0" "$(tmx display -p '#{alternate_on}')"
+  check_screen "$1: the shell's text in sight" "monitor ended"
 }
 
 screen() { tmx capture-pane -p; }
