@@ -79,32 +79,26 @@ bool IsFocusable(Wnd* pwnd) {
   }
 }
 
+// Until a control is given the focus, by the page or by Tab, the tabs have
+// it: keys that act on a control act on none.
 Wnd* FocusedControl(Wnd* pwndDlg) {
   if (!pwndDlg) return nullptr;
   Wnd* p = FromHwnd(pwndDlg->hwndFocus);
   if (IsFocusable(p) && p->hwndParent == pwndDlg->hwnd) return p;
-  // Without a wish of its own, the first control that takes the focus.
-  for (HWND h : pwndDlg->order)
-    if (Wnd* pc = FromHwnd(h); IsFocusable(pc)) {
-      pwndDlg->hwndFocus = h;
-      return pc;
-    }
   return nullptr;
 }
 
 void FocusNext(Wnd* pwndDlg, int iStep) {
-  size_t n = pwndDlg->order.size();
+  long n = (long)pwndDlg->order.size();
   if (n == 0) return;
   Wnd* pNow = FocusedControl(pwndDlg);
-  size_t i = 0;
-  for (; i < n && pNow; i++)
-    if (pwndDlg->order[i] == pNow->hwnd) break;
-  for (size_t k = 1; k <= n; k++) {
-    size_t j = (i + n + (size_t)((long)k * iStep % (long)n + (long)n)) % n;
-    Wnd* p = FromHwnd(pwndDlg->order[j]);
-    // Of a group of radio buttons, Tab stops at the one that is checked.
-    if (IsFocusable(p) && (p->ctl != Ctl::Radio || p->fChecked || !pNow || pNow->ctl != Ctl::Radio ||
-                           true)) {
+  long i = iStep > 0 ? -1 : n;  // from the tabs, Tab goes to the first control
+  for (long k = 0; k < n && pNow; k++)
+    if (pwndDlg->order[(size_t)k] == pNow->hwnd) i = k;
+  for (long k = 1; k <= n; k++) {
+    long j = ((i + k * iStep) % n + n) % n;
+    Wnd* p = FromHwnd(pwndDlg->order[(size_t)j]);
+    if (IsFocusable(p)) {
       pwndDlg->hwndFocus = p->hwnd;
       Invalidate();
       return;

@@ -12,6 +12,8 @@ mkdir -p "$tmp/files/sub"
 
 start_monitor 80 24
 
+# A page that gives no control the focus leaves it on the tabs: the first
+# Tab goes to the page's first control.
 # One row a case: name | request fields (separated by "^") | text the page
 # shows | keys (tmux names, separated by spaces; "type:" types the rest of
 # the word with "_" as a space) | the answer.
@@ -26,10 +28,10 @@ cases=(
   "okcancel: Esc leaves the question, Enter answers|!okcancel Question^Proceed?|< Cancel >|Escape Enter|OK"
   "checklist: None, then tick the last|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[ ] pear|M-n Tab End Space M-k|cherry"
   "checklist: the ticks as sent|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] cherry|Enter|apple;cherry"
-  "checklist: untick with Space|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] apple|Tab Tab Tab Space M-k|cherry"
-  "checklist: Enter in the list is no OK|!checklist Fruit^I^P^apple|[X] apple|Tab Tab Tab Enter Space M-k|"
-  "radiolist: the arrow moves the choice|!radiolist Colour^Choose one.^Palette^red^green^blue|green|Tab Down M-k|green"
-  "twopanel: Enter toggles, headings stay|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[X] core|Tab Tab Home Down Enter M-k|;Base#!core#!docs"
+  "checklist: untick with Space|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] apple|Tab Tab Tab Tab Space M-k|cherry"
+  "checklist: Enter in the list is no OK|!checklist Fruit^I^P^apple|[X] apple|Tab Tab Tab Tab Enter Space M-k|"
+  "radiolist: the arrow moves the choice|!radiolist Colour^Choose one.^Palette^red^green^blue|green|Tab Tab Down M-k|green"
+  "twopanel: Enter toggles, headings stay|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[X] core|Tab Tab Tab Home Down Enter M-k|;Base#!core#!docs"
   "twopanel: Cancel|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[ ] docs|M-c|"
   "editpath: Discard|!editpath Search path^/a;;/b;/c;^Edit the directories.|/c|BTab BTab Space|/a;;/b;/c;"
 )
