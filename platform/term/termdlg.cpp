@@ -291,6 +291,10 @@ void RunFileDialog(FILEDLG* pfild) {
       else if ((key == TERM_FKEY + KEY_BACKSPACE || key == 127 || key == 8) && i > 0) u.erase(--i, 1);
       else if (key == TERM_FKEY + KEY_DC && i < u.size()) u.erase(i, 1);
       else if (key == TERM_FKEY + KEY_DOWN) iFocus = 1;
+      else if (key == 21) {  // Ctrl+U empties the field
+        u.clear();
+        i = 0;
+      }
       else if (key >= 0x20 && key < 0x110000 && key != 0x7F && u.size() < TOL_FILEDLG_MAXPATH - 1)
         u.insert(i++, 1, (char32_t)key);
       return;

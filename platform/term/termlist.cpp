@@ -158,7 +158,6 @@ bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       else if (n == LIT_SORTDESCENDING) at = SortedIndex(pwnd, str, false);
       else at = std::clamp<LONG>(n, 0, Count(pwnd));
       pwnd->items.insert(pwnd->items.begin() + at, ListItem{str, 0, false});
-      if (at <= pwnd->iCursor && Count(pwnd) > 1) pwnd->iCursor++;
       *pmr = MRFROMLONG(at);
       return true;
     }
