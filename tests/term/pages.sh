@@ -61,6 +61,44 @@ for row in "${cases[@]}"; do
   wait_gone "$shows" 5 || true
 done
 
+# ---------------------------------------------------------------- file dialogs
+mkdir -p "$tmp/home/inst" "$tmp/files/sub"
+echo a >"$tmp/files/sub/first.txt"
+# The directory picker opens where the entry points (evar.cmd turns "~"
+# into the home directory); accepting it fills the entry.
+ask d1 '!query Directory' '~/inst' 'Where to?' 'D'
+wait_screen "Where to?" || true
+keys M-b
+check_screen "directory picker: opened" "Directory: "
+check_screen "directory picker: in the entry's directory" "$tmp/home/inst"
+keys Enter M-k
+check "directory picker: the directory answered" "$tmp/home/inst" "$(answer d1)"
+
+# Browsing for a file: the list walks into a directory, Tab completes a name.
+ask f1 '!query File' '' 'Which file?' ''
+wait_screen "Which file?" || true
+keys M-b
+check_screen "file dialog: opened" "File: "
+keys C-u
+type_text "$tmp/files/s"
+keys Tab
+check_screen "file dialog: Tab completes the directory" "$tmp/files/sub/"
+type_text "fi"
+keys Tab Enter M-k
+check "file dialog: the completed file answered" "$tmp/files/sub/first.txt" "$(answer f1)"
+
+ask f2 '!query File' '' 'Which file?' ''
+wait_screen "Which file?" || true
+keys M-b Escape M-k
+check "file dialog: Esc cancels, the entry stays empty" "" "$(answer f2)"
+
+# ---------------------------------------------------------------- List page
+"$tolsend" '!listpanel Settings list' 'Pick one.' 'none.cmd' 'none.cmd' 'Change' 'No' 'first' 'second'
+check_screen "list page: its items" "second"
+check_screen "list page: its second button" "< Change >"
+keys M-c
+check "list page: Close takes it away" "gone" "$(wait_gone "< Change >" 5 && echo gone || echo shown)"
+
 "$tolsend" '!quit'
 for _ in $(seq 50); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
 check "!quit ends the monitor with 0" "0" "$(cat "$tmp/exit" 2>/dev/null)"
