@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Runs the monitor with the sample installer: tools/run.sh
+# Runs the monitor with the sample installer: tools/run.sh [--terminal]
 #
 # Installs what is missing, builds into build/, copies the kit to a fresh
 # run folder (build/run-kit) and starts the monitor on it. With a display,
 # the window opens there. Without one, it runs under Xvfb, plays a short
 # tour through every page (tools/tour.sh) and saves a picture of each page
-# into build/tour/.
+# into build/tour/. With --terminal, the monitor runs in the terminal this
+# is started from, display or not.
 set -euo pipefail
+terminal=""
+[[ "${1:-}" == "--terminal" ]] && terminal=1
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build"
 
@@ -33,6 +36,10 @@ fi
 has_display() { [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; }
 
 cd "$kit"
+if [[ -n "$terminal" ]]; then
+  echo "The sample installer runs from $kit; F6 turns the pages, F10 ends the monitor."
+  exec "$build/tolvane" --frontend terminal
+fi
 if has_display; then
   echo "The sample installer runs from $kit."
   echo "To talk to it from another shell: export TOLVANE_RUNTIME_DIR=$TOLVANE_RUNTIME_DIR"

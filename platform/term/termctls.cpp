@@ -170,8 +170,8 @@ void DrawButton(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) 
   int attr = pwnd->fEnabled ? 0 : DimAttr();
   if (fFocus) attr |= ReverseAttr();
   if (IsPrimary(pwnd->flStyle, BS_PUSHBUTTON)) {
-    // A picture has no cells: its button shows its name.
-    std::string str = (pwnd->flStyle & BS_BITMAP) ? std::string("Open") : pwnd->strText;
+    // A picture has no cells: its button says what it is.
+    std::string str = (pwnd->flStyle & BS_BITMAP) ? std::string("Picture") : pwnd->strText;
     std::u32string u = Label(str);
     int w = TextWidth(u) + 4;
     int c = col + std::max(0, (cCols - w) / 2);

@@ -3,6 +3,9 @@
 // thread waits). The file dialog is a path field with completion and a list
 // of the directory's entries.
 #include <dirent.h>
+#include <fnmatch.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -113,7 +116,7 @@ bool IsDir(const std::string& strPath) {
   return !strPath.empty() && stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly) {
+std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly, const std::string& strFilter = "") {
   std::vector<Entry> v;
   if (DIR* pd = opendir(strDir.empty() ? "/" : strDir.c_str())) {
     while (dirent* pe = readdir(pd)) {
@@ -121,6 +124,7 @@ std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly) {
       if (strName == "." || strName == "..") continue;
       bool fDir = IsDir(strDir + "/" + strName);
       if (fDirsOnly && !fDir) continue;
+      if (!fDir && !strFilter.empty() && fnmatch(strFilter.c_str(), strName.c_str(), 0) != 0) continue;
       v.push_back({strName, fDir});
     }
     closedir(pd);
@@ -201,18 +205,27 @@ void RunFileDialog(FILEDLG* pfild) {
   if ((strStart.empty() || strStart[0] != '/') && pfild->pszIDrive && *pfild->pszIDrive && !fDirMode)
     strStart = JoinPath(pfild->pszIDrive, strStart);
   if (strStart.empty()) strStart = fDirMode ? "/" : "./";
+  std::string strDir = IsDir(strStart) ? strStart : DirPart(strStart);
+  // The directory is shown by its full name.
+  char szReal[PATH_MAX];
+  if (realpath(strDir.c_str(), szReal)) strDir = szReal;
+  // A name with wildcards is a filter of the files listed, not a name.
+  std::string strName = IsDir(strStart) ? "" : NamePart(strStart), strFilter;
+  if (strName.find_first_of("*?[") != std::string::npos) {
+    strFilter = strName;
+    strName.clear();
+  }
   PathField field;
-  field.Set(strStart);
-  std::string strDir = fDirMode ? (IsDir(strStart) ? strStart : DirPart(strStart))
-                                : (IsDir(strStart) ? strStart : DirPart(strStart));
-  std::vector<Entry> entries = ListDir(strDir, fDirMode);
+  field.Set(fDirMode ? JoinPath(strDir, "") : JoinPath(strDir, strName));
+  if (fDirMode && (field.strSet.empty() || field.strSet.back() != '/')) field.Set(field.strSet + "/");
+  std::vector<Entry> entries = ListDir(strDir, fDirMode, strFilter);
   LONG iCursor = 0, iTop = 0;
   int iFocus = 0;  // 0 the path, 1 the list, 2 OK, 3 Cancel
   std::string strError;
   bool fOk = false;
   auto enterDir = [&](const std::string& strNewDir) {
     strDir = strNewDir;
-    entries = ListDir(strDir, fDirMode);
+    entries = ListDir(strDir, fDirMode, strFilter);
     iCursor = iTop = 0;
     field.Set(fDirMode ? JoinPath(strDir, "") : JoinPath(strDir, NamePart(field.Bytes())));
   };

@@ -73,6 +73,10 @@ bool OpenScreen(void) {
   nodelay(stdscr, TRUE);
   set_escdelay(25);
   leaveok(stdscr, FALSE);
+  // Inserting and deleting characters to shift a line miscounts wide and
+  // ambiguous-width characters in some terminals; lines are rewritten.
+  idcok(stdscr, FALSE);
+  idlok(stdscr, FALSE);
   mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED, nullptr);
   if (has_colors()) {
     start_color();
