@@ -124,6 +124,19 @@ check() {  # check NAME EXPECTED ACTUAL
   fi
 }
 
+# check_soon NAME EXPECTED COMMAND...: as check, with the command's output
+# given five seconds to become what is expected (a redraw may be pending).
+check_soon() {
+  local name="$1" expected="$2" got=""
+  shift 2
+  for _ in $(seq 50); do
+    got="$("$@")"
+    [[ "$got" == "$expected" ]] && break
+    sleep 0.1
+  done
+  check "$name" "$expected" "$got"
+}
+
 check_screen() {  # check_screen NAME TEXT: the screen shows TEXT
   if wait_screen "$2" 5; then
     echo "ok   $1"

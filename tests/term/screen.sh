@@ -32,15 +32,17 @@ check_screen "log: End shows the newest again" "sent line 10"
 check_screen "log: at the end, a new line comes into sight" "sent line 11"
 
 # ---------------------------------------------------------------- resizing
-last_row() { screen | tail -1; }
+last_row_width() { screen | tail -1 | awk '{ print length($0) }'; }
+rows() { screen | wc -l; }
 tmx resize-window -x 120 -y 40
 check_screen "resize to 120x40: the status line at the new bottom" "F10 quit"
-check "resize to 120x40: 40 rows" "40" "$(screen | wc -l)"
-check "resize to 120x40: the keys at the right end" "120" "$(last_row | awk '{ print length($0) }')"
+check_soon "resize to 120x40: 40 rows" "40" rows
+check_soon "resize to 120x40: the keys at the right end" "120" last_row_width
 check_screen "resize to 120x40: the log view grows" "sent line 11"
 tmx resize-window -x 80 -y 24
 check_screen "back to 80x24: the newest line" "sent line 11"
-check "back to 80x24: 24 rows" "24" "$(screen | wc -l)"
+check_soon "back to 80x24: 24 rows" "24" rows
+check_soon "back to 80x24: the keys at the right end" "80" last_row_width
 
 # Smaller than a page: the page scrolls to where the focus is.
 ask small '!checklist Small' 'Tick.' 'Prompt' 'first' 'second' 'third'
