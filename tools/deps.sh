@@ -6,7 +6,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev
-  libncurses-dev tmux
+  libncurses-dev tmux less
   regina-rexx libregina3 libregina3-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig

@@ -183,6 +183,11 @@ struct Modal {
 void RunModal(Modal* pm);
 Modal* TopModal(void);
 
+// A file shown as text in a pager (termpager.cpp), outside the namespace.
+}  // namespace tterm
+BOOL TermShowFile(const char* pszPath);
+namespace tterm {
+
 // Owner drawing into the cells of a list item (termlist.cpp).
 struct PaintTarget {
   int row = 0, col = 0, cCols = 0;  // the item's cells

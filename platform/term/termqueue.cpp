@@ -17,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../wpobject.h"
 #include "termint.h"
 
 namespace tterm {
@@ -191,6 +192,7 @@ HAB TermWinInitialize(ULONG) {
   for (int iSig : {SIGTERM, SIGINT, SIGHUP}) sigaction(iSig, &sa, nullptr);
   idGui = std::this_thread::get_id();
   fInitialized = true;
+  pfnTolShowFile = TermShowFile;
   Invalidate();
   return (HAB)1;
 }

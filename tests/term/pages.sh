@@ -99,6 +99,15 @@ check_screen "list page: its second button" "< Change >"
 keys M-c
 check "list page: Close takes it away" "gone" "$(wait_gone "< Change >" 5 && echo gone || echo shown)"
 
+# ---------------------------------------------------------------- Help
+# Without a display the manual opens as text in a pager, in the terminal.
+for _ in 1 2 3 4 5 6; do screen | tail -1 | grep -q '^Help ' && break; keys F6; done
+keys M-o
+check_screen "help: the manual as text" "Command reference"
+check "help: the notebook gives the screen to the pager" "no" "$(screen | grep -q 'F10 quit' && echo yes || echo no)"
+keys q
+check_screen "help: back to the notebook after the pager" "F10 quit"
+
 "$tolsend" '!quit'
 for _ in $(seq 50); do [[ -f "$tmp/exit" ]] && break; sleep 0.1; done
 check "!quit ends the monitor with 0" "0" "$(cat "$tmp/exit" 2>/dev/null)"
