@@ -113,6 +113,7 @@ char32_t MnemonicOf(const std::string& str);
 bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);
 HWND TopPageDialog(void);
 void TurnPage(int iStep);
+void ClickTab(int col);
 bool TabMnemonic(char32_t ch);
 void DrawNotebook(int cRows, int cCols);
 

@@ -24,6 +24,12 @@ LONG cxArea = 0, cyArea = 0;  // the page area in dialog units
 
 const char szKeysHint[] = "F6 next page  F10 quit";
 
+struct TabSpan {
+  int colStart, colEnd;
+  size_t iPage;
+};
+std::vector<TabSpan> aTabSpans;  // where the tabs were drawn last
+
 int IndexOf(ULONG id) {
   for (size_t i = 0; i < pages.size(); i++)
     if (pages[i].id == id) return (int)i;
@@ -180,6 +186,11 @@ void TurnPage(int iStep) {
   ShowIndex(((iTop + iStep) % n + n) % n);
 }
 
+void ClickTab(int col) {
+  for (const TabSpan& t : aTabSpans)
+    if (col >= t.colStart && col < t.colEnd && t.iPage < pages.size()) ShowIndex((int)t.iPage);
+}
+
 bool TabMnemonic(char32_t ch) {
   for (size_t i = 0; i < pages.size(); i++)
     if (MnemonicOf(pages[i].strTab) == ch) {
@@ -201,10 +212,13 @@ static void DrawTabs(int cCols) {
   };
   while (iFirst + 1 < pages.size() && (int)iFirst < iTop && !fits(iFirst)) iFirst++;
   int col = 0;
+  aTabSpans.clear();
   if (iFirst > 0) col = PutText(0, col, cCols, std::u32string(U"<"), 0);
   for (size_t k = iFirst; k < pages.size() && col < cCols; k++) {
     int attr = (int)k == iTop ? ReverseAttr() | BoldAttr() : 0;
+    int colStart = col;
     col = PutText(0, col, cCols, U" " + TabLabel(pages[k].strTab) + U" ", attr);
+    aTabSpans.push_back(TabSpan{colStart, col, k});
     col = PutText(0, col, cCols, std::u32string(U"|"), 0);
   }
 }

@@ -57,7 +57,7 @@ void ClickAt(int row, int col) {
   int cRows, cCols;
   ScreenSize(&cRows, &cCols);
   if (row == 0) {
-    TurnPage(0);
+    ClickTab(col);
     return;
   }
   Wnd* pd = FromHwnd(TopPageDialog());

@@ -77,7 +77,22 @@ keys() {
   done
   sleep 0.3
 }
+# locate TEXT: the cell (column and row, from 0) where TEXT starts on the
+# screen (characters of one cell each before it).
+locate() {
+  screen | awk -v t="$1" 'index($0, t) { print index($0, t) - 1, NR - 1; exit }'
+}
 type_text() { tmx send-keys -l "$1"; sleep 0.3; }
+# click COL ROW: the left button pressed and released at a cell (from 0), as
+# a terminal reports it (X10 encoding).
+click() {
+  local x y
+  x="$(printf '\\x%x' $((33 + $1)))"
+  y="$(printf '\\x%x' $((33 + $2)))"
+  tmx send-keys -l "$(printf "\e[M $x$y")"
+  tmx send-keys -l "$(printf "\e[M#$x$y")"
+  sleep 0.3
+}
 
 # wait_screen TEXT [SECONDS]: until the screen shows TEXT.
 wait_screen() {

@@ -99,6 +99,16 @@ check_screen "list page: its second button" "< Change >"
 keys M-c
 check "list page: Close takes it away" "gone" "$(wait_gone "< Change >" 5 && echo gone || echo shown)"
 
+# ---------------------------------------------------------------- the mouse
+ask m1 '!okcancel Question' 'Proceed?'
+wait_screen "Proceed?" || true
+read -r col row <<<"$(locate "< Cancel >")"
+click $((col + 3)) "$row"
+check "mouse: a click on Cancel" "Cancel" "$(answer m1)"
+read -r col row <<<"$(locate " Log ")"
+click $((col + 2)) "$row"
+check_soon "mouse: a click on a tab turns to its page" "Log" bash -c "tmux -S '$sock' capture-pane -p | tail -1 | awk '{ print \$1 }'"
+
 # ---------------------------------------------------------------- Help
 # Without a display the manual opens as text in a pager, in the terminal.
 for _ in 1 2 3 4 5 6; do screen | tail -1 | grep -q '^Help ' && break; keys F6; done
