@@ -9,5 +9,3 @@
 // else the terminal when standard input and output are one, else fails with
 // a one-line error on standard error.
 BOOL TolSelectFrontEnd(const char* pszName);
-// TRUE once the terminal front end is the one in use.
-BOOL TolIsTerminalFrontEnd(void);

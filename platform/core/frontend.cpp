@@ -41,8 +41,6 @@ BOOL TolSelectFrontEnd(const char* pszName) {
   return TRUE;
 }
 
-BOOL TolIsTerminalFrontEnd(void) { return feChosen == FrontEnd::Terminal; }
-
 // The one call that may decide: the first WinInitialize.
 HAB WinInitialize(ULONG flOptions) {
   if (feChosen == FrontEnd::Unchosen) feChosen = DetectFrontEnd();

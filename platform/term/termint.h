@@ -166,10 +166,10 @@ int ReadKey(void);  // -1 when none waits
 // ---------------------------------------------------------------- queue (termqueue.cpp)
 void RunOnGui(const std::function<void()>& fn);
 BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Waits for input, a post, a blocking send or a signal; serves what came.
-// fTakePosts false: a modal loop, which leaves the queue alone.
+// Waits for input, a post, a blocking send or a signal, at most msTimeout
+// milliseconds (-1: no limit); serves keys, sends and the screen, never the
+// queue, so modal loops use it too.
 void ServeOnce(int msTimeout);
-bool PostsWaiting(void);
 bool QuitRequested(void);
 
 // ---------------------------------------------------------------- keys and modal dialogs
@@ -193,10 +193,7 @@ namespace tterm {
 struct PaintTarget {
   int row = 0, col = 0, cCols = 0;  // the item's cells
   LONG xOrigin = 0;                 // presentation-space x of the item's left cell
-  bool fInverted = false;
   int attrBase = 0;
 };
-HPS BeginItemPS(const PaintTarget& pt);
-void EndItemPS(HPS hps);
 
 }  // namespace tterm

@@ -139,9 +139,6 @@ void DrawListItem(Wnd* pwnd, LONG i, int r, int row, int col, int cCols) {
 
 }  // namespace
 
-HPS BeginItemPS(const PaintTarget& pt) { return NewPS(pt, true); }
-void EndItemPS(HPS hps) { mapPS.erase(hps); }
-
 bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   LONG n = (LONG)(SHORT)SHORT1FROMMP(mp1);
   bool fItem = n >= 0 && n < Count(pwnd);

@@ -130,11 +130,6 @@ void ServeOnce(int msTimeout) {
   RedrawIfDue(false);
 }
 
-bool PostsWaiting(void) {
-  std::lock_guard<std::mutex> lock(mtxQueue);
-  return !queue.empty();
-}
-
 BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!fInitialized) return FALSE;
   bool fWake = false;
