@@ -13,6 +13,7 @@
 
 #include "tolunattended.h"
 #include "../platform/progdir.h"
+#include "../platform/frontend.h"
 #include "tolutil.h"
 
 HEV hev = 0;
@@ -44,6 +45,7 @@ static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
 static BOOL OptionLogFile(const char* pszPath);
 static BOOL OptionProgramDir(const char*);
+static BOOL OptionFrontend(const char* pszValue) { return TolSelectFrontEnd(pszValue); }
 
 static const TOLOPTION aOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
@@ -60,6 +62,7 @@ static const TOLOPTION aOptions[] = {
     {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
     {"--program-dir", "DIR", OptionProgramDir,
      "take the scripts, sequences and log from DIR"},
+    {"--frontend", "qt|terminal", OptionFrontend, "show the monitor in a window or in this terminal"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once

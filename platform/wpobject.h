@@ -42,6 +42,10 @@ BOOL WinQueryObjectPath(HOBJECT hObject, char* pszPathName, ULONG ulSize);
 // Returns 0, or the system's error number when it could not be started.
 // The child's exit is collected in the background.
 APIRET TolStartCommand(const char* pszCommand, const char* pszArg);
+// Set by a front end that can show a file itself (the terminal one, as
+// text): without a display, TolStartCommand hands it files instead of
+// starting a viewer.
+extern BOOL (*pfnTolShowFile)(const char* pszPath);
 
 // The command that opens objects: $TOLVANE_OPENER, else "xdg-open".
 const char* TolQueryOpener(void);

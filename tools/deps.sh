@@ -9,6 +9,7 @@ set -euo pipefail
 run_packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libncurses-dev less  # the terminal front end and its manual pager
   regina-rexx libregina3 libregina3-dev
   # the tour that runs when there is no display, and the display check
   xvfb xauth xdotool imagemagick x11-utils
@@ -16,6 +17,7 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev
+  tmux  # the terminal front end's tests
   clang libclang-rt-14-dev
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db

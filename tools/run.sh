@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the monitor with the sample installer: tools/run.sh
+# Runs the monitor with the sample installer: tools/run.sh [--terminal]
 #
 # Installs what running needs (tools/deps.sh --run), builds only the
 # programs into build/ (TOLVANE_BUILD_DIR names another folder), copies the
@@ -8,7 +8,11 @@
 # own runtime directory, so that tolsend finds it from any other shell.
 # Without one, it runs under Xvfb, plays a short tour through every page
 # (tools/tour.sh) and saves a picture of each page into build/tour/.
+# With --terminal, the monitor runs in the terminal this is started from,
+# display or not.
 set -euo pipefail
+terminal=""
+[[ "${1:-}" == "--terminal" ]] && terminal=1
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TOLVANE_BUILD_DIR:-$root/build}"
 
@@ -31,6 +35,10 @@ export PATH="$build:$PATH"
 has_display() { [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; }
 
 cd "$kit"
+if [[ -n "$terminal" ]]; then
+  echo "The sample installer runs from $kit; F6 turns the pages, F10 ends the monitor."
+  exec "$build/tolvane" --frontend terminal
+fi
 if has_display; then
   echo "The sample installer runs from $kit."
   echo "Talk to it from another shell: $build/tolsend -w '!okcancel Hello' 'Shall we go on?'"

@@ -416,7 +416,13 @@ const char* TolQueryOpener(void) {
   return (psz && *psz) ? psz : "xdg-open";
 }
 
+BOOL (*pfnTolShowFile)(const char* pszPath) = nullptr;
+
 APIRET TolStartCommand(const char* pszCommand, const char* pszArg) {
+  // Without a display no viewer can show a file: a front end that can show
+  // it itself does.
+  if (pfnTolShowFile && !std::getenv("DISPLAY") && pszArg && Exists(pszArg) && !IsDir(pszArg))
+    return pfnTolShowFile(pszArg) ? 0 : ENOENT;
   std::vector<std::string> vWords;
   std::stringstream ss(pszCommand ? pszCommand : "");
   for (std::string strWord; ss >> strWord;) vWords.push_back(strWord);

@@ -1,0 +1,178 @@
+# Shared by the terminal tests: a monitor in its own tmux server, keys sent
+# to it, its screen read back, and requests sent through the real client.
+# Sourced; the caller sets src and bin.
+set -euo pipefail
+
+tmp="$(mktemp -d)"
+sock="$tmp/tmux.sock"
+tolsend="$bin/tolsend"
+failures=0
+
+tmx() { tmux -S "$sock" "$@"; }
+
+cleanup() {
+  tmx kill-server 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$tmp/run"
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/data"
+export TOLVANE_RUNTIME_DIR="$tmp/run" HOME="$tmp/home"
+export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+: "${TOLVANE_PROGRAM_DIR:=$tmp/program}"
+export TOLVANE_PROGRAM_DIR
+mkdir -p "$TOLVANE_PROGRAM_DIR"
+
+# start_monitor COLS ROWS [ARG...]: the monitor in a fresh terminal of that
+# size, with no display; its exit code lands in $tmp/exit.
+start_monitor() {
+  local cols="$1" rows="$2"
+  shift 2
+  printf '%q ' "$bin/tolvane" "$@" >"$tmp/cmd"
+  rm -f "$tmp/exit" "$tmp/pid"
+  # The terminal's modes before and after the run, for the checks that the
+  # monitor gives the terminal back as it found it.
+  cat >"$tmp/pane.sh" <<PANE
+cd "$TOLVANE_PROGRAM_DIR"
+stty -a >"$tmp/stty.before"
+( echo \$BASHPID >"$tmp/pid"; exec $(cat "$tmp/cmd") 2>"$tmp/stderr" )
+echo \$? >"$tmp/exit.part"
+stty -a >"$tmp/stty.after"
+mv "$tmp/exit.part" "$tmp/exit"
+echo "monitor ended"
+sleep 600
+PANE
+  tmx -f /dev/null new-session -d -x "$cols" -y "$rows" \
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
+  wait_screen "F6 next page" || fail_now "the monitor did not come up"
+}
+
+monitor_pid() { cat "$tmp/pid"; }
+
+# wait_exit [SECONDS]: until the monitor has ended; prints its exit code.
+wait_exit() {
+  local n=$(( ${1:-10} * 10 ))
+  for _ in $(seq "$n"); do
+    [[ -f "$tmp/exit" ]] && { cat "$tmp/exit"; return 0; }
+    sleep 0.1
+  done
+  echo "still running"
+}
+
+# The terminal as it was before the monitor: the same modes, the normal
+# screen, the shell's text in sight.
+check_restored() {  # check_restored NAME
+  check "$1: terminal modes restored" "$(cat "$tmp/stty.before")" "$(cat "$tmp/stty.after" 2>/dev/null)"
+  check "$1: normal screen again" "0" "$(tmx display -p '#{alternate_on}')"
+  check_screen "$1: the shell's text in sight" "monitor ended"
+}
+
+screen() { tmx capture-pane -p; }
+keys() {
+  local k
+  for k in "$@"; do
+    tmx send-keys "$k"
+    sleep 0.08
+  done
+  sleep 0.3
+}
+# locate TEXT: the cell (column and row, from 0) where TEXT starts on the
+# screen (characters of one cell each before it).
+locate() {
+  screen | awk -v t="$1" 'index($0, t) { print index($0, t) - 1, NR - 1; exit }'
+}
+type_text() { tmx send-keys -l "$1"; sleep 0.3; }
+# click COL ROW: the left button pressed and released at a cell (from 0), as
+# a terminal reports it (X10 encoding).
+click() {
+  local x y
+  x="$(printf '\\x%x' $((33 + $1)))"
+  y="$(printf '\\x%x' $((33 + $2)))"
+  tmx send-keys -l "$(printf "\e[M $x$y")"
+  tmx send-keys -l "$(printf "\e[M#$x$y")"
+  sleep 0.3
+}
+
+# wait_screen TEXT [SECONDS]: until the screen shows TEXT.
+wait_screen() {
+  local n=$(( ${2:-10} * 10 ))
+  for _ in $(seq "$n"); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_gone TEXT [SECONDS]
+wait_gone() {
+  local n=$(( ${2:-10} * 10 ))
+  for _ in $(seq "$n"); do
+    screen | grep -qF -- "$1" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ask NAME FIELD...: a request whose answer the client waits for, in the
+# background; answer NAME prints it once the client has it.
+ask() {
+  local name="$1"
+  shift
+  ("$tolsend" -w -t 60 "$@" >"$tmp/$name.answer" 2>"$tmp/$name.err"; echo $? >"$tmp/$name.rc") &
+}
+answer() {
+  for _ in $(seq 100); do
+    [[ -f "$tmp/$1.rc" ]] && break
+    sleep 0.1
+  done
+  cat "$tmp/$1.answer" 2>/dev/null || true
+}
+
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    screen | sed 's/^/     | /'
+    failures=$((failures + 1))
+  fi
+}
+
+# check_soon NAME EXPECTED COMMAND...: as check, with the command's output
+# given five seconds to become what is expected (a redraw may be pending).
+check_soon() {
+  local name="$1" expected="$2" got=""
+  shift 2
+  for _ in $(seq 50); do
+    got="$("$@")"
+    [[ "$got" == "$expected" ]] && break
+    sleep 0.1
+  done
+  check "$name" "$expected" "$got"
+}
+
+check_screen() {  # check_screen NAME TEXT: the screen shows TEXT
+  if wait_screen "$2" 5; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: the screen does not show [$2]"
+    screen | sed 's/^/     | /'
+    failures=$((failures + 1))
+  fi
+}
+
+fail_now() {
+  echo "FAIL $*"
+  screen 2>/dev/null | sed 's/^/     | /' || true
+  cat "$tmp/stderr" 2>/dev/null || true
+  exit 1
+}
+
+finish() {
+  if ((failures)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "all checks passed"
+}
