@@ -36,18 +36,6 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   return FALSE;
 }
 
-// Without a display the window system cannot start; say so in one line
-// instead of letting it abort.
-static BOOL TolCheckDisplay(void) {
-  char szWhy[300];
-  if (WinQueryDisplay(szWhy, sizeof szWhy)) return TRUE;
-  std::fprintf(stderr,
-               "tolvane: no X display found (%s); start it in a desktop session, or without a "
-               "display as: tolvane --headless\n",
-               szWhy);
-  return FALSE;
-}
-
 BOOL TolHandleMsg(QMSG* pqmsg) {
   if (HandlePrivateMsg(pqmsg)) return TRUE;
   if (pqmsg->msg == WM_QUIT) return FALSE;
@@ -63,7 +51,6 @@ int TolMain(int argc, char* argv[]) {
 
   int rcOptions = TolParseOptions(argc, argv);
   if (rcOptions >= 0) return rcOptions;
-  if (!TolCheckDisplay()) return 1;
   LoadExceptq(exRegRec, "I", TOL_INFO);
   hab = WinInitialize(0);
   if (!hab) return 1;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../pm.h"
 #include "pmfunctions.h"
 
 TOL_DECLARE_PREFIXED(Qt)
@@ -19,14 +20,11 @@ namespace {
 enum class FrontEnd { Unchosen, Qt, Terminal, None };
 FrontEnd feChosen = FrontEnd::Unchosen;
 
-bool HasEnv(const char* pszName) {
-  const char* psz = std::getenv(pszName);
-  return psz && *psz;
-}
-
-FrontEnd DetectFrontEnd(void) {
-  if (HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY") || HasEnv("QT_QPA_PLATFORM"))
-    return FrontEnd::Qt;
+// A display that answers is the Qt front end's; without one, the terminal
+// the program runs in. The display is asked for real: the toolkit aborts
+// the process on one that does not answer.
+FrontEnd DetectFrontEnd(char* pszWhy, ULONG cbWhy) {
+  if (WinQueryDisplay(pszWhy, cbWhy)) return FrontEnd::Qt;
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return FrontEnd::Terminal;
   return FrontEnd::None;
 }
@@ -41,18 +39,41 @@ BOOL TolSelectFrontEnd(const char* pszName) {
   return TRUE;
 }
 
+// Says on standard error why no front end can run.
+static bool DecideFrontEnd(void) {
+  char szWhy[300] = "";
+  if (feChosen == FrontEnd::Unchosen) {
+    feChosen = DetectFrontEnd(szWhy, sizeof szWhy);
+  } else if (feChosen == FrontEnd::Qt && !WinQueryDisplay(szWhy, sizeof szWhy)) {
+    // chosen by hand, without a display that answers
+    std::fprintf(stderr,
+                 "tolvane: no X display found (%s); start it in a desktop session, or in a "
+                 "terminal with --frontend terminal, or without either as: tolvane --headless\n",
+                 szWhy);
+    return false;
+  }
+  if (feChosen != FrontEnd::None) return true;
+  std::fprintf(stderr,
+               "tolvane: no X display found (%s); no terminal either to show the monitor in: "
+               "start it in a desktop session or a terminal, or without either as: "
+               "tolvane --headless\n",
+               szWhy);
+  return false;
+}
+
 // The one call that may decide: the first WinInitialize.
 HAB WinInitialize(ULONG flOptions) {
-  if (feChosen == FrontEnd::Unchosen) feChosen = DetectFrontEnd();
+  // Worker threads call it too, after the main thread has decided.
+  static bool fDecided = false;
+  if (!fDecided) {
+    fDecided = true;
+    if (!DecideFrontEnd()) return 0;
+  }
   switch (feChosen) {
     case FrontEnd::Terminal: return TermWinInitialize(flOptions);
     case FrontEnd::Qt: return QtWinInitialize(flOptions);
-    default: break;
+    default: return 0;
   }
-  std::fprintf(stderr,
-               "tolvane: no display and no terminal to show the monitor in "
-               "(set DISPLAY, start it in a terminal, or use --frontend qt|terminal)\n");
-  return 0;
 }
 
 #define TOL_FORWARD(ret, name, params, args) \

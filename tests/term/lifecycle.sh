@@ -43,7 +43,7 @@ rc=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/tolvane" </dev/null >"$tmp/out" 2>"$tmp/err" || rc=$?
 check "no display, no terminal: exit code" "1" "$rc"
 check "no display, no terminal: one line" "1" "$(wc -l <"$tmp/err")"
-check "no display, no terminal: says why" "yes" "$(grep -q 'no display and no terminal' "$tmp/err" && echo yes || echo no)"
+check "no display, no terminal: says why" "yes" "$(grep -q 'no terminal either' "$tmp/err" && echo yes || echo no)"
 
 rc=0
 "$bin/tolvane" --frontend curses </dev/null >"$tmp/out" 2>"$tmp/err" || rc=$?
