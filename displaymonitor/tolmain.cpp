@@ -26,6 +26,7 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
     case UM_LISTUPDATE: UpdateList(pszText); return TRUE;
     case UM_EDITPATHPAGE: InsertEditPath(pszText); return TRUE;
     case UM_APPLICATIONCMD: ApplicationEdCmdEx(pszText); return TRUE;
+    case UM_BOUNDREQUEST: InsertBoundPage(pszText, (HCONN)LONGFROMMP(pqmsg->mp2)); return TRUE;
   }
   return FALSE;
 }

@@ -150,7 +150,7 @@ static char* ComposeChecklistAnswer(HWND hwndLb) {
 
 static void AnswerChecklistPage(HWND hwnd) {
   char* pszAnswer = ComposeChecklistAnswer(WinWindowFromID(hwnd, IDC_CHECKLIST));
-  ProcessReturnCode(pszAnswer ? pszAnswer : "");
+  TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
   std::free(pszAnswer);
   TolRemovePage(hwnd, ulChecklistPageId, nullptr);
   TolFreeFields(&aChecklist);

@@ -102,7 +102,7 @@ static void SaveEditPath(HWND hwnd, HWND hwndList) {
     TolvaneMessage(szText);
     return;
   }
-  ProcessReturnCode(pszAnswer);
+  TolAnswerPage(hwnd, pszAnswer);
   std::free(pszAnswer);
   CloseEditPath(hwnd);
 }
@@ -130,7 +130,7 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
       SaveEditPath(hwnd, hwndList);
       break;
     case IDC_EPDISCARD:
-      ProcessReturnCode(pszOriginalPath ? pszOriginalPath : "");
+      TolAnswerPage(hwnd, pszOriginalPath ? pszOriginalPath : "");
       CloseEditPath(hwnd);
       break;
   }

@@ -94,7 +94,7 @@ static void LayoutQueryPage(HWND hwnd, const SWP* pswp) {
 static void AnswerQueryPage(HWND hwnd) {
   char szAnswer[QUERY_ANSWERMAX];
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof szAnswer, szAnswer);
-  ProcessReturnCode(szAnswer);
+  TolAnswerPage(hwnd, szAnswer);
   TolRemovePage(hwnd, ulQueryPageId, &ulQueryPrevId);
   hwndQuery = 0;
 }

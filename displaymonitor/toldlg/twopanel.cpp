@@ -180,11 +180,11 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndTwoPanel) return 0;  // a command posted before the page went
       if (SHORT1FROMMP(mp1) == IDC_TPOK) {
         char* pszAnswer = ComposeTwoPanelAnswer();
-        ProcessReturnCode(pszAnswer ? pszAnswer : "");
+        TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
         std::free(pszAnswer);
         CloseTwoPanelPage(hwnd);
       } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL) {
-        ProcessReturnCode("");
+        TolAnswerPage(hwnd, "");
         CloseTwoPanelPage(hwnd);
       }
       return 0;
