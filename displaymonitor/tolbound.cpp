@@ -180,26 +180,33 @@ void TolAnswerPage(HWND hwndPage, const char* pszAnswer) {
   WriteFinal(b.hconn, str);
 }
 
-BOOL TolDetachPage(HWND hwndPage, ULONG ulCode, const char* pszReason) {
+// Tells the bound asker of a page, if it is still owed an answer. With
+// fKeep the page stays bound, so that its later answer is dropped; without,
+// the page is from now on one asked the old way.
+static BOOL TellAsker(HWND hwndPage, ULONG ulCode, const char* pszReason, BOOL fKeep) {
   HCONN hconn = 0;
+  BOOL fBound = FALSE;
   {
     std::lock_guard<std::mutex> lock(mtxBindings);
-    for (BINDING& b : aBindings) {
-      if (b.hwnd != hwndPage) continue;
-      if (b.fOwed) hconn = b.hconn;
-      b.fOwed = FALSE;
-      // Known to the table, owed or not: a bound page.
-      if (hconn) break;
-      return TRUE;
+    for (auto it = aBindings.begin(); it != aBindings.end(); ++it) {
+      if (it->hwnd != hwndPage) continue;
+      fBound = TRUE;
+      if (it->fOwed) hconn = it->hconn;
+      it->fOwed = FALSE;
+      if (!fKeep) aBindings.erase(it);
+      break;
     }
   }
-  if (!hconn) return FALSE;
-  WriteFinal(hconn, Refusal(ulCode, pszReason));
-  return TRUE;
+  if (hconn) WriteFinal(hconn, Refusal(ulCode, pszReason));
+  return fBound;
+}
+
+BOOL TolDetachPage(HWND hwndPage, ULONG ulCode, const char* pszReason) {
+  return TellAsker(hwndPage, ulCode, pszReason, FALSE);
 }
 
 BOOL TolRefusePageRequest(HWND hwndPage, ULONG ulCode, const char* pszReason) {
-  if (TolDetachPage(hwndPage, ulCode, pszReason)) return TRUE;
+  if (TellAsker(hwndPage, ulCode, pszReason, TRUE)) return TRUE;
   LogMessage(pszReason ? pszReason : "");
   return FALSE;
 }

@@ -145,7 +145,9 @@ void TolAnswerPage(HWND hwndPage, const char* pszAnswer);
 // page's later answer is dropped. A page requested the old way has no asker
 // to tell: the reason becomes a log line. TRUE when a bound asker was told.
 BOOL TolRefusePageRequest(HWND hwndPage, ULONG ulCode, const char* pszReason);
-// As TolRefusePageRequest, but silent for a page requested the old way.
+// Tells the bound asker of an open page that its question goes (with a code
+// and a reason); the page is from then on one asked the old way. Silent for
+// a page asked the old way. TRUE when the page was bound.
 BOOL TolDetachPage(HWND hwndPage, ULONG ulCode, const char* pszReason);
 // The asker of a bound page went away: the page is removed (pipe thread).
 void TolBoundAskerGone(HCONN hconn);

@@ -161,10 +161,22 @@ void PushEvent(Pipe* pp, ULONG ulEvent, HCONN hconn, APIRET rc, const char* p, s
   pp->qMessages.emplace_back(p ? std::string(p, cb) : std::string());
 }
 
-// Takes every pending client; clients usually queue up faster than they are
+// At most this many connections are taken that are not held for an answer;
+// the rest wait in the socket's backlog, so a flood of clients cannot use up
+// the descriptors the monitor needs for its files.
+constexpr size_t kMaxServing = 128;
+
+size_t CountServing(Pipe* pp) {
+  size_t n = 0;
+  for (auto& [h, c] : pp->mapConns) n += c.state != CS_HELD;
+  return n;
+}
+
+// Takes the pending clients; clients usually queue up faster than they are
 // served. Called with the lock held.
 void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
-  for (;;) {
+  size_t nServing = CountServing(pp);
+  for (; nServing < kMaxServing; nServing++) {
     int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -181,6 +193,7 @@ void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
       ev.ulPeerUid = (ULONG)cred.uid;
       pp->qEvents.push_back(ev);
       pp->qMessages.emplace_back();
+      nServing--;
       continue;
     }
     Conn c;
@@ -316,7 +329,8 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       if (!pp->qEvents.empty()) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
-      if (!pp->fListenPaused) vpfd.push_back({pp->fdListen, POLLIN, 0});
+      if (!pp->fListenPaused && CountServing(pp.get()) < kMaxServing)
+        vpfd.push_back({pp->fdListen, POLLIN, 0});
       for (auto& [h, c] : pp->mapConns) {
         if (c.state == CS_READING || c.state == CS_LINGER) vpfd.push_back({c.fd, POLLIN, 0});
         else if (c.state == CS_HELD && !c.fHungUp) vpfd.push_back({c.fd, POLLIN, 0});
