@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -314,6 +315,50 @@ TEST_F(Bound, TimeLimitsHoldWhileTheServerIsBusy) {
   Pump(300);      // lets the held send through
   // The bound request taken late: its asker has gone, so its page goes too.
   EXPECT_TRUE(PumpUntil([] { return hwndMessage == 0; }));
+}
+
+// "tolsend -w '!dialogwait'": the message is the wait itself, and its own
+// reply is the answer, every time.
+TEST_F(Bound, TolsendWaitWithDialogWaitGetsEveryAnswer) {
+  const char* pszBin = std::getenv("TOLVANE_BINARY_DIR");
+  ASSERT_NE(pszBin, nullptr);
+  std::string strCommand = std::string(pszBin) + "/tolsend -w -t 5 '!dialogwait' 2>&1";
+  size_t iFirst = LoggedLines().size();
+  const int nRuns = 200;
+  int nLost = 0;
+  for (int i = 0; i < nRuns; i++) {
+    std::string strAnswer = "answer " + std::to_string(i);
+    ProcessReturnCode(strAnswer.c_str());
+    std::atomic<bool> fDone{false};
+    std::string strOut;
+    std::thread th([&] {
+      FILE* pf = popen(strCommand.c_str(), "r");
+      char sz[256];
+      while (pf && std::fgets(sz, sizeof sz, pf)) strOut += sz;
+      if (pf) pclose(pf);
+      fDone = true;
+    });
+    PumpUntil([&] { return fDone.load(); }, 10000);
+    th.join();
+    if (strOut != strAnswer + "\n") nLost++;
+  }
+  EXPECT_EQ(nLost, 0) << "answers lost out of " << nRuns;
+  EXPECT_TRUE(SlotEmpty());
+  for (const std::string& s : LoggedSince(iFirst)) EXPECT_NE(s.rfind("DosWrite error", 0), 0u) << s;
+}
+
+// TolLog: its text goes out as "!log " and the text, for the run's log.
+TEST_F(Bound, TolLogSendsALogCommand) {
+  WriteFile(HarnessDirs_().strProgram + "/logline.cmd",
+            "/* */\ncall TolLog 'written through TolLog'\nexit\n");
+  char szBuf[64];
+  ASSERT_TRUE(StartRexx("logline.cmd", "", szBuf, sizeof szBuf));
+  // As it stands until the monitor knows "!log", or as the command logs it.
+  EXPECT_TRUE(PumpUntil([] {
+    for (const std::string& s : LoggedLines())
+      if (s == "!log written through TolLog" || s == "written through TolLog") return true;
+    return false;
+  }));
 }
 
 }  // namespace
