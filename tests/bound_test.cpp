@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -245,6 +246,41 @@ TEST_F(Bound, OnlyPageRequestsCanBeBound) {
     std::string strReply = SendMessage(psz);
     EXPECT_EQ(strReply.rfind("no=2 ", 0), 0u) << psz << ": " << strReply;
   }
+}
+
+// Eight clients at once, one numbered line per connection, as scripts log:
+// every line arrives once and none as an empty line. (The long run of a
+// million connections is bench/endpoint_bench stress.)
+TEST_F(Bound, ManyOneMessageConnectionsLoseNothing) {
+  const int nClients = 8, nConnections = 40000;
+  size_t iFirst = LoggedLines().size();
+  std::atomic<int> nFailed{0};
+  std::thread thClients([&] {
+    std::vector<std::thread> v;
+    for (int c = 0; c < nClients; c++)
+      v.emplace_back([&, c] {
+        for (int i = c; i < nConnections; i += nClients) {
+          std::string str = "numbered " + std::to_string(i);
+          if (TolClientSend(str.data(), str.size(), nullptr, 0, nullptr) != TOLC_OK) nFailed++;
+        }
+      });
+    for (auto& t : v) t.join();
+  });
+  PumpUntil([&] { return LoggedLines().size() >= iFirst + nConnections; }, 120000);
+  thClients.join();
+  Pump(200);
+  std::vector<int> aSeen(nConnections, 0);
+  int nEmpty = 0, nDuplicated = 0;
+  for (const std::string& str : LoggedSince(iFirst)) {
+    int i = -1;
+    if (str.empty()) nEmpty++;
+    else if (std::sscanf(str.c_str(), "numbered %d", &i) == 1 && i >= 0 && i < nConnections)
+      nDuplicated += aSeen[i]++ > 0;
+  }
+  EXPECT_EQ(nFailed.load(), 0);
+  EXPECT_EQ(std::count(aSeen.begin(), aSeen.end(), 0), 0) << "lines lost";
+  EXPECT_EQ(nDuplicated, 0);
+  EXPECT_EQ(nEmpty, 0) << "lines turned into empty ones";
 }
 
 // Ten clients that connect and say nothing hold up no one.
