@@ -64,10 +64,11 @@ void StopCommunications(void) {
   if (hpipe) DosClose(hpipe);
 }
 
-// The connection whose message the dispatcher is handling (pipe thread
-// only), and whether the dispatcher has already decided what becomes of it.
-static HCONN hconnCurrent = 0;
-static BOOL fCurrentDecided = FALSE;
+// The connection whose message the dispatcher is handling on this thread
+// (the pipe thread; none elsewhere), and whether the dispatcher has already
+// decided what becomes of it.
+static thread_local HCONN hconnCurrent = 0;
+static thread_local BOOL fCurrentDecided = FALSE;
 
 // The client of a "!dialogwait" went away without reading the reply (a
 // script killed at that moment): the answer is pending again, as after a
