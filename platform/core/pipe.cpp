@@ -42,6 +42,9 @@ struct Conn {
   ConnState state = CS_READING;
   Clock::time_point tpDue;
   bool fHungUp = false;
+  // Worth a look in the next pass: new, changed, or reported by poll. Only
+  // those are read, so that many idle connections cost nothing per message.
+  bool fReady = true;
 };
 
 struct Pipe {
@@ -219,6 +222,11 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
       continue;
     }
     if (c.state == CS_LINGER) {
+      if (!c.fReady && tpNow < c.tpDue) {
+        ++it;
+        continue;
+      }
+      c.fReady = false;
       pollfd pfd{c.fd, POLLIN, 0};
       bool fGone = poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR));
       if (fGone || tpNow >= c.tpDue) {
@@ -238,7 +246,8 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
       continue;
     }
     if (c.state == CS_HELD) {
-      if (!c.fHungUp) {
+      if (!c.fHungUp && c.fReady) {
+        c.fReady = false;
         pollfd pfd{c.fd, POLLIN, 0};
         if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR))) {
           c.fHungUp = true;
@@ -260,7 +269,8 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
       continue;
     }
     ULONG cb = 0;
-    APIRET rc = TolReadPacket(c.fd, pBuffer, cbBuffer, &cb);
+    APIRET rc = c.fReady ? TolReadPacket(c.fd, pBuffer, cbBuffer, &cb) : ERROR_NO_DATA;
+    c.fReady = false;
     if (rc == ERROR_NO_DATA) {
       if (tpNow >= c.tpDue) {
         auto itNext = std::next(it);
@@ -311,6 +321,7 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
   if (!pp) return ERROR_BROKEN_PIPE;
   std::vector<pollfd> vpfd;
+  std::vector<HCONN> vhPolled;  // the connection of each pollfd after the first ones
   for (;;) {
     if (pp->fClosed) return ERROR_BROKEN_PIPE;
     {
@@ -331,9 +342,13 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
       if (!pp->fListenPaused && CountServing(pp.get()) < kMaxServing)
         vpfd.push_back({pp->fdListen, POLLIN, 0});
+      size_t iFirstConn = vpfd.size();
+      vhPolled.clear();
       for (auto& [h, c] : pp->mapConns) {
-        if (c.state == CS_READING || c.state == CS_LINGER) vpfd.push_back({c.fd, POLLIN, 0});
-        else if (c.state == CS_HELD && !c.fHungUp) vpfd.push_back({c.fd, POLLIN, 0});
+        if (c.state == CS_READING || c.state == CS_LINGER || (c.state == CS_HELD && !c.fHungUp)) {
+          vpfd.push_back({c.fd, POLLIN, 0});
+          vhPolled.push_back(h);
+        }
       }
       int msTimeout = PollTimeout(pp.get(), tpNow);
       // The lock is let go while waiting; a write or a close request from
@@ -344,6 +359,11 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       pp->mtx.lock();
       if (n < 0 && e != EINTR) return FromErrno(e);
       if (n > 0 && vpfd[0].revents) DrainWake(pp.get());
+      for (size_t i = iFirstConn; n > 0 && i < vpfd.size(); i++) {
+        if (!vpfd[i].revents) continue;
+        auto it = pp->mapConns.find(vhPolled[i - iFirstConn]);
+        if (it != pp->mapConns.end()) it->second.fReady = true;
+      }
     }
   }
 }
@@ -372,6 +392,7 @@ APIRET DosDisConnectNPipeConn(HPIPE hpipe, HCONN hconn, ULONG msecDelay) {
     auto it = pp->mapConns.find(hconn);
     if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
     it->second.state = CS_CLOSING;
+    it->second.fReady = true;
     it->second.tpDue = Clock::now() + std::chrono::milliseconds(msecDelay);
   }
   Wake(pp.get());
@@ -386,6 +407,7 @@ APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn) {
     auto it = pp->mapConns.find(hconn);
     if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
     it->second.state = CS_LINGER;
+    it->second.fReady = true;
     it->second.tpDue = Clock::now() + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
   }
   Wake(pp.get());
@@ -400,6 +422,7 @@ APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn) {
     auto it = pp->mapConns.find(hconn);
     if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
     if (it->second.state == CS_SERVING) it->second.state = CS_HELD;
+    it->second.fReady = true;
   }
   Wake(pp.get());
   return NO_ERROR;
