@@ -61,7 +61,7 @@ run 4 "bound request" "" -w "!okcancel T" "$(head -c 59995 /dev/zero | tr '\0' x
 # Standard input: the whole message; a bound Message page closed by "!msgquit".
 printf '!okcancel Input\nFrom standard input?\n' | "$tolsend" -w -t 10 - >"$work/stdin.out" 2>&1 &
 asker=$!
-sleep 0.5
+sleep 1  # the asker's page is up
 run 0 "" "" '!msgquit'
 wait $asker || fail "standard input asker: exit $?"
 [[ "$(cat "$work/stdin.out")" == "OK" ]] || fail "standard input asker got '$(cat "$work/stdin.out")'"
@@ -78,7 +78,7 @@ run 3 "" "" -w --timeout=0.3 '!query T' d p T
 # Refused: a page of its kind is open.
 "$tolsend" -w -t 20 '!okcancel First' 'first question' >"$work/first.out" 2>&1 &
 asker=$!
-sleep 0.5
+sleep 1  # the asker's page is up
 run 5 "a message page is already open" "" -w -t 5 '!okcancel Second' 'second question'
 run 0 "" "" '!msgquit'
 wait $asker || fail "first asker: exit $?"
@@ -98,7 +98,7 @@ run 2 "--log needs a TEXT" "" --log
 # Gone: the monitor quits while a script waits for its page.
 "$tolsend" -w '!okcancel Last' 'quit meanwhile' >/dev/null 2>"$work/gone.err" &
 asker=$!
-sleep 0.5
+sleep 1  # the asker's page is up
 run 0 "" "" '!quit'
 rc=0; wait $asker || rc=$?
 [[ $rc -eq 7 ]] || fail "asker of a monitor that quit: exit $rc ($(cat "$work/gone.err"))"
