@@ -183,7 +183,7 @@ static bool EndpointThere() {
   return TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy) && access(szPath, F_OK) == 0;
 }
 
-// A monitor of its own session, its output kept off our standard output so
+// A monitor detached from our terminal, its output kept off our standard output so
 // that a caller reading the answer through a pipe is not held open by it.
 static int StartMonitor(unsigned ulTimeoutMs) {
   std::string strProgram = MonitorProgram();
