@@ -1,12 +1,17 @@
 // The REXX face of the client library (see rxtolvane.h).
 //
 //   rc     = TolSend(text)                 send one message; 0 or an error number
-//   answer = TolAsk(text [, seconds])      send, then wait for the "dc=" answer
-//   answer = TolWait([seconds])            wait for the answer only
+//   rc     = TolLog(text)                  send text as a line for the run's log
+//   answer = TolAsk(text [, seconds])      ask a page and wait for its answer
+//   answer = TolWait([seconds])            wait for the answer the old way
 //
-// TolAsk and TolWait set RC: 0 when the answer came, else the error number
-// (the numbers TolSend returns), and then return the empty string. Without
-// seconds, or with 0, they wait as long as it takes, like "tolsend -w".
+// TolAsk asks a page request in the bound form: the answer comes on the
+// request's own connection, never another script's. Any other message it
+// sends and then waits the old way, through "!dialogwait"; "!dialogwait"
+// itself is the wait. TolAsk and TolWait set RC: 0 when the answer came,
+// else the error number (tolsend's exit codes), and then return the empty
+// string. Without seconds, or with 0, they wait as long as it takes, like
+// "tolsend -w".
 #define INCL_RXFUNC
 #define INCL_RXSHV
 #include <rexxsaa.h>
@@ -31,13 +36,14 @@ extern "C" {
 APIRET APIENTRY TolSend(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue, PRXSTRING pRet);
 APIRET APIENTRY TolAsk(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue, PRXSTRING pRet);
 APIRET APIENTRY TolWait(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue, PRXSTRING pRet);
+APIRET APIENTRY TolLog(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue, PRXSTRING pRet);
 APIRET APIENTRY TolLoadFuncs(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue,
                              PRXSTRING pRet);
 APIRET APIENTRY TolDropFuncs(PCSZ pszName, ULONG argc, PRXSTRING argv, PCSZ pszQueue,
                              PRXSTRING pRet);
 }
 
-static const char* const apszFunctions[] = {"TolSend", "TolAsk", "TolWait"};
+static const char* const apszFunctions[] = {"TolSend", "TolAsk", "TolWait", "TolLog"};
 
 // The interpreter's own buffer holds RXAUTOBUFLEN bytes; longer results
 // need an area from its allocator, which it releases itself.
@@ -92,10 +98,12 @@ static int Send(const RXSTRING& rx, const char* pszWho) {
   return rc;
 }
 
-static APIRET Wait(unsigned ulTimeoutMs, const char* pszWho, PRXSTRING pRet) {
+// The answer of a bound request (pMsg given) or of the old way's wait.
+static APIRET Wait(const RXSTRING* pMsg, unsigned ulTimeoutMs, const char* pszWho, PRXSTRING pRet) {
   char* pszAnswer = nullptr;
   size_t cbAnswer = 0;
-  int rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, TOL_POLLMS, ulTimeoutMs);
+  int rc = pMsg ? TolClientAsk(pMsg->strptr, pMsg->strlength, &pszAnswer, &cbAnswer, ulTimeoutMs)
+                : TolClientWaitAnswer(&pszAnswer, &cbAnswer, TOL_POLLMS, ulTimeoutMs);
   if (rc != TOLC_OK) {
     std::fprintf(stderr, "%s: %s\n", pszWho, TolClientError(rc));
     SetRc(rc);
@@ -119,20 +127,36 @@ APIRET APIENTRY TolAsk(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING pRet) {
   unsigned ulTimeoutMs = 0;
   if (argc < 1 || argc > 2) return TOL_RXINVALID;
   if (argc == 2 && IsGiven(argv[1]) && !ParseSeconds(argv[1], &ulTimeoutMs)) return TOL_RXINVALID;
-  int rc = Send(argv[0], "TolAsk");
-  if (rc != TOLC_OK) {
-    SetRc(rc);
-    SetResult(pRet, "", 0);
-    return TOL_RXVALID;
+  const char* pMsg = argv[0].strptr ? argv[0].strptr : "";
+  size_t cbMsg = argv[0].strptr ? argv[0].strlength : 0;
+  if (TolClientIsPageRequest(pMsg, cbMsg)) return Wait(&argv[0], ulTimeoutMs, "TolAsk", pRet);
+  // "!dialogwait" is the wait itself: its own reply is the answer.
+  if (!TolClientIsDialogWait(pMsg, cbMsg)) {
+    int rc = Send(argv[0], "TolAsk");
+    if (rc != TOLC_OK) {
+      SetRc(rc);
+      SetResult(pRet, "", 0);
+      return TOL_RXVALID;
+    }
   }
-  return Wait(ulTimeoutMs, "TolAsk", pRet);
+  return Wait(nullptr, ulTimeoutMs, "TolAsk", pRet);
 }
 
 APIRET APIENTRY TolWait(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING pRet) {
   unsigned ulTimeoutMs = 0;
   if (argc > 1) return TOL_RXINVALID;
   if (argc == 1 && IsGiven(argv[0]) && !ParseSeconds(argv[0], &ulTimeoutMs)) return TOL_RXINVALID;
-  return Wait(ulTimeoutMs, "TolWait", pRet);
+  return Wait(nullptr, ulTimeoutMs, "TolWait", pRet);
+}
+
+APIRET APIENTRY TolLog(PCSZ, ULONG argc, PRXSTRING argv, PCSZ, PRXSTRING pRet) {
+  if (argc != 1) return TOL_RXINVALID;
+  std::string str = "!log ";
+  if (argv[0].strptr) str.append(argv[0].strptr, argv[0].strlength);
+  RXSTRING rx;
+  MAKERXSTRING(rx, str.data(), (ULONG)str.size());
+  SetNumber(pRet, Send(rx, "TolLog"));
+  return TOL_RXVALID;
 }
 
 // The package's entry for RxFuncAdd: registers the functions from the
@@ -158,4 +182,5 @@ void TolRegisterRexxFunctions(void) {
   RexxRegisterFunctionExe("TolSend", TolSend);
   RexxRegisterFunctionExe("TolAsk", TolAsk);
   RexxRegisterFunctionExe("TolWait", TolWait);
+  RexxRegisterFunctionExe("TolLog", TolLog);
 }

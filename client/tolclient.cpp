@@ -1,24 +1,63 @@
 // The client side of the endpoint, shared by the command-line client and the
-// REXX function package.
+// REXX function package. Every blocking step waits no longer than what is
+// left of the caller's time limit.
 #include "tolclient.h"
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "../platform/runtimedir.h"
 
 // Per thread: script threads of the monitor use the client at the same time.
 static thread_local char szLastWhy[PATH_MAX + 128];
+
+// ---------------------------------------------------------------- deadlines
+
+static long long NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+
+// 0: no limit; otherwise the moment (NowMs) at which it passes.
+static long long DeadlineOf(unsigned ulTimeoutMs) {
+  return ulTimeoutMs ? NowMs() + ulTimeoutMs : 0;
+}
+
+// Milliseconds left for poll: -1 without limit, 0 once passed.
+static int MsLeft(long long llDeadline) {
+  if (!llDeadline) return -1;
+  long long ll = llDeadline - NowMs();
+  return ll <= 0 ? 0 : (ll > INT_MAX ? INT_MAX : (int)ll);
+}
+
+// Waits until fd is ready for ev; TOLC_TIMEOUT when the limit passes first.
+static int WaitReady(int fd, short ev, long long llDeadline) {
+  for (;;) {
+    pollfd pfd{fd, ev, 0};
+    int n = poll(&pfd, 1, MsLeft(llDeadline));
+    if (n > 0) return TOLC_OK;
+    if (n == 0) return TOLC_TIMEOUT;
+    if (errno != EINTR) return TOLC_GONE;
+  }
+}
+
+static void SleepMs(unsigned ulMs) {
+  timespec ts{(time_t)(ulMs / 1000), (long)(ulMs % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// ---------------------------------------------------------------- one connection
 
 int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy) {
   char szDir[PATH_MAX];
@@ -27,77 +66,251 @@ int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy) 
   return n > 0 && (size_t)n < cbPath;
 }
 
-static int Connect(int* pfd) {
-  char szPath[PATH_MAX];
-  if (!TolClientEndpoint(szPath, sizeof szPath, szLastWhy, sizeof szLastWhy)) return TOLC_REFUSED;
+static int Connect(int* pfd, long long llDeadline) {
+  char szPath[PATH_MAX], szWhy[PATH_MAX + 64];
+  if (!TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy)) {
+    std::snprintf(szLastWhy, sizeof szLastWhy, "runtime directory refused: %s", szWhy);
+    return TOLC_NOMONITOR;
+  }
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
-  if (std::strlen(szPath) >= sizeof sa.sun_path) return TOLC_NOMONITOR;
+  if (std::strlen(szPath) >= sizeof sa.sun_path) {
+    std::snprintf(szLastWhy, sizeof szLastWhy, "%s: path too long", szPath);
+    return TOLC_NOMONITOR;
+  }
   std::strcpy(sa.sun_path, szPath);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return TOLC_IOERROR;
-  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "%s: %s", szPath, std::strerror(errno));
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    std::snprintf(szLastWhy, sizeof szLastWhy, "socket: %s", std::strerror(errno));
+    return TOLC_NOMONITOR;
+  }
+  // A full backlog (a monitor that is busy) makes the connect fail for now
+  // rather than block: try again until the limit.
+  while (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN && MsLeft(llDeadline) != 0) {
+      SleepMs(1);
+      continue;
+    }
+    int e = errno;
     close(fd);
+    if (e == EAGAIN) {
+      std::snprintf(szLastWhy, sizeof szLastWhy, "the monitor is busy and took no connection");
+      return TOLC_TIMEOUT;
+    }
+    std::snprintf(szLastWhy, sizeof szLastWhy, "%s: %s", szPath, std::strerror(e));
     return TOLC_NOMONITOR;
   }
   *pfd = fd;
   return TOLC_OK;
 }
 
-int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
-                  size_t* pcbReply) {
+static int SendPacket(int fd, const char* p, size_t cb, long long llDeadline) {
+  for (;;) {
+    ssize_t n = send(fd, p, cb, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n == (ssize_t)cb) return TOLC_OK;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      int rc = WaitReady(fd, POLLOUT, llDeadline);
+      if (rc == TOLC_TIMEOUT)
+        std::snprintf(szLastWhy, sizeof szLastWhy, "the monitor took no message in time");
+      if (rc != TOLC_OK) return rc;
+      continue;
+    }
+    std::snprintf(szLastWhy, sizeof szLastWhy, "send: %s", std::strerror(errno));
+    return TOLC_GONE;
+  }
+}
+
+// Reads the next packet: TOLC_OK with *pcb bytes (NUL added), or *pfEnd when
+// the monitor closed the connection without one more.
+static int ReadPacket(int fd, char* pBuf, size_t cbBuf, size_t* pcb, bool* pfEnd,
+                      long long llDeadline) {
+  *pcb = 0;
+  *pfEnd = false;
+  for (;;) {
+    int rc = WaitReady(fd, POLLIN, llDeadline);
+    if (rc == TOLC_TIMEOUT)
+      std::snprintf(szLastWhy, sizeof szLastWhy, "no answer from the display monitor in time");
+    if (rc != TOLC_OK) return rc;
+    // Once poll has reported data or the end, everything the monitor wrote
+    // before closing is queued, so the receive sees it.
+    ssize_t n = recv(fd, pBuf, cbBuf - 1, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n < 0 && errno != ECONNRESET) {
+      std::snprintf(szLastWhy, sizeof szLastWhy, "recv: %s", std::strerror(errno));
+      return TOLC_GONE;
+    }
+    if (n <= 0) {
+      *pfEnd = true;
+      pBuf[0] = 0;
+      return TOLC_OK;
+    }
+    pBuf[n] = 0;
+    *pcb = (size_t)n;
+    return TOLC_OK;
+  }
+}
+
+int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
+                    size_t* pcbReply, unsigned ulTimeoutMs) {
   if (pcbReply) *pcbReply = 0;
-  if (cbMsg > TOLC_MSGMAX) return TOLC_TOOLONG;
+  if (cbMsg > TOLC_MSGMAX) {
+    std::snprintf(szLastWhy, sizeof szLastWhy, "message longer than %d bytes", TOLC_MSGMAX);
+    return TOLC_TOOLONG;
+  }
+  long long llDeadline = DeadlineOf(ulTimeoutMs);
   int fd = -1;
-  int rc = Connect(&fd);
+  int rc = Connect(&fd, llDeadline);
   if (rc != TOLC_OK) return rc;
   // An empty message is a packet of no bytes, which the monitor reads as an
   // empty log line.
-  if (send(fd, pMsg, cbMsg, MSG_NOSIGNAL) != (ssize_t)cbMsg) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "send: %s", std::strerror(errno));
-    close(fd);
-    return TOLC_IOERROR;
-  }
-  if (pReply && cbReply > 0) {
+  rc = SendPacket(fd, pMsg, cbMsg, llDeadline);
+  if (rc == TOLC_OK && pReply && cbReply > 0) {
     // The monitor writes its reply, if any, and then disconnects.
-    ssize_t n;
-    do {
-      n = recv(fd, pReply, cbReply - 1, 0);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) n = 0;
-    pReply[n] = 0;
-    if (pcbReply) *pcbReply = (size_t)n;
+    size_t cb = 0;
+    bool fEnd = false;
+    rc = ReadPacket(fd, pReply, cbReply, &cb, &fEnd, llDeadline);
+    if (pcbReply) *pcbReply = cb;
   }
   close(fd);
+  return rc;
+}
+
+int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
+                  size_t* pcbReply) {
+  return TolClientSendEx(pMsg, cbMsg, pReply, cbReply, pcbReply, 0);
+}
+
+// ---------------------------------------------------------------- asking
+
+// The page requests that have an answer, as the monitor's dispatcher matches
+// them: the keyword over its own length.
+static const char* const apszPageRequests[] = {"!query",     "!choice",    "!message",
+                                               "!timedmsg",  "!okcancel",  "!checklist",
+                                               "!radiolist", "!twopanel",  "!editpath"};
+
+static bool StartsWith(const char* pMsg, size_t cbMsg, const char* pszKeyword) {
+  size_t cch = std::strlen(pszKeyword);
+  return cbMsg >= cch && std::memcmp(pMsg, pszKeyword, cch) == 0;
+}
+
+int TolClientIsPageRequest(const char* pMsg, size_t cbMsg) {
+  for (const char* psz : apszPageRequests)
+    if (StartsWith(pMsg, cbMsg, psz)) return 1;
+  return 0;
+}
+
+int TolClientIsDialogWait(const char* pMsg, size_t cbMsg) {
+  return StartsWith(pMsg, cbMsg, "!dialogwait");
+}
+
+// "no=N reason": the code and the reason for users.
+static int Refused(const char* pszPacket) {
+  char* pEnd = nullptr;
+  long n = std::strtol(pszPacket + 3, &pEnd, 10);
+  if (pEnd == pszPacket + 3 || n <= 0 || n > 255) n = TOLC_GONE;
+  while (pEnd && *pEnd == ' ') pEnd++;
+  std::snprintf(szLastWhy, sizeof szLastWhy, "%s", pEnd && *pEnd ? pEnd : "refused");
+  return (int)n;
+}
+
+static int TakeAnswer(char* pBuf, size_t cb, char** ppszAnswer, size_t* pcbAnswer) {
+  std::memmove(pBuf, pBuf + 3, cb - 3);
+  pBuf[cb - 3] = 0;
+  *ppszAnswer = pBuf;
+  if (pcbAnswer) *pcbAnswer = cb - 3;
   return TOLC_OK;
+}
+
+// The replies of a bound request: "ok" at once, then "dc=" and the answer or
+// "no=" with a code. Nothing at all comes from a monitor that takes
+// "!bound" for a log line.
+static int ReadBoundReplies(int fd, char* pBuf, char** ppszAnswer, size_t* pcbAnswer,
+                            long long llDeadline) {
+  bool fTaken = false;
+  for (;;) {
+    size_t cb = 0;
+    bool fEnd = false;
+    int rc = ReadPacket(fd, pBuf, TOLC_MSGMAX + 1, &cb, &fEnd, llDeadline);
+    if (rc != TOLC_OK) return rc;
+    if (fEnd && !fTaken) {
+      std::snprintf(szLastWhy, sizeof szLastWhy,
+                    "the display monitor does not understand bound requests (it is older than "
+                    "this client; ask the old way with --legacy)");
+      return TOLC_OLDMONITOR;
+    }
+    if (fEnd) {
+      std::snprintf(szLastWhy, sizeof szLastWhy,
+                    "the page went away without an answer (the monitor has gone)");
+      return TOLC_GONE;
+    }
+    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0) return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
+    if (cb >= 3 && std::memcmp(pBuf, "no=", 3) == 0) return Refused(pBuf);
+    if (cb == 2 && std::memcmp(pBuf, "ok", 2) == 0) {
+      fTaken = true;
+      continue;
+    }
+    std::snprintf(szLastWhy, sizeof szLastWhy,
+                  "the display monitor answered a bound request with something else");
+    return TOLC_OLDMONITOR;
+  }
+}
+
+int TolClientAsk(const char* pMsg, size_t cbMsg, char** ppszAnswer, size_t* pcbAnswer,
+                 unsigned ulTimeoutMs) {
+  *ppszAnswer = nullptr;
+  const size_t cbPrefix = sizeof TOLC_BOUNDPREFIX - 1;
+  if (cbMsg + cbPrefix > TOLC_MSGMAX) {
+    std::snprintf(szLastWhy, sizeof szLastWhy,
+                  "message longer than %d bytes, what a bound request leaves for it",
+                  (int)(TOLC_MSGMAX - cbPrefix));
+    return TOLC_TOOLONG;
+  }
+  if (!TolClientIsPageRequest(pMsg, cbMsg)) {
+    std::snprintf(szLastWhy, sizeof szLastWhy, "not a page request that has an answer");
+    return TOLC_USAGE;
+  }
+  char* pBuf = (char*)std::malloc(TOLC_MSGMAX + 1);
+  if (!pBuf) return TOLC_GONE;
+  std::memcpy(pBuf, TOLC_BOUNDPREFIX, cbPrefix);
+  std::memcpy(pBuf + cbPrefix, pMsg, cbMsg);
+  long long llDeadline = DeadlineOf(ulTimeoutMs);
+  int fd = -1;
+  int rc = Connect(&fd, llDeadline);
+  if (rc == TOLC_OK) {
+    rc = SendPacket(fd, pBuf, cbPrefix + cbMsg, llDeadline);
+    if (rc == TOLC_OK) rc = ReadBoundReplies(fd, pBuf, ppszAnswer, pcbAnswer, llDeadline);
+    // Closing the connection of a question that is still open tells the
+    // monitor that nobody waits for it any more: the page goes.
+    close(fd);
+  }
+  if (!*ppszAnswer) std::free(pBuf);
+  return rc;
 }
 
 int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
                         unsigned ulTimeoutMs) {
   *ppszAnswer = nullptr;
-  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(ulTimeoutMs);
+  long long llDeadline = DeadlineOf(ulTimeoutMs);
   char* pBuf = (char*)std::malloc(TOLC_MSGMAX + 1);
-  if (!pBuf) return TOLC_IOERROR;
+  if (!pBuf) return TOLC_GONE;
   for (;;) {
     size_t cb = 0;
-    int rc = TolClientSend("!dialogwait", 11, pBuf, TOLC_MSGMAX + 1, &cb);
+    int rc = TolClientSendEx("!dialogwait", 11, pBuf, TOLC_MSGMAX + 1, &cb,
+                             llDeadline ? (unsigned)(MsLeft(llDeadline) > 0 ? MsLeft(llDeadline) : 1) : 0);
     if (rc != TOLC_OK) {
       std::free(pBuf);
       return rc;
     }
-    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0) {
-      std::memmove(pBuf, pBuf + 3, cb - 3);
-      pBuf[cb - 3] = 0;
-      *ppszAnswer = pBuf;
-      if (pcbAnswer) *pcbAnswer = cb - 3;
-      return TOLC_OK;
-    }
-    if (ulTimeoutMs && std::chrono::steady_clock::now() >= tpEnd) {
+    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0) return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
+    int msLeft = MsLeft(llDeadline);
+    if (msLeft == 0) {
       std::free(pBuf);
+      std::snprintf(szLastWhy, sizeof szLastWhy, "no answer from the display monitor in time");
       return TOLC_TIMEOUT;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ulPollMs));
+    SleepMs(msLeft > 0 && (unsigned)msLeft < ulPollMs ? (unsigned)msLeft : ulPollMs);
   }
 }
 
@@ -106,17 +319,20 @@ const char* TolClientError(int rc) {
   switch (rc) {
     case TOLC_OK: return "ok";
     case TOLC_NOMONITOR:
-      std::snprintf(szText, sizeof szText, "no display monitor is running (%s)", szLastWhy);
-      return szText;
-    case TOLC_REFUSED:
-      std::snprintf(szText, sizeof szText, "runtime directory refused: %s", szLastWhy);
-      return szText;
-    case TOLC_IOERROR:
-      std::snprintf(szText, sizeof szText, "connection to the display monitor failed (%s)",
+      std::snprintf(szText, sizeof szText, "no display monitor is running for this runtime directory (%s)",
                     szLastWhy);
       return szText;
-    case TOLC_TIMEOUT: return "no answer from the display monitor in time";
-    case TOLC_TOOLONG: return "message longer than 60000 bytes";
+    case TOLC_TOOLONG:
+    case TOLC_TIMEOUT:
+    case TOLC_USAGE:
+    case TOLC_OLDMONITOR:
+    case TOLC_GONE:
+      return szLastWhy;
+    case TOLC_OPEN:
+    case TOLC_UNANSWERED:
+      std::snprintf(szText, sizeof szText, "refused: %s", szLastWhy);
+      return szText;
   }
-  return "unknown error";
+  std::snprintf(szText, sizeof szText, "error %d: %s", rc, szLastWhy);
+  return szText;
 }

@@ -1,5 +1,6 @@
 // Script side of the monitor's endpoint: send one message per connection,
-// and wait for the user's answer with "!dialogwait".
+// ask a page and wait for its answer on the request's own connection, or
+// wait for the answer the old way with "!dialogwait".
 #pragma once
 
 #include <stddef.h>
@@ -8,14 +9,21 @@
 extern "C" {
 #endif
 
+// The results, the same numbers as tolsend's exit codes and as the REXX
+// functions' results.
 #define TOLC_OK 0
-#define TOLC_NOMONITOR 1   // no monitor serves the endpoint
-#define TOLC_REFUSED 2     // the runtime directory is not private
-#define TOLC_IOERROR 3     // the connection failed mid-way
-#define TOLC_TIMEOUT 4     // no answer within the time given
-#define TOLC_TOOLONG 5     // the message is longer than the monitor takes
+#define TOLC_NOMONITOR 1    // no monitor serves this runtime directory
+#define TOLC_USAGE 2        // the request cannot be made like this
+#define TOLC_TIMEOUT 3      // the time limit passed without an answer
+#define TOLC_TOOLONG 4      // the message is longer than the monitor takes
+#define TOLC_OPEN 5         // refused: a page of its kind is already open
+#define TOLC_UNANSWERED 6   // the run refused to answer the page
+#define TOLC_GONE 7         // the page went away without an answer
+#define TOLC_OLDMONITOR 8   // the monitor does not understand bound requests
 
 #define TOLC_MSGMAX 60000
+#define TOLC_BOUNDPREFIX "!bound "
+#define TOLC_VERSION "v0.67"
 
 // Path of the endpoint; FALSE (0) with a reason when the runtime directory
 // is refused.
@@ -23,17 +31,32 @@ int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy);
 
 // Sends one message on a connection of its own. When pReply is given, reads
 // what the monitor writes back before it disconnects (nothing for most
-// messages); *pcbReply is its length.
+// messages); *pcbReply is its length. ulTimeoutMs bounds every step
+// (connect, send, read); 0 is no limit.
 int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
                   size_t* pcbReply);
+int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
+                    size_t* pcbReply, unsigned ulTimeoutMs);
 
-// Repeats "!dialogwait" every ulPollMs milliseconds until the answer comes.
-// On TOLC_OK, *ppszAnswer is a malloc'ed copy of the answer without "dc=".
-// ulTimeoutMs of 0 waits without limit.
+// Nonzero for a page request that has an answer to wait for (the messages
+// TolClientAsk takes), and for a "!dialogwait" message.
+int TolClientIsPageRequest(const char* pMsg, size_t cbMsg);
+int TolClientIsDialogWait(const char* pMsg, size_t cbMsg);
+
+// Asks for a page in the bound form and waits on the same connection for
+// its answer. On TOLC_OK, *ppszAnswer is a malloc'ed copy of the answer
+// without "dc=". ulTimeoutMs of 0 waits without limit; when the limit
+// passes, the connection is closed and the monitor removes the page.
+int TolClientAsk(const char* pMsg, size_t cbMsg, char** ppszAnswer, size_t* pcbAnswer,
+                 unsigned ulTimeoutMs);
+
+// The old way: repeats "!dialogwait" every ulPollMs milliseconds until the
+// answer comes. On TOLC_OK, *ppszAnswer is a malloc'ed copy of the answer
+// without "dc=". ulTimeoutMs of 0 waits without limit.
 int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
                         unsigned ulTimeoutMs);
 
-// A message for the last failure, for users.
+// A message for the last failure of the calling thread, for users.
 const char* TolClientError(int rc);
 
 #ifdef __cplusplus

@@ -1,56 +1,288 @@
 // tolsend: send one message to the display monitor from a shell or a script.
 //
-//   tolsend [-w] [-t SECONDS] TEXT [FIELD...]
+//   tolsend [OPTION...] TEXT [FIELD...]
+//   tolsend [OPTION...] -            the message from standard input
+//   tolsend [OPTION...] --log TEXT...
 //
 // TEXT and the FIELDs are joined with line feeds into one message. With -w,
-// tolsend then waits for the user's answer and prints it on standard output.
+// tolsend then waits for the user's answer and prints it on standard output;
+// a page request is asked in the bound form, on a connection of its own that
+// receives that page's answer and nothing else.
+//
+// The exit code says what happened (see Usage); the REXX functions give the
+// same numbers.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "../platform/runtimedir.h"
 #include "tolclient.h"
 
-static int Usage() {
-  std::fprintf(stderr,
-               "usage: tolsend [-w] [-t SECONDS] TEXT [FIELD...]\n"
-               "  sends TEXT and the FIELDs, joined by line feeds, as one message\n"
-               "  -w          wait for the answer (\"dc=\") and print it\n"
-               "  -t SECONDS  give up waiting after SECONDS (default: wait forever)\n");
-  return 2;
+static const char szUsage[] =
+    "usage: tolsend [-w] [-t SECONDS] [--legacy] [--start] TEXT [FIELD...] | - | --log TEXT...\n";
+
+static const char szHelp[] =
+    "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one message.\n"
+    "\n"
+    "  -w, --wait           wait for the answer of the page asked for and print it\n"
+    "  -t, --timeout SECONDS  give up after SECONDS (a fraction is fine; default: no limit)\n"
+    "  -l, --legacy         with -w: ask the old way, through the monitor's single reply\n"
+    "                       slot and \"!dialogwait\" (for monitors older than this client)\n"
+    "  -s, --start          start a monitor when none serves this runtime directory, and\n"
+    "                       wait until it does\n"
+    "      --log TEXT...    send the TEXTs, joined by blanks, as a line for the run's log\n"
+    "  -                    read the message from standard input (one final line feed is\n"
+    "                       dropped)\n"
+    "  -h, --help           show this help\n"
+    "  -V, --version        show the version\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  sent; with -w: answered\n"
+    "  1  no monitor serves this runtime directory\n"
+    "  2  usage error\n"
+    "  3  time limit passed without an answer\n"
+    "  4  message too long\n"
+    "  5  refused: a page of its kind is already open\n"
+    "  6  unanswered: an unattended run refused to answer the page\n"
+    "  7  the page went away without an answer (page removed, monitor quit)\n"
+    "  8  the monitor does not understand the bound form (an older monitor; use --legacy)\n";
+
+struct OPTIONS {
+  bool fWait = false, fLegacy = false, fStart = false, fLog = false, fStdin = false;
+  unsigned ulTimeoutMs = 0;
+  int iFirstText = 0;
+};
+
+static int UsageError(const char* pszFormat, const char* pszArg) {
+  std::fprintf(stderr, "tolsend: ");
+  std::fprintf(stderr, pszFormat, pszArg);
+  std::fprintf(stderr, "\n%s", szUsage);
+  return TOLC_USAGE;
 }
 
-int main(int argc, char* argv[]) {
-  bool fWait = false;
-  unsigned ulTimeoutMs = 0;
+static bool ParseSeconds(const char* psz, unsigned* pulMs) {
+  char* pEnd = nullptr;
+  errno = 0;
+  double d = std::strtod(psz, &pEnd);
+  if (errno || pEnd == psz || *pEnd || !std::isfinite(d) || d < 0 || d > 4000000.0) return false;
+  *pulMs = (unsigned)std::ceil(d * 1000.0);
+  if (d > 0 && *pulMs == 0) *pulMs = 1;
+  return true;
+}
+
+// Returns -1 to go on, or the exit code.
+static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
   int i = 1;
-  for (; i < argc && argv[i][0] == '-' && argv[i][1]; i++) {
-    if (std::strcmp(argv[i], "--") == 0) {
+  for (; i < argc; i++) {
+    const char* psz = argv[i];
+    if (std::strcmp(psz, "--") == 0) {
       i++;
       break;
     }
-    if (std::strcmp(argv[i], "-w") == 0) fWait = true;
-    else if (std::strcmp(argv[i], "-t") == 0 && i + 1 < argc) ulTimeoutMs = (unsigned)(std::atof(argv[++i]) * 1000);
-    else return Usage();
+    if (psz[0] != '-' || psz[1] == 0) break;  // TEXT, or "-" for standard input
+    const char* pszValue = nullptr;
+    std::string strName = psz;
+    size_t iEq = strName.find('=');
+    if (strName.rfind("--", 0) == 0 && iEq != std::string::npos) {
+      pszValue = psz + iEq + 1;
+      strName.resize(iEq);
+    }
+    if (strName == "-h" || strName == "--help") {
+      std::fputs(szUsage, stdout);
+      std::fputs(szHelp, stdout);
+      return 0;
+    }
+    if (strName == "-V" || strName == "--version") {
+      std::printf("tolsend %s\n", TOLC_VERSION);
+      return 0;
+    }
+    if (strName == "-w" || strName == "--wait") po->fWait = true;
+    else if (strName == "-l" || strName == "--legacy") po->fLegacy = true;
+    else if (strName == "-s" || strName == "--start") po->fStart = true;
+    else if (strName == "--log") {
+      po->fLog = true;
+      i++;
+      break;  // everything after it is the text
+    } else if (strName == "-t" || strName == "--timeout") {
+      if (!pszValue) {
+        if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
+        pszValue = argv[++i];
+      }
+      if (!ParseSeconds(pszValue, &po->ulTimeoutMs))
+        return UsageError("not a number of seconds: '%s'", pszValue);
+    } else {
+      return UsageError("unknown option '%s'", psz);
+    }
+    if (pszValue && strName != "-t" && strName != "--timeout")
+      return UsageError("option '%s' takes no value", strName.c_str());
   }
-  if (i >= argc) return Usage();
-  std::string strMsg = argv[i++];
-  for (; i < argc; i++) strMsg += std::string("\n") + argv[i];
-  int rc = TolClientSend(strMsg.data(), strMsg.size(), nullptr, 0, nullptr);
-  if (rc != TOLC_OK) {
-    std::fprintf(stderr, "tolsend: %s\n", TolClientError(rc));
-    return 1;
+  if (!po->fLog && i < argc && std::strcmp(argv[i], "-") == 0) {
+    if (i + 1 < argc) return UsageError("'-' reads the whole message; no FIELD may follow%s", "");
+    po->fStdin = true;
   }
-  if (!fWait) return 0;
-  char* pszAnswer = nullptr;
-  size_t cbAnswer = 0;
-  rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, 100, ulTimeoutMs);
-  if (rc != TOLC_OK) {
-    std::fprintf(stderr, "tolsend: %s\n", TolClientError(rc));
-    return 1;
+  if (i >= argc) return UsageError(po->fLog ? "--log needs a TEXT%s" : "no TEXT to send%s", "");
+  po->iFirstText = i;
+  return -1;
+}
+
+static bool ReadStandardInput(std::string* pstr) {
+  char ab[65536];
+  for (;;) {
+    ssize_t n = read(0, ab, sizeof ab);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    pstr->append(ab, (size_t)n);
+    if (pstr->size() > TOLC_MSGMAX + 1) break;  // too long either way
   }
+  if (!pstr->empty() && pstr->back() == '\n') pstr->pop_back();
+  return true;
+}
+
+// ---------------------------------------------------------------- --start
+
+// The monitor beside this program, else the one on PATH.
+static std::string MonitorProgram() {
+  char sz[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", sz, sizeof sz - 1);
+  if (n > 0) {
+    sz[n] = 0;
+    std::string str(sz);
+    str = str.substr(0, str.rfind('/') + 1) + "tolvane";
+    if (access(str.c_str(), X_OK) == 0) return str;
+  }
+  return "tolvane";
+}
+
+// A running monitor holds the instance lock of the runtime directory for its
+// whole life; asking the lock tells without a connection, which the monitor
+// would log as an empty line.
+static bool MonitorRuns() {
+  char szDir[PATH_MAX], szWhy[PATH_MAX + 64];
+  if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) return false;
+  std::string strLock = std::string(szDir) + "/sem32/TOLVANESPECIAL";
+  int fd = open(strLock.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool fHeld = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  close(fd);  // releases the lock if we took it
+  return fHeld;
+}
+
+static bool EndpointThere() {
+  char szPath[PATH_MAX], szWhy[PATH_MAX + 64];
+  return TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy) && access(szPath, F_OK) == 0;
+}
+
+// A monitor detached from our terminal, its output kept off our standard output so
+// that a caller reading the answer through a pipe is not held open by it.
+static int StartMonitor(unsigned ulTimeoutMs) {
+  std::string strProgram = MonitorProgram();
+  pid_t pid = fork();
+  if (pid < 0) {
+    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(), std::strerror(errno));
+    return TOLC_NOMONITOR;
+  }
+  if (pid == 0) {
+    setsid();
+    int fd = open("/dev/null", O_RDWR);
+    if (fd >= 0) {
+      dup2(fd, 0);
+      dup2(fd, 1);
+      if (fd > 2) close(fd);
+    }
+    if (fork() > 0) _exit(0);  // not our child: nothing to wait for
+    execlp(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
+    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(), std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  // Until the monitor serves, at most the time limit, or 30 s without one.
+  unsigned ulWaited = 0, ulLimit = ulTimeoutMs ? ulTimeoutMs : 30000;
+  while (ulWaited < ulLimit) {
+    if (MonitorRuns() && EndpointThere()) return TOLC_OK;
+    usleep(5000);
+    ulWaited += 5;
+  }
+  std::fprintf(stderr, "tolsend: %s started, but it did not serve this runtime directory in time\n",
+               strProgram.c_str());
+  return TOLC_NOMONITOR;
+}
+
+// ---------------------------------------------------------------- main
+
+static int Say(int rc) {
+  std::fprintf(stderr, "tolsend: %s\n", TolClientError(rc));
+  return rc;
+}
+
+static int PrintAnswer(char* pszAnswer, size_t cbAnswer) {
   std::fwrite(pszAnswer, 1, cbAnswer, stdout);
   std::fputc('\n', stdout);
   std::free(pszAnswer);
-  return 0;
+  return std::fflush(stdout) == 0 ? TOLC_OK : TOLC_GONE;
+}
+
+int main(int argc, char* argv[]) {
+  OPTIONS opt;
+  int rc = ParseOptions(argc, argv, &opt);
+  if (rc >= 0) return rc;
+  std::string strMsg;
+  if (opt.fLog) {
+    strMsg = "!log ";
+    for (int i = opt.iFirstText; i < argc; i++) strMsg += (i > opt.iFirstText ? " " : "") + std::string(argv[i]);
+  } else if (opt.fStdin) {
+    if (!ReadStandardInput(&strMsg)) {
+      std::fprintf(stderr, "tolsend: cannot read standard input: %s\n", std::strerror(errno));
+      return TOLC_USAGE;
+    }
+  } else {
+    strMsg = argv[opt.iFirstText];
+    for (int i = opt.iFirstText + 1; i < argc; i++) strMsg += std::string("\n") + argv[i];
+  }
+  if (opt.fStart && !MonitorRuns()) {
+    rc = StartMonitor(opt.ulTimeoutMs);
+    if (rc != TOLC_OK) return rc;
+  }
+  const char* pMsg = strMsg.data();
+  size_t cbMsg = strMsg.size();
+  char* pszAnswer = nullptr;
+  size_t cbAnswer = 0;
+  if (opt.fWait && !opt.fLegacy && TolClientIsPageRequest(pMsg, cbMsg)) {
+    rc = TolClientAsk(pMsg, cbMsg, &pszAnswer, &cbAnswer, opt.ulTimeoutMs);
+    return rc == TOLC_OK ? PrintAnswer(pszAnswer, cbAnswer) : Say(rc);
+  }
+  if (TolClientIsDialogWait(pMsg, cbMsg)) {
+    // Its own reply is the answer: with -w wait for it, without take what
+    // the one try brings.
+    if (opt.fWait) rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, 100, opt.ulTimeoutMs);
+    else {
+      pszAnswer = (char*)std::malloc(TOLC_MSGMAX + 1);
+      if (!pszAnswer) return Say(TOLC_GONE);
+      rc = TolClientSendEx(pMsg, cbMsg, pszAnswer, TOLC_MSGMAX + 1, &cbAnswer, opt.ulTimeoutMs);
+      if (rc == TOLC_OK && cbAnswer >= 3 && std::memcmp(pszAnswer, "dc=", 3) == 0) {
+        std::memmove(pszAnswer, pszAnswer + 3, cbAnswer - 3);
+        return PrintAnswer(pszAnswer, cbAnswer - 3);
+      }
+      std::free(pszAnswer);
+      return rc == TOLC_OK ? TOLC_OK : Say(rc);
+    }
+    return rc == TOLC_OK ? PrintAnswer(pszAnswer, cbAnswer) : Say(rc);
+  }
+  rc = TolClientSendEx(pMsg, cbMsg, nullptr, 0, nullptr, opt.ulTimeoutMs);
+  if (rc != TOLC_OK) return Say(rc);
+  if (!opt.fWait) return TOLC_OK;
+  rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, 100, opt.ulTimeoutMs);
+  return rc == TOLC_OK ? PrintAnswer(pszAnswer, cbAnswer) : Say(rc);
 }

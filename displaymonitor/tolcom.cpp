@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "tolutil.h"
 
@@ -17,6 +18,12 @@ static char message[TOL_MSGMAX + 1];
 static std::mutex mtxReply;
 static char* pszReturnBuf = nullptr;
 static BOOL fReturnBuf = FALSE;
+// Each change of the slot counts, so that a reply that its client never read
+// is put back only while nothing newer has happened to the slot.
+static ULONG ulReplyGeneration = 0;
+static HCONN hconnLastReply = 0;
+static ULONG ulLastReplyGeneration = 0;
+static std::string strLastReply;
 
 static void LogCode(const char* pszFormat, APIRET rc) {
   char szText[128];
@@ -51,40 +58,54 @@ void StartCommunications(void) {
 }
 
 void StopCommunications(void) {
+  TolEndBoundRequests("the monitor has quit");
   fCommRunning = 0;
   HPIPE hpipe = PipeHandle.exchange(0);
   if (hpipe) DosClose(hpipe);
 }
 
-// Waits for the next client of our own uid; another user's connection is
-// dropped unread and the wait goes on.
-static APIRET ConnectClient(HPIPE hpipe) {
-  for (;;) {
-    ULONG ulPeerUid = 0;
-    APIRET rc = DosConnectNPipeEx(hpipe, &ulPeerUid);
-    if (rc != ERROR_ACCESS_DENIED) return rc;
-    char szText[96];
-    std::snprintf(szText, sizeof szText, "Connection from uid %lu refused", ulPeerUid);
-    LogMessage(szText);
-  }
+// The connection whose message the dispatcher is handling on this thread
+// (the pipe thread; none elsewhere), and whether the dispatcher has already
+// decided what becomes of it.
+static thread_local HCONN hconnCurrent = 0;
+static thread_local BOOL fCurrentDecided = FALSE;
+
+// The client of a "!dialogwait" went away without reading the reply (a
+// script killed at that moment): the answer is pending again, as after a
+// failed write, unless the slot has changed since.
+static void RestoreUnreadReply(HCONN hconn) {
+  std::lock_guard<std::mutex> lock(mtxReply);
+  if (hconn != hconnLastReply || !pszReturnBuf) return;
+  hconnLastReply = 0;
+  if (ulLastReplyGeneration != ulReplyGeneration || fReturnBuf) return;
+  std::snprintf(pszReturnBuf, TOL_MSGMAX, "%s", strLastReply.c_str());
+  fReturnBuf = TRUE;
 }
 
-// One connection: read its message and dispatch it. A read that fails drops
-// this client's message only; the server goes on with the next client.
-static void ServeClient(HPIPE hpipe) {
-  ULONG cbRead = 0;
-  APIRET rc = DosRead(hpipe, message, TOL_MSGMAX, &cbRead);
-  if (rc == ERROR_TIMEOUT) {
-    LogMessage("A client sent nothing within 5 seconds and was disconnected");
-    return;
+static void ServeEvent(HPIPE hpipe, const PIPEEVENT& ev) {
+  switch (ev.ulEvent) {
+    case NPE_MESSAGE:
+      message[ev.cbMessage] = 0;
+      hconnCurrent = ev.hconn;
+      fCurrentDecided = FALSE;
+      ProcessMessage(message);
+      LogDroppedTail(message, ev.cbMessage);
+      if (!fCurrentDecided) DosDisConnectNPipeConn(hpipe, ev.hconn, 0);
+      hconnCurrent = 0;
+      break;
+    case NPE_HANGUP: TolBoundAskerGone(ev.hconn); break;
+    case NPE_UNREAD: RestoreUnreadReply(ev.hconn); break;
+    case NPE_TIMEOUT:
+      LogMessage("A client sent nothing within 5 seconds and was disconnected");
+      break;
+    case NPE_REFUSED: {
+      char szText[96];
+      std::snprintf(szText, sizeof szText, "Connection from uid %lu refused", ev.ulPeerUid);
+      LogMessage(szText);
+      break;
+    }
+    case NPE_READERROR: LogCode("DosRead error: return code = %u", ev.rc); break;
   }
-  if (rc != NO_ERROR) {
-    LogCode("DosRead error: return code = %u", rc);
-    return;
-  }
-  message[cbRead] = 0;
-  ProcessMessage(message);
-  LogDroppedTail(message, cbRead);
 }
 
 void CommunicationsProc(ULONG) {
@@ -102,13 +123,13 @@ void CommunicationsProc(ULONG) {
     LogMessage("malloc returned NULL");
   } else {
     while (fCommRunning) {
-      APIRET rc = ConnectClient(hpipe);
+      PIPEEVENT ev{};
+      APIRET rc = DosWaitNPipeEvent(hpipe, &ev, message, TOL_MSGMAX);
       if (rc != NO_ERROR) {
         LogCode("DosConnectNPipe error: return code = %u", rc);
         break;
       }
-      ServeClient(hpipe);
-      DosDisConnectNPipe(hpipe);
+      ServeEvent(hpipe, ev);
     }
     if (!fCommRunning) {
       std::lock_guard<std::mutex> lock(mtxReply);
@@ -120,16 +141,26 @@ void CommunicationsProc(ULONG) {
   WinTerminate(habThread);
 }
 
+HCONN TolCurrentConnection(void) { return hconnCurrent; }
+
+void TolHoldCurrentConnection(void) {
+  if (!hconnCurrent) return;
+  DosHoldNPipeConn(PipeHandle, hconnCurrent);
+  fCurrentDecided = TRUE;
+}
+
 void ProcessReturnCode(const char* pszAnswer) {
   std::lock_guard<std::mutex> lock(mtxReply);
   if (!pszReturnBuf) return;
   std::snprintf(pszReturnBuf, TOL_MSGMAX, "dc=%s", pszAnswer);
   fReturnBuf = TRUE;
+  ulReplyGeneration++;
 }
 
 void ClearReturnText(void) {
   std::lock_guard<std::mutex> lock(mtxReply);
   if (pszReturnBuf) pszReturnBuf[0] = 0;
+  ulReplyGeneration++;
 }
 
 BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf) {
@@ -139,19 +170,29 @@ BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf) {
   return TRUE;
 }
 
+// The reply goes on the asking connection, which then stays open until its
+// client closes it (at least as long as the 100 ms hold of old, and
+// without holding up the others): a client that went without reading gets
+// the answer back into the slot.
 void PipeWait(void) {
-  {
-    std::lock_guard<std::mutex> lock(mtxReply);
-    if (!fReturnBuf || !pszReturnBuf) return;
-    ULONG cbWritten = 0;
-    APIRET rc = DosWrite(PipeHandle, pszReturnBuf, (ULONG)std::strlen(pszReturnBuf), &cbWritten);
-    if (rc != NO_ERROR) {
-      LogCode("DosWrite error: return code = %u", rc);
-      return;
-    }
-    fReturnBuf = FALSE;
+  std::lock_guard<std::mutex> lock(mtxReply);
+  if (!fReturnBuf || !pszReturnBuf || !hconnCurrent) return;
+  // A client that has already gone cannot take the answer: it stays pending
+  // for the next "!dialogwait" without a failed write.
+  if (!DosQueryNPipeConnAlive(PipeHandle, hconnCurrent)) return;
+  APIRET rc = DosWriteNPipeConn(PipeHandle, hconnCurrent, pszReturnBuf,
+                                (ULONG)std::strlen(pszReturnBuf));
+  if (rc != NO_ERROR) {
+    LogCode("DosWrite error: return code = %u", rc);
+    return;
   }
-  DosSleep(100);
+  fReturnBuf = FALSE;
+  ulReplyGeneration++;
+  hconnLastReply = hconnCurrent;
+  ulLastReplyGeneration = ulReplyGeneration;
+  strLastReply = pszReturnBuf;
+  DosLingerNPipeConn(PipeHandle, hconnCurrent);
+  fCurrentDecided = TRUE;
 }
 
 // ---------------------------------------------------------------- dispatch
@@ -160,7 +201,7 @@ enum Action {
   ACT_SEQUENCE, ACT_LINE, ACT_APPLICATION, ACT_QUERY, ACT_DIALOGWAIT, ACT_CHOICE,
   ACT_MESSAGE, ACT_TIMEDMSG, ACT_OKCANCEL, ACT_MSGQUIT, ACT_CHECKLIST, ACT_RADIOLIST,
   ACT_TWOPANEL, ACT_TPCALLBACK, ACT_LISTPANEL, ACT_LISTCALLBACK, ACT_EDITPATH,
-  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT, ACT_LOG
+  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT, ACT_LOG, ACT_BOUND
 };
 
 struct COMMAND {
@@ -194,6 +235,9 @@ static const COMMAND aCommands[] = {
     {"!apped", ACT_APPED, FALSE},
     {"!quit", ACT_QUIT, FALSE},
     {"!log", ACT_LOG, FALSE},
+    // The bound form of a page request: "!bound " and the request. It leaves
+    // the single reply slot alone; the answer goes on its own connection.
+    {"!bound", ACT_BOUND, FALSE},
 };
 
 // The argument text starts one separator character after the keyword; a
@@ -232,6 +276,7 @@ static void RunAction(Action action, const char* pszArg) {
     case ACT_APPED: ApplicationEdCmd(pszArg); break;
     case ACT_QUIT: TolvaneQuit(); break;
     case ACT_LOG: LogText(pszArg); break;
+    case ACT_BOUND: TolBindRequest(pszArg); break;
   }
 }
 

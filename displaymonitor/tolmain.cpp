@@ -32,6 +32,7 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
     case UM_EDITPATHPAGE: InsertEditPath(pszText); return TRUE;
     case UM_APPLICATIONCMD: ApplicationEdCmdEx(pszText); return TRUE;
     case UM_ANSWERPAGE: TolApplyAnswer(PVOIDFROMMP(pqmsg->mp1)); return TRUE;
+    case UM_BOUNDREQUEST: InsertBoundPage(pszText, (HCONN)LONGFROMMP(pqmsg->mp2)); return TRUE;
   }
   return FALSE;
 }

@@ -44,7 +44,7 @@ TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
 
 // The private message that applies an answer to a page once the items it
 // posted to itself have come in; mp1 is a heap record the handler owns.
-#define UM_ANSWERPAGE (WM_USER + 230)
+#define UM_ANSWERPAGE (WM_USER + 231)
 
 // ---------------------------------------------------------------- answers files (tolutil/answers)
 struct TOLANSWER {

@@ -40,6 +40,7 @@
 #define UM_EDITPATHPAGE (WM_USER + 214)
 #define UM_APPLICATIONCMD (WM_USER + 215)
 #define UM_LOGFLUSH (WM_USER + 216)  // the lines handled so far go into the view
+#define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
 
 // ---------------------------------------------------------------- start-up (tolmain, tolinit)
 extern HAB hab;
@@ -119,6 +120,39 @@ void ProcessMessage(char* message);
 char* parsePipeArg(const char* pszArg, int n);
 // The pending reply, for tests: copies it when one is pending.
 BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
+// The connection whose message the dispatcher is handling (pipe thread), and
+// keeping it open after the message for a later answer.
+HCONN TolCurrentConnection(void);
+void TolHoldCurrentConnection(void);
+
+// ---------------------------------------------------------------- bound page requests (tolbound)
+// The codes a bound asker is told with "no=", the same numbers as tolsend's
+// exit codes and the REXX functions' results.
+#define TOL_RC_USAGE 2        // not a page request with an answer
+#define TOL_RC_OPEN 5         // a page of its kind is already open
+#define TOL_RC_UNANSWERED 6   // the run refused to answer the page
+#define TOL_RC_GONE 7         // the page went away without an answer
+
+// "!bound": takes the request on the current connection (pipe thread).
+void TolBindRequest(const char* pszRequest);
+// UM_BOUNDREQUEST: builds the page and binds it to its asker, or refuses
+// the request to the asker at once (main thread).
+void InsertBoundPage(char* pszRequest, HCONN hconn);
+// A page's answer: to its bound asker, or to the reply slot for a page
+// requested the old way (main thread, or wherever a page answers).
+void TolAnswerPage(HWND hwndPage, const char* pszAnswer);
+// Refuses the bound request of an open page with a code and a reason; the
+// page's later answer is dropped. A page requested the old way has no asker
+// to tell: the reason becomes a log line. TRUE when a bound asker was told.
+BOOL TolRefusePageRequest(HWND hwndPage, ULONG ulCode, const char* pszReason);
+// Tells the bound asker of an open page that its question goes (with a code
+// and a reason); the page is from then on one asked the old way. Silent for
+// a page asked the old way. TRUE when the page was bound.
+BOOL TolDetachPage(HWND hwndPage, ULONG ulCode, const char* pszReason);
+// The asker of a bound page went away: the page is removed (pipe thread).
+void TolBoundAskerGone(HCONN hconn);
+// Tells every bound asker still waiting that its page goes (shutdown).
+void TolEndBoundRequests(const char* pszReason);
 
 // ---------------------------------------------------------------- posting (tolutil)
 void LogMessage(const char* pszText);

@@ -2,6 +2,8 @@
 // that connects and never writes, a script killed while its connection
 // waits. Each time the monitor must go on serving the next client.
 #include <gtest/gtest.h>
+
+#include <poll.h>
 #include <signal.h>
 #include <dirent.h>
 #include <sys/fsuid.h>
@@ -109,26 +111,28 @@ TEST_F(Faults, ConnectionFromAnotherUidIsRefusedUnreadAndTheNextClientIsServed) 
 }
 
 // The deadline is TOL_PIPE_READ_DEADLINE (5 s): long enough for any script
-// that has connected to write its one message, short enough that a stuck
-// client holds up the others only briefly.
-TEST_F(Faults, SilentClientIsDisconnectedAfterTheDeadlineAndOthersAreServedThen) {
+// that has connected to write its one message. A stuck client holds up only
+// itself: the others are served meanwhile.
+TEST_F(Faults, SilentClientIsDisconnectedAfterTheDeadlineAndOthersAreServedMeanwhile) {
   int fdSilent = ConnectRaw();
   ASSERT_GE(fdSilent, 0);
   Pump(100);  // the server has taken the silent client
   auto tpStart = std::chrono::steady_clock::now();
-  std::atomic<bool> fSent{false};
   std::thread th([&] {
-    const char szMsg[] = "queued behind the silent client";
+    const char szMsg[] = "sent beside the silent client";
     TolClientSend(szMsg, sizeof szMsg - 1, nullptr, 0, nullptr);
-    fSent = true;
   });
-  EXPECT_TRUE(WaitForLogLine("queued behind the silent client", 10000));
-  double sWaited =
+  EXPECT_TRUE(WaitForLogLine("sent beside the silent client", 10000));
+  double sServed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
   th.join();
-  EXPECT_TRUE(Logged("A client sent nothing within 5 seconds and was disconnected"));
-  EXPECT_GE(sWaited, TOL_PIPE_READ_DEADLINE / 1000.0 - 0.3);
-  EXPECT_LT(sWaited, TOL_PIPE_READ_DEADLINE / 1000.0 + 3.0);
+  EXPECT_LT(sServed, 1.0) << "the silent client held up the next one";
+  EXPECT_FALSE(Logged("A client sent nothing within 5 seconds and was disconnected"));
+  EXPECT_TRUE(WaitForLogLine("A client sent nothing within 5 seconds and was disconnected", 10000));
+  double sCutOff =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
+  EXPECT_GE(sCutOff, TOL_PIPE_READ_DEADLINE / 1000.0 - 0.3);
+  EXPECT_LT(sCutOff, TOL_PIPE_READ_DEADLINE / 1000.0 + 3.0);
   // The silent client's connection was closed by the monitor.
   char c;
   EXPECT_EQ(recv(fdSilent, &c, 1, 0), 0);
@@ -137,51 +141,61 @@ TEST_F(Faults, SilentClientIsDisconnectedAfterTheDeadlineAndOthersAreServedThen)
   EXPECT_TRUE(WaitForLogLine("next after the deadline"));
 }
 
-// A script killed after it wrote "!dialogwait" but before the monitor
-// answered: the answer cannot reach it, so it must stay pending for the
-// script's next try instead of being thrown away.
+// A script killed after it wrote "!dialogwait", before it read the answer:
+// the answer cannot reach it, so it must stay pending for the script's next
+// try instead of being thrown away, whether the monitor had written it into
+// the dead script's connection or not yet.
 TEST_F(Faults, ScriptKilledWhileWaitingForItsAnswerLosesNoAnswer) {
-  SendMessage("!msgquit");  // no Message page: "OK" becomes the pending reply
-  char szReply[64];
-  ASSERT_TRUE(PumpUntil([&] { return TolQueryPendingReply(szReply, sizeof szReply) != 0; }));
-  ASSERT_STREQ(szReply, "dc=OK");
-
-  // Hold the server with a client that has not written yet, so that the
-  // script's connection waits in the queue until the script is dead.
-  int fdHold = ConnectRaw();
-  ASSERT_GE(fdHold, 0);
-  Pump(100);
-  int afd[2];
-  ASSERT_EQ(pipe(afd), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
+  struct Case {
+    const char* pszName;
+    bool fWaitForReply;  // killed with the reply already in its connection
+  } aCases[] = {{"reply written, unread", true}, {"killed as it sent", false}};
+  for (const Case& k : aCases) {
+    size_t iFirst = LoggedLines().size();
+    SendMessage("!msgquit");  // no Message page: "OK" becomes the pending reply
+    char szReply[64];
+    ASSERT_TRUE(PumpUntil([&] { return TolQueryPendingReply(szReply, sizeof szReply) != 0; }));
+    ASSERT_STREQ(szReply, "dc=OK");
+    int afd[2];
+    ASSERT_EQ(pipe(afd), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(afd[0]);
+      int fd = ConnectRaw();
+      char c = fd >= 0 && send(fd, "!dialogwait", 11, MSG_NOSIGNAL) == 11 ? 1 : 2;
+      if (k.fWaitForReply) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, 5000) != 1) c = 3;
+      }
+      if (write(afd[1], &c, 1) != 1) _exit(3);
+      pause();
+      _exit(0);
+    }
+    close(afd[1]);
+    std::atomic<char> cChild{0};
+    std::thread th([&] {
+      char cRead = 0;
+      cChild = read(afd[0], &cRead, 1) == 1 ? cRead : 9;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return cChild.load() != 0; }));
+    th.join();
     close(afd[0]);
-    int fd = ConnectRaw();
-    char c = fd >= 0 && send(fd, "!dialogwait", 11, MSG_NOSIGNAL) == 11 ? 1 : 2;
-    if (write(afd[1], &c, 1) != 1) _exit(3);
-    pause();
-    _exit(0);
+    ASSERT_EQ(cChild.load(), 1) << k.pszName;
+    if (k.fWaitForReply) {
+      EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << "the reply was written";
+    }
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(PumpUntil([&] { return TolQueryPendingReply(szReply, sizeof szReply) != 0; }))
+        << k.pszName;
+    EXPECT_EQ(WaitAnswer(), std::optional<std::string>("OK")) << k.pszName;
+    EXPECT_EQ(SendMessage("!dialogwait"), "") << "delivered once only";
+    for (const std::string& s : LoggedSince(iFirst))
+      EXPECT_NE(s.rfind("DosWrite error", 0), 0u) << k.pszName << ": " << s;
   }
-  close(afd[1]);
-  char c = 0;
-  ASSERT_EQ(read(afd[0], &c, 1), 1);
-  close(afd[0]);
-  ASSERT_EQ(c, 1);
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  close(fdHold);  // an empty message: logged as an empty line
-
-  // The server now reads the dead script's "!dialogwait" and cannot write.
-  ASSERT_TRUE(PumpUntil([&] {
-    for (const std::string& s : LoggedLines())
-      if (s.rfind("DosWrite error: return code = ", 0) == 0) return true;
-    return false;
-  }));
-  EXPECT_EQ(WaitAnswer(), std::optional<std::string>("OK"));
-  EXPECT_EQ(SendMessage("!dialogwait"), "") << "delivered once only";
 }
 
 // Save As onto a file system that fills up half-way through the log: the

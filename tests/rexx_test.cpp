@@ -237,7 +237,7 @@ TEST(ExternalFunctions, ScriptTalksToTheMonitor) {
   char szBuf[256];
   ASSERT_TRUE(StartRexx("talk.cmd", "", szBuf, sizeof szBuf));
   EXPECT_TRUE(WaitForLogLine("talk: loaded 0"));
-  EXPECT_TRUE(WaitForLogLine("talk: waited [] rc 4"));
+  EXPECT_TRUE(WaitForLogLine("talk: waited [] rc 3"));
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
   EXPECT_EQ(TopTabText(), "Question");
   Pump(200);  // the script keeps asking meanwhile

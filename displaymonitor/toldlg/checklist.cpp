@@ -153,7 +153,7 @@ static char* ComposeChecklistAnswer(HWND hwndLb) {
 static void AnswerChecklistPage(HWND hwnd) {
   char* pszAnswer = ComposeChecklistAnswer(WinWindowFromID(hwnd, IDC_CHECKLIST));
   if (TolPageAnswered(TPS_CHECKLIST, pszAnswer ? pszAnswer : ""))
-    ProcessReturnCode(pszAnswer ? pszAnswer : "");
+    TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
   std::free(pszAnswer);
   TolRemovePage(hwnd, ulChecklistPageId, nullptr);
   TolFreeFields(&aChecklist);

@@ -109,7 +109,7 @@ static void AnswerChoicePage(HWND hwnd) {
   const char* pszAnswer = "";
   if (sRadioIndex >= 0 && sRadioIndex < CHOICE_MAX && aszChoice[sRadioIndex + 1])
     pszAnswer = aszChoice[sRadioIndex + 1];
-  if (TolPageAnswered(TPS_CHOICE, pszAnswer)) ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_CHOICE, pszAnswer)) TolAnswerPage(hwnd, pszAnswer);
   TolRemovePage(hwnd, ulChoicePageId, nullptr);
   for (int n = 1; n <= CHOICE_MAX; n++) {
     std::free(aszChoice[n]);

@@ -106,7 +106,7 @@ static void SaveEditPath(HWND hwnd, HWND hwndBox) {
     TolvaneMessage(szText);
     return;
   }
-  if (TolPageAnswered(TPS_EDITPATH, pszAnswer)) ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_EDITPATH, pszAnswer)) TolAnswerPage(hwnd, pszAnswer);
   std::free(pszAnswer);
   CloseEditPath(hwnd);
 }
@@ -135,7 +135,7 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
       break;
     case IDC_EPDISCARD:
       if (TolPageAnswered(TPS_EDITPATH, pszOriginalPath ? pszOriginalPath : ""))
-        ProcessReturnCode(pszOriginalPath ? pszOriginalPath : "");
+        TolAnswerPage(hwnd, pszOriginalPath ? pszOriginalPath : "");
       CloseEditPath(hwnd);
       break;
   }

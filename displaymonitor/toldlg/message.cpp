@@ -22,6 +22,9 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   char* pszTitle = parsePipeArg(pszParameter, 1);
   char* pszText = parsePipeArg(pszParameter, 2);
   const char* pszTab = pszTitle ? pszTitle : "";
+  // A request the old way shows its text in the page that is open; a bound
+  // asker of that page is told that its question is no longer shown.
+  if (hwndMessage) TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
   if (!hwndMessage)
     TolInsertPage(IDD_MESSAGEPAGE, MessagePageProc, pszTab, BKA_FIRST, &ulMessagePageId, nullptr,
                   FALSE);
@@ -58,7 +61,7 @@ static void LayoutMessagePage(HWND hwnd, const SWP* pswp) {
 
 // A user's answer (or "!msgquit", or the timer, through the OK command).
 static void AnswerMessagePage(HWND hwnd, const char* pszAnswer) {
-  if (TolPageAnswered(TPS_MESSAGE, pszAnswer)) ProcessReturnCode(pszAnswer);
+  if (TolPageAnswered(TPS_MESSAGE, pszAnswer)) TolAnswerPage(hwnd, pszAnswer);
   // The timed close would otherwise make a second, spurious "OK" pending for
   // whichever script waits next.
   tCloseMessageTime = 0;

@@ -96,7 +96,7 @@ static void LayoutQueryPage(HWND hwnd, const SWP* pswp) {
 static void AnswerQueryPage(HWND hwnd) {
   char szAnswer[QUERY_ANSWERMAX];
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof szAnswer, szAnswer);
-  if (TolPageAnswered(TPS_QUERY, szAnswer)) ProcessReturnCode(szAnswer);
+  if (TolPageAnswered(TPS_QUERY, szAnswer)) TolAnswerPage(hwnd, szAnswer);
   TolRemovePage(hwnd, ulQueryPageId, &ulQueryPrevId);
   hwndQuery = 0;
 }

@@ -85,7 +85,7 @@ static char* ComposeRadiolistAnswer(HWND hwndLb) {
 static void AnswerRadiolistPage(HWND hwnd) {
   char* pszAnswer = ComposeRadiolistAnswer(WinWindowFromID(hwnd, IDC_RADIOLIST));
   if (TolPageAnswered(TPS_RADIOLIST, pszAnswer ? pszAnswer : ""))
-    ProcessReturnCode(pszAnswer ? pszAnswer : "");
+    TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
   std::free(pszAnswer);
   TolRemovePage(hwnd, ulRadiolistPageId, nullptr);
   TolFreeFields(&aRadiolist);

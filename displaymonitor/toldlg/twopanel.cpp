@@ -185,11 +185,11 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (SHORT1FROMMP(mp1) == IDC_TPOK) {
         char* pszAnswer = ComposeTwoPanelAnswer();
         if (TolPageAnswered(TPS_TWOPANEL, pszAnswer ? pszAnswer : ""))
-          ProcessReturnCode(pszAnswer ? pszAnswer : "");
+          TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
         std::free(pszAnswer);
         CloseTwoPanelPage(hwnd);
       } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL) {
-        if (TolPageAnswered(TPS_TWOPANEL, "")) ProcessReturnCode("");
+        if (TolPageAnswered(TPS_TWOPANEL, "")) TolAnswerPage(hwnd, "");
         CloseTwoPanelPage(hwnd);
       }
       return 0;

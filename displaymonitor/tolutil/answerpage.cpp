@@ -405,12 +405,15 @@ void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
   LogMessage(
       ("unanswered in an unattended run (" + std::string(pszWhy) + "): " + PageName(page)).c_str());
   TolFailRun(TOL_EXIT_UNANSWERED);
+  // A script that asked bound hears so at once and can stop; one that asked
+  // the old way waits for an answer that will not come.
+  std::string strReason = "unanswered in an unattended run (" + std::string(pszWhy) + ")";
+  TolDetachPage(SlotWindow(slot), TOL_RC_UNANSWERED, strReason.c_str());
   page.fSwallow = TRUE;
   fPressLater = FALSE;
   Press(slot, CloseCommand(slot));
   page.fSwallow = FALSE;
   page.fOpen = FALSE;
-  // The script that asked waits for an answer that will not come.
   if (fTolExitWhenDone) TolvaneQuit();
 }
 

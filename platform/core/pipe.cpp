@@ -1,6 +1,8 @@
 // The message endpoint: a SOCK_SEQPACKET Unix socket in the private runtime
-// directory. One connection is served at a time; message boundaries are
-// kept by the socket type; peers of another uid are turned away unread.
+// directory, served by an event loop over the listening socket and every
+// open connection. Message boundaries are kept by the socket type; peers of
+// another uid are turned away unread; a client that sends nothing is cut off
+// at its own deadline without holding up the others.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,8 +14,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <vector>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,14 +27,42 @@
 
 namespace {
 
+typedef std::chrono::steady_clock Clock;
+
+enum ConnState {
+  CS_READING,  // waiting for its message, until tpDue
+  CS_SERVING,  // its message is with the caller
+  CS_HELD,     // kept open for a later answer; watched for the client going
+  CS_CLOSING,  // to be closed at tpDue
+  CS_LINGER,   // an answer written: closed when the client goes, at the latest at tpDue
+};
+
+struct Conn {
+  int fd = -1;
+  ConnState state = CS_READING;
+  Clock::time_point tpDue;
+  bool fHungUp = false;
+  // Worth a look in the next pass: new, changed, or reported by poll. Only
+  // those are read, so that many idle connections cost nothing per message.
+  bool fReady = true;
+};
+
 struct Pipe {
   int fdListen = -1;
-  int fdConn = -1;
   int afdWake[2] = {-1, -1};
   std::atomic<bool> fClosed{false};
   std::string strPath;
+  // Guards the connections: other threads write answers and ask for closes
+  // while the loop polls. Only the loop thread closes descriptors.
+  std::mutex mtx;
+  std::map<HCONN, Conn> mapConns;
+  HCONN hconnNext = 1;
+  std::deque<PIPEEVENT> qEvents;        // found, not yet handed out
+  std::deque<std::string> qMessages;    // the message of each NPE_MESSAGE in qEvents
+  bool fListenPaused = false;           // out of descriptors: accept later
   ~Pipe() {
-    if (fdConn >= 0) close(fdConn);
+    for (auto& [h, c] : mapConns)
+      if (c.fd >= 0) close(c.fd);
     if (fdListen >= 0) close(fdListen);
     if (afdWake[0] >= 0) close(afdWake[0]);
     if (afdWake[1] >= 0) close(afdWake[1]);
@@ -83,7 +116,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   std::memcpy(sa.sun_path, pp->strPath.c_str(), pp->strPath.size() + 1);
   pp->fdListen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (pp->fdListen < 0) return FromErrno(errno);
-  if (pipe2(pp->afdWake, O_CLOEXEC) != 0) return FromErrno(errno);
+  if (pipe2(pp->afdWake, O_CLOEXEC | O_NONBLOCK) != 0) return FromErrno(errno);
   // Only the holder of the instance lock gets here, so a socket file left
   // behind by a monitor that died is ours to replace.
   unlink(pp->strPath.c_str());
@@ -101,88 +134,308 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   return NO_ERROR;
 }
 
-APIRET DosConnectNPipeEx(HPIPE hpipe, ULONG* pulPeerUid) {
-  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
-  if (!pp || pp->fClosed) return ERROR_BROKEN_PIPE;
-  for (;;) {
-    // Clients usually queue up faster than they are served: take the next
-    // one without waiting, and wait only when there is none.
-    int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC);
+namespace {
+
+// Wakes the loop so that it looks at the connections again.
+void Wake(Pipe* pp) {
+  char c = 1;
+  ssize_t n = write(pp->afdWake[1], &c, 1);
+  (void)n;
+}
+
+void DrainWake(Pipe* pp) {
+  char ab[64];
+  while (read(pp->afdWake[0], ab, sizeof ab) > 0) {
+  }
+}
+
+void CloseConn(Pipe* pp, std::map<HCONN, Conn>::iterator it) {
+  if (it->second.fd >= 0) close(it->second.fd);
+  pp->mapConns.erase(it);
+}
+
+void PushEvent(Pipe* pp, ULONG ulEvent, HCONN hconn, APIRET rc, const char* p, size_t cb) {
+  PIPEEVENT ev{};
+  ev.ulEvent = ulEvent;
+  ev.hconn = hconn;
+  ev.rc = rc;
+  ev.cbMessage = (ULONG)cb;
+  pp->qEvents.push_back(ev);
+  pp->qMessages.emplace_back(p ? std::string(p, cb) : std::string());
+}
+
+// At most this many connections are taken that are not held for an answer;
+// the rest wait in the socket's backlog, so a flood of clients cannot use up
+// the descriptors the monitor needs for its files.
+constexpr size_t kMaxServing = 128;
+
+size_t CountServing(Pipe* pp) {
+  size_t n = 0;
+  for (auto& [h, c] : pp->mapConns) n += c.state != CS_HELD;
+  return n;
+}
+
+// Takes the pending clients; clients usually queue up faster than they are
+// served. Called with the lock held.
+void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
+  size_t nServing = CountServing(pp);
+  for (; nServing < kMaxServing; nServing++) {
+    int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) return FromErrno(errno);
-      pollfd afd[2] = {{pp->fdListen, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
-      int n = poll(afd, 2, -1);
-      if (pp->fClosed) return ERROR_BROKEN_PIPE;
-      if (n < 0 && errno != EINTR) return FromErrno(errno);
-      continue;
-    }
-    if (pp->fClosed) {
-      close(fd);
-      return ERROR_BROKEN_PIPE;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        pp->fListenPaused = true;  // try again once a connection has closed
+      return;
     }
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
       close(fd);
-      if (pulPeerUid) *pulPeerUid = (ULONG)cred.uid;
-      return ERROR_ACCESS_DENIED;
+      PIPEEVENT ev{};
+      ev.ulEvent = NPE_REFUSED;
+      ev.ulPeerUid = (ULONG)cred.uid;
+      pp->qEvents.push_back(ev);
+      pp->qMessages.emplace_back();
+      nServing--;
+      continue;
     }
-    pp->fdConn = fd;
-    return NO_ERROR;
+    Conn c;
+    c.fd = fd;
+    c.tpDue = tpNow + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
+    pp->mapConns.emplace(pp->hconnNext++, c);
   }
 }
 
-APIRET DosConnectNPipe(HPIPE hpipe) { return DosConnectNPipeEx(hpipe, nullptr); }
+// Reads what the connections have for us and cuts off those past their
+// time. Called with the lock held; pBuffer has room for cbBuffer bytes.
+void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG cbBuffer) {
+  for (auto it = pp->mapConns.begin(); it != pp->mapConns.end();) {
+    Conn& c = it->second;
+    HCONN h = it->first;
+    if (c.state == CS_CLOSING) {
+      auto itNext = std::next(it);
+      if (tpNow >= c.tpDue) {
+        CloseConn(pp, it);
+        pp->fListenPaused = false;
+      }
+      it = itNext;
+      continue;
+    }
+    if (c.state == CS_LINGER) {
+      if (!c.fReady && tpNow < c.tpDue) {
+        ++it;
+        continue;
+      }
+      c.fReady = false;
+      pollfd pfd{c.fd, POLLIN, 0};
+      bool fGone = poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR));
+      if (fGone || tpNow >= c.tpDue) {
+        // A client that closes with our answer unread leaves ECONNRESET
+        // behind on our end.
+        int e = 0;
+        socklen_t len = sizeof e;
+        if (fGone && getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e == ECONNRESET)
+          PushEvent(pp, NPE_UNREAD, h, NO_ERROR, nullptr, 0);
+        auto itNext = std::next(it);
+        CloseConn(pp, it);
+        pp->fListenPaused = false;
+        it = itNext;
+        continue;
+      }
+      ++it;
+      continue;
+    }
+    if (c.state == CS_HELD) {
+      if (!c.fHungUp && c.fReady) {
+        c.fReady = false;
+        pollfd pfd{c.fd, POLLIN, 0};
+        if (poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR))) {
+          c.fHungUp = true;
+          c.state = CS_CLOSING;
+          c.tpDue = tpNow;
+          PushEvent(pp, NPE_HANGUP, h, NO_ERROR, nullptr, 0);
+        } else if (pfd.revents & POLLIN) {
+          // Anything more a held client writes is dropped, as a second
+          // message on one connection always has been.
+          ULONG cb = 0;
+          TolReadPacket(c.fd, pBuffer, cbBuffer, &cb);
+        }
+      }
+      ++it;
+      continue;
+    }
+    if (c.state != CS_READING) {
+      ++it;
+      continue;
+    }
+    ULONG cb = 0;
+    APIRET rc = c.fReady ? TolReadPacket(c.fd, pBuffer, cbBuffer, &cb) : ERROR_NO_DATA;
+    c.fReady = false;
+    if (rc == ERROR_NO_DATA) {
+      if (tpNow >= c.tpDue) {
+        auto itNext = std::next(it);
+        PushEvent(pp, NPE_TIMEOUT, h, ERROR_TIMEOUT, nullptr, 0);
+        CloseConn(pp, it);
+        pp->fListenPaused = false;
+        it = itNext;
+        continue;
+      }
+      ++it;
+      continue;
+    }
+    if (rc != NO_ERROR) {
+      auto itNext = std::next(it);
+      PushEvent(pp, NPE_READERROR, h, rc, nullptr, 0);
+      CloseConn(pp, it);
+      pp->fListenPaused = false;
+      it = itNext;
+      continue;
+    }
+    c.state = CS_SERVING;
+    PushEvent(pp, NPE_MESSAGE, h, NO_ERROR, (const char*)pBuffer, cb);
+    ++it;
+  }
+}
 
-APIRET DosRead(HPIPE hpipe, PVOID pBuffer, ULONG cbRead, ULONG* pcbActual) {
-  *pcbActual = 0;
+// How long poll may sleep: until the earliest deadline of a reading or
+// closing connection.
+int PollTimeout(Pipe* pp, const Clock::time_point& tpNow) {
+  bool fAny = false;
+  Clock::time_point tpFirst;
+  for (auto& [h, c] : pp->mapConns) {
+    if (c.state != CS_READING && c.state != CS_CLOSING && c.state != CS_LINGER) continue;
+    if (!fAny || c.tpDue < tpFirst) tpFirst = c.tpDue;
+    fAny = true;
+  }
+  if (pp->fListenPaused && (!fAny || tpFirst > tpNow + std::chrono::milliseconds(10)))
+    return 10;
+  if (!fAny) return -1;
+  if (tpFirst <= tpNow) return 0;
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tpFirst - tpNow).count();
+  return (int)ms + 1;
+}
+
+}  // namespace
+
+APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuffer) {
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
-  if (!pp || pp->fdConn < 0) return ERROR_PIPE_NOT_CONNECTED;
-  ssize_t cb = recv(pp->fdConn, pBuffer, cbRead, MSG_TRUNC | MSG_DONTWAIT);
-  if (cb < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-    // Nothing written yet: wait for it, but not for ever.
-    pollfd afd[2] = {{pp->fdConn, POLLIN, 0}, {pp->afdWake[0], POLLIN, 0}};
-    int n;
-    do {
-      n = poll(afd, 2, TOL_PIPE_READ_DEADLINE);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return FromErrno(errno);
-    if (n == 0) return ERROR_TIMEOUT;
+  if (!pp) return ERROR_BROKEN_PIPE;
+  std::vector<pollfd> vpfd;
+  std::vector<HCONN> vhPolled;  // the connection of each pollfd after the first ones
+  for (;;) {
     if (pp->fClosed) return ERROR_BROKEN_PIPE;
-    cb = recv(pp->fdConn, pBuffer, cbRead, MSG_TRUNC | MSG_DONTWAIT);
+    {
+      std::lock_guard<std::mutex> lock(pp->mtx);
+      if (!pp->qEvents.empty()) {
+        *pev = pp->qEvents.front();
+        pp->qEvents.pop_front();
+        std::string str = std::move(pp->qMessages.front());
+        pp->qMessages.pop_front();
+        if (pev->ulEvent == NPE_MESSAGE) std::memcpy(pBuffer, str.data(), str.size());
+        return NO_ERROR;
+      }
+      Clock::time_point tpNow = Clock::now();
+      AcceptAll(pp.get(), tpNow);
+      ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer);
+      if (!pp->qEvents.empty()) continue;
+      vpfd.clear();
+      vpfd.push_back({pp->afdWake[0], POLLIN, 0});
+      if (!pp->fListenPaused && CountServing(pp.get()) < kMaxServing)
+        vpfd.push_back({pp->fdListen, POLLIN, 0});
+      size_t iFirstConn = vpfd.size();
+      vhPolled.clear();
+      for (auto& [h, c] : pp->mapConns) {
+        if (c.state == CS_READING || c.state == CS_LINGER || (c.state == CS_HELD && !c.fHungUp)) {
+          vpfd.push_back({c.fd, POLLIN, 0});
+          vhPolled.push_back(h);
+        }
+      }
+      int msTimeout = PollTimeout(pp.get(), tpNow);
+      // The lock is let go while waiting; a write or a close request from
+      // another thread wakes the wait through the wake pipe.
+      pp->mtx.unlock();
+      int n = poll(vpfd.data(), vpfd.size(), msTimeout);
+      int e = errno;
+      pp->mtx.lock();
+      if (n < 0 && e != EINTR) return FromErrno(e);
+      if (n > 0 && vpfd[0].revents) DrainWake(pp.get());
+      for (size_t i = iFirstConn; n > 0 && i < vpfd.size(); i++) {
+        if (!vpfd[i].revents) continue;
+        auto it = pp->mapConns.find(vhPolled[i - iFirstConn]);
+        if (it != pp->mapConns.end()) it->second.fReady = true;
+      }
+    }
   }
-  if (cb < 0) {
-    // A peer that went away before writing anything reads as no bytes.
-    if (errno == ECONNRESET) return NO_ERROR;
-    return FromErrno(errno);
-  }
-  if ((size_t)cb > cbRead) {
-    *pcbActual = cbRead;
-    return ERROR_MORE_DATA;
-  }
-  *pcbActual = (ULONG)cb;
-  return NO_ERROR;
 }
 
-APIRET DosWrite(HPIPE hpipe, const void* pBuffer, ULONG cbWrite, ULONG* pcbActual) {
-  *pcbActual = 0;
+APIRET DosWriteNPipeConn(HPIPE hpipe, HCONN hconn, const void* pBuffer, ULONG cbWrite) {
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
-  if (!pp || pp->fdConn < 0) return ERROR_PIPE_NOT_CONNECTED;
-  ssize_t cb = send(pp->fdConn, pBuffer, cbWrite, MSG_NOSIGNAL);
+  if (!pp) return ERROR_BROKEN_PIPE;
+  std::lock_guard<std::mutex> lock(pp->mtx);
+  auto it = pp->mapConns.find(hconn);
+  if (it == pp->mapConns.end() || it->second.fHungUp) return ERROR_BROKEN_PIPE;
+  // The socket is non-blocking; a client that reads nothing still has room
+  // for the few answers a connection ever carries.
+  ssize_t cb;
+  do {
+    cb = send(it->second.fd, pBuffer, cbWrite, MSG_NOSIGNAL);
+  } while (cb < 0 && errno == EINTR);
   if (cb < 0) return FromErrno(errno);
-  *pcbActual = (ULONG)cb;
   return NO_ERROR;
 }
 
-APIRET DosDisConnectNPipe(HPIPE hpipe) {
+APIRET DosDisConnectNPipeConn(HPIPE hpipe, HCONN hconn, ULONG msecDelay) {
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
   if (!pp) return ERROR_INVALID_HANDLE;
-  if (pp->fdConn >= 0) {
-    close(pp->fdConn);
-    pp->fdConn = -1;
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    auto it = pp->mapConns.find(hconn);
+    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
+    it->second.state = CS_CLOSING;
+    it->second.fReady = true;
+    it->second.tpDue = Clock::now() + std::chrono::milliseconds(msecDelay);
   }
+  Wake(pp.get());
   return NO_ERROR;
+}
+
+APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn) {
+  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
+  if (!pp) return ERROR_INVALID_HANDLE;
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    auto it = pp->mapConns.find(hconn);
+    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
+    it->second.state = CS_LINGER;
+    it->second.fReady = true;
+    it->second.tpDue = Clock::now() + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
+  }
+  Wake(pp.get());
+  return NO_ERROR;
+}
+
+APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn) {
+  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
+  if (!pp) return ERROR_INVALID_HANDLE;
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    auto it = pp->mapConns.find(hconn);
+    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
+    if (it->second.state == CS_SERVING) it->second.state = CS_HELD;
+    it->second.fReady = true;
+  }
+  Wake(pp.get());
+  return NO_ERROR;
+}
+
+BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn) {
+  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
+  if (!pp) return FALSE;
+  std::lock_guard<std::mutex> lock(pp->mtx);
+  auto it = pp->mapConns.find(hconn);
+  if (it == pp->mapConns.end() || it->second.fHungUp) return FALSE;
+  pollfd pfd{it->second.fd, 0, 0};
+  return !(poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR)));
 }
 
 APIRET DosClose(HPIPE hpipe) {
