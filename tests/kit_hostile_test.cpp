@@ -133,7 +133,7 @@ TEST_F(KitHostile, ALogStepTheMonitorCannotTakeFailsTheRun) {
             "TARGET big\nLOG short\nLOG " + std::string(60001, 'x') + "\nLOG never logged\n");
   Run("tolbatch.cmd", "START Big.seq");
   ASSERT_TRUE(WaitLogged("Sequence \"Big\" failed after 1 of 3 steps."));
-  EXPECT_TRUE(WaitLogged("Step 2 failed: its text of 60001 characters was not logged (error 5)."));
+  EXPECT_TRUE(WaitLogged("Step 2 failed: its text of 60001 characters was not logged (error 4)."));
   EXPECT_TRUE(WaitLogged("short", 100));
   EXPECT_FALSE(LoggedContaining("never logged"));
   fs::remove(ProgFile("Big.seq"));

@@ -30,9 +30,14 @@ table=(
   "1|err|WpLocate: no object with the id <NO_SUCH>|WpLocate <NO_SUCH>"
   "0|out|$XDG_DESKTOP_DIR|WpLocate <WP_DESKTOP> --bogus"
   "0|out|$XDG_DESKTOP_DIR|WpLocate -- <WP_DESKTOP>"
-  "2|err|usage: tolsend*|tolsend"
-  "2|err|usage: tolsend*|tolsend --bogus"
+  "0|out|usage: tolsend *Exit codes:*8 *bound form*|tolsend --help"
+  "0|out|tolsend v0.67|tolsend --version"
+  "2|err|tolsend: no TEXT to send*usage: tolsend*|tolsend"
+  "2|err|*unknown option '--bogus'*usage: tolsend*|tolsend --bogus"
+  "2|err|*-t needs a number*|tolsend -t"
+  "2|err|*not a number of seconds: 'soon'*|tolsend -w -t soon hello"
   "1|err|tolsend: *|tolsend hello"
+  "1|err|tolsend: *|tolsend -w -t 1 !query T"
 )
 
 failed=0
