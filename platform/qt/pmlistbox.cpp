@@ -131,8 +131,13 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     return QSize(cx, cyItem_);
   }
 
+  // A text that cannot be wider than the widest so far is not measured:
+  // measuring shapes the text, which filling a long list cannot afford for
+  // every item.
   void NoteText(const QString& str) {
-    cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
+    QFontMetrics fm = lb_->fontMetrics();
+    if ((qint64)str.size() * fm.maxWidth() <= cxTextMax_) return;
+    cxTextMax_ = std::max(cxTextMax_, fm.horizontalAdvance(str));
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
