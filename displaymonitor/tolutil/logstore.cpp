@@ -174,6 +174,13 @@ void AppendLogMessage(const std::string& strText) {
   nLogSize += (LONG)strText.size();
   for (size_t cbDone = 0; cbDone < strText.size();) {
     ULONG cbPiece = (ULONG)std::min<size_t>(strText.size() - cbDone, LOG_TRANSFERMAX);
+    // A piece that ends after a line break leaves no line half in the view:
+    // the view lays out a line each time text is added to it, and a long
+    // line cut in two would be laid out twice.
+    if (cbDone + cbPiece < strText.size()) {
+      size_t iBreak = strText.rfind('\n', cbDone + cbPiece - 1);
+      if (iBreak != std::string::npos && iBreak >= cbDone) cbPiece = (ULONG)(iBreak + 1 - cbDone);
+    }
     CreateLogFileBuffer((PVOID)(strText.data() + cbDone), (USHORT)cbPiece);
     ImportLogFile(&lOffset, &cbPiece);
     cbDone += cbPiece;
