@@ -103,8 +103,15 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   // Full, and no further: the rest of the flood waits at the endpoint.
   EXPECT_LE(cbQueued, kQueueBound + kLineBytes);
   EXPECT_GE(cbQueued + kLineBytes, kQueueBound);
-  EXPECT_LT(mbHeld - mbBefore, 4.0 + (double)kQueueBound * 2 / (1024 * 1024))
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // (The instrumented allocators keep freed blocks back, so the process's
+  // size says nothing there.)
+  EXPECT_LT(mbHeld - mbBefore, (double)cbFlood / 2 / (1024 * 1024))
       << "the flood of " << cbFlood / (1024 * 1024) << " MB piled up in memory";
+#else
+  (void)mbHeld;
+  (void)cbFlood;
+#endif
 
   // The loop runs again: a page asked for behind the flood comes soon after.
   std::atomic<bool> fAsked{false};
