@@ -12,9 +12,9 @@
 //   - the built tolvane started from nothing, with an empty program
 //     directory and with the sample kit and a stored log of 10 MB: time to
 //     the first request served, to its answer, and to its window being
-//     mapped, its idle and peak memory, next to one entry dialog of yad and
-//     of zenity on the same X server, as medians of interleaved runs with
-//     their range.
+//     mapped, its idle and peak memory, next to a bare toolkit window
+//     (bare_window) and one entry dialog of yad and of zenity on the same X
+//     server, as medians of interleaved runs with their range.
 // Run under an X server: xvfb-run -a build/system_bench [ROUNDS]
 // The in-process figures use the offscreen platform; the start-up figures
 // use the X server of $DISPLAY and are left out without one.
@@ -291,7 +291,7 @@ struct Launch {
   double msServed = -1;  // a first request has been read and handled (tolvane only)
   double msAnswer = -1;  // the first answer arrives (tolvane only)
   double msMapped = -1;  // the window is viewable on the X server
-  long kbIdle = -1;      // resident memory 1 s after the window came (tolvane only)
+  long kbIdle = -1;      // resident memory 1 s after the window came
   long kbPeak = -1;      // peak resident memory, as /usr/bin/time -v reports it
 };
 
@@ -397,7 +397,7 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
     if (Mapped(strWindow)) r.msMapped = Ms(Clock::now() - t0);
   thEndpoint.join();
   pid_t pid = ChildOf(pidTime);
-  if (pid > 0 && !strEndpoint.empty()) {
+  if (pid > 0) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     r.kbIdle = StatusKb(pid, "VmRSS:");
   }
@@ -461,7 +461,7 @@ void StartUpFigures(int nRuns) {
   std::string strBin = ExeDir();
   if (const char* psz = std::getenv("TOLVANE_BINARY_DIR")) strBin = psz;
   const std::string strTitle = "Tolvane Special Display Monitor";
-  LaunchFigures tol, kit, yad, zen;
+  LaunchFigures tol, kit, bare, yad, zen;
   // The sample kit's files and a stored log of 10 MB in the program
   // directory: what a user's first start looks like after some installs.
   std::string strKitDir = HarnessDirs_().strRoot + "/kitprogram";
@@ -495,6 +495,9 @@ void StartUpFigures(int nRuns) {
     Launch rk = LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + "/runkit", strKitDir),
                                  strTitle, strRun + "/runkit/pipe/tolvane");
     if (i >= 0) kit.Add(rk);
+    Launch rb = LaunchAndMeasure({strBin + "/bare_window", "BenchBareWindow"}, vEnv,
+                                 "BenchBareWindow", "");
+    if (i >= 0) bare.Add(rb);
     if (fYad) {
       Launch ry = LaunchAndMeasure({"/usr/bin/yad", "--entry", "--title=BenchEntryYad",
                                     "--text=Directory name"},
@@ -524,8 +527,8 @@ void StartUpFigures(int nRuns) {
   std::printf("\nStart-up on the X server %s, median (min-max) of %d interleaved runs, started from nothing\n",
               std::getenv("DISPLAY"), nRuns);
   std::printf("(tolvane: /n with an empty program directory; kit: /n with the sample kit and a 10 MB stored log)\n");
-  for (const auto& [pszPeer, pPeer] : {std::pair<const char*, LaunchFigures*>{"yad --entry", &yad},
-                                       {"zenity --entry", &zen}}) {
+  for (const auto& [pszPeer, pPeer] : {std::pair<const char*, LaunchFigures*>{"bare window", &bare},
+                                       {"yad --entry", &yad}, {"zenity --entry", &zen}}) {
     if (pPeer->vMapped.empty()) continue;
     Row("figure", "tolvane", pszPeer, "ratio");
     Row("start to mapped window", med(tol.vMapped, "ms", 1), med(pPeer->vMapped, "ms", 1),
@@ -534,6 +537,9 @@ void StartUpFigures(int nRuns) {
     Row("peak resident memory", med(tol.vPeak, "MiB", 1024), med(pPeer->vPeak, "MiB", 1024),
         ratio(tol.vPeak, pPeer->vPeak));
     Row("  kit: peak resident memory", med(kit.vPeak, "MiB", 1024), "", ratio(kit.vPeak, pPeer->vPeak));
+    if (pPeer == &bare)
+      Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024),
+          med(bare.vIdle, "MiB", 1024), ratio(tol.vIdle, bare.vIdle));
   }
   Row("figure", "tolvane", "kit", "ratio");
   Row("start to first served request", med(tol.vServed, "ms", 1), med(kit.vServed, "ms", 1),
