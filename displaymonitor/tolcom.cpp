@@ -139,16 +139,19 @@ BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf) {
 }
 
 void PipeWait(void) {
+  APIRET rc = NO_ERROR;
   {
     std::lock_guard<std::mutex> lock(mtxReply);
     if (!fReturnBuf || !pszReturnBuf) return;
     ULONG cbWritten = 0;
-    APIRET rc = DosWrite(PipeHandle, pszReturnBuf, (ULONG)std::strlen(pszReturnBuf), &cbWritten);
-    if (rc != NO_ERROR) {
-      LogCode("DosWrite error: return code = %u", rc);
-      return;
-    }
-    fReturnBuf = FALSE;
+    rc = DosWrite(PipeHandle, pszReturnBuf, (ULONG)std::strlen(pszReturnBuf), &cbWritten);
+    if (rc == NO_ERROR) fReturnBuf = FALSE;
+  }
+  // Logged without the reply lock: a log line may wait for room in the main
+  // queue, and the main loop may need the lock to make it.
+  if (rc != NO_ERROR) {
+    LogCode("DosWrite error: return code = %u", rc);
+    return;
   }
   DosSleep(100);
 }
