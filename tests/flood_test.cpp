@@ -146,4 +146,43 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   DrainAnswer();
 }
 
+// The bound in posts: another thread's posts wait once 1000 are queued,
+// the GUI thread's own go in beyond it, and all arrive in their order.
+TEST(Flood, PostsBeyondTheBoundWaitExceptTheGuiThreadsOwn) {
+  ASSERT_TRUE(HarnessStartMonitor());
+  Pump(100);
+  size_t iFirst = LoggedLines().size();
+  constexpr int kPosts = 2500;
+  std::atomic<int> cPosted{0};
+  std::thread th([&] {
+    for (int i = 0; i < kPosts; i++) {
+      LogMessage(("bound n=" + std::to_string(i)).c_str());
+      cPosted++;
+    }
+  });
+  int cLast = -1;
+  for (int i = 0; i < 300 && (cPosted.load() != cLast || cPosted.load() < 1000); i++) {
+    cLast = cPosted.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(WinQueryQueueCount(), 1000u);
+  EXPECT_EQ(cPosted.load(), 1000);
+  for (int i = 0; i < 3; i++) LogMessage(("gui n=" + std::to_string(i)).c_str());
+  EXPECT_EQ(WinQueryQueueCount(), 1003u);
+
+  ASSERT_TRUE(PumpUntil([&] { return cPosted.load() == kPosts && WinQueryQueueCount() == 0; }, 60000));
+  th.join();
+  int nNext = 0, nGui = 0;
+  for (const std::string& s : LoggedSince(iFirst)) {
+    int n = -1;
+    if (std::sscanf(s.c_str(), "bound n=%d", &n) == 1) {
+      EXPECT_EQ(n, nNext++);
+    } else if (std::sscanf(s.c_str(), "gui n=%d", &n) == 1) {
+      EXPECT_EQ(n, nGui++);
+    }
+  }
+  EXPECT_EQ(nNext, kPosts);
+  EXPECT_EQ(nGui, 3);
+}
+
 }  // namespace
