@@ -6,7 +6,8 @@
 //   drawn     one picture of the list (painting the visible items, plus the
 //             picture's own encoding, which the empty floor row shows);
 //   All, None the Checklist page's buttons, handled;
-//   answered  from OK until the answer is pending.
+//   answered  from OK until the answer is pending (for the List page, which
+//             has no answer: from Close until the page is gone).
 // Each round starts after the endpoint's hold behind the previous answer, so
 // that hold is in no figure. Item texts are one character or none, so that
 // 30,000 items fit into one message of the endpoint.
@@ -112,6 +113,7 @@ static Figures Measure(const Page& pg, Pattern pat, int nItems) {
   t0 = Clock::now();
   WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(pg.idOK), 0);
   static char szReply[TOL_MSGMAX];
+  szReply[0] = 0;  // the List page closes without an answer
   TolQueryPendingReply(szReply, sizeof szReply);
   f.msAnswered = Ms(Clock::now() - t0);
   f.cbAnswer = std::strlen(szReply);
@@ -137,14 +139,18 @@ int main(int argc, char** argv) {
       {"checklist", "!checklist", "Bench\nm\np", &hwndChecklist, IDC_CHECKLIST, IDC_CHECKOK, true},
       {"twopanel", "!twopanel", "Bench\nm\nbench.cmd", &hwndTwoPanel, IDC_TPLIST, IDC_TPOK, false},
       {"radiolist", "!radiolist", "Bench\nm\np", &hwndRadiolist, IDC_RADIOLIST, IDC_RADIOOK, true},
+      {"list", "!listpanel", "Bench\nm\nbench.cmd\nbench.cmd\nTwo\nNo", &hwndList, IDC_LISTLIST,
+       IDC_LISTCLOSE, false},
   };
   std::printf("median of %d rounds; ms\n", nRounds);
   std::printf("%-10s %-9s %6s %9s %9s %9s %9s %9s %9s\n", "page", "pattern", "items", "shown",
               "drawn", "All", "None", "answered", "answer B");
   for (const Page& pg : aPages) {
     for (Pattern pat : {Pattern::All, Pattern::Alternate, Pattern::Random, Pattern::None}) {
-      if (pg.idOK == IDC_RADIOOK && pat != Pattern::All) continue;  // one selection only
+      // One selection only: the pattern is the Checklist's and Two Panel's.
+      if ((pg.idOK == IDC_RADIOOK || pg.idOK == IDC_LISTCLOSE) && pat != Pattern::All) continue;
       for (int n : {0, 1000, 9000, 29000}) {
+        if (n == 0 && pg.idOK == IDC_LISTCLOSE) continue;  // no List page without items
         std::vector<double> vShown, vDrawn, vAll, vNone, vAnswered;
         Figures f;
         for (int r = 0; r < nRounds; r++) {
