@@ -5,7 +5,9 @@
 //   - one appended line (DisplayLogMessage and the repaint it causes) with
 //     1,000 and with 1,000,000 lines in the log, and their ratio;
 //   - what a 1,000,000-line log still costs to use: scrolling to its ends,
-//     Save As, the memory it takes.
+//     Save As, the memory it takes;
+//   - long lines: the cost per KB of lines of 1,000 to 60,000 bytes, of
+//     words and of one run without a place to break, on the shown page.
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -228,6 +230,37 @@ static void BenchMillionUse() {
               HeapMb() - dHeapBefore);
 }
 
+// Lines of cbLine bytes, about 6 MB of them, into the shown view in bursts
+// as the main loop puts them there; microseconds per KB.
+static double TimeLongLines(size_t cbLine, bool fWords) {
+  ClearLog();
+  std::string strLine;
+  while (strLine.size() < cbLine) strLine += fWords ? "lorem ipsum " : "xxxxxxxxxxxx";
+  strLine.resize(cbLine);
+  int nLines = (int)std::max<size_t>(8, (6u << 20) / cbLine);
+  auto tp = Clock::now();
+  for (int i = 0; i < nLines; i++) {
+    DisplayLogMessage(strdup(strLine.c_str()));
+    if (i % 16 == 15) {
+      FlushLogMessages();
+      Settle();
+    }
+  }
+  FlushLogMessages();
+  Settle();
+  double us = MsSince(tp) * 1000.0;
+  ClearLog();
+  return us / ((double)nLines * (double)cbLine / 1024.0);
+}
+
+static void BenchLongLines() {
+  for (bool fWords : {true, false}) {
+    std::printf("long lines of %s:", fWords ? "words" : "one unbroken run");
+    for (size_t cb : {1000, 6000, 20000, 60000}) std::printf("  %zu B %.0f us/KB", cb, TimeLongLines(cb, fWords));
+    std::printf("\n");
+  }
+}
+
 int main(int argc, char** argv) {
   bool fQuick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   HarnessPrepare();
@@ -247,5 +280,6 @@ int main(int argc, char** argv) {
   std::printf("append cost ratio, 1,000,000 to 1,000 lines: %.2f in a burst, %.2f shown line by line\n",
               costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
   BenchMillionUse();
+  BenchLongLines();
   return 0;
 }

@@ -4,8 +4,16 @@
 //     loop, with 1 and with 8 concurrent clients, and the same traffic into a
 //     bare SOCK_SEQPACKET server (accept, read, close);
 //   - the time from sending "!message" to the page being shown (median, 99th
-//     percentile), and the round trip over a bare SOCK_SEQPACKET socket pair.
+//     percentile), next to its floor: a bare toolkit window with the same
+//     text, built and shown on the GUI thread when a message comes in over
+//     a bare SOCK_SEQPACKET socket pair.
 // Run: build/spine_bench [messages]   (needs no display: offscreen platform)
+#include <QApplication>
+#include <QLabel>
+#include <QMetaObject>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -132,23 +140,38 @@ static std::vector<double> PageShownTimes(int nRounds) {
   return v;
 }
 
-static std::vector<double> BareRoundTrips(int nRounds) {
+// The floor: a message over a bare socket pair, read by a thread that has
+// the GUI thread build and show a plain window with the message's text.
+static std::vector<double> BareWindowTimes(int nRounds) {
   int afd[2];
   socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, afd);
+  std::atomic<QWidget*> pwShown{nullptr};
   std::thread server([&] {
     char buf[256];
     for (int i = 0; i < nRounds; i++) {
-      if (recv(afd[1], buf, sizeof buf, 0) <= 0) break;
-      send(afd[1], "k", 1, MSG_NOSIGNAL);
+      ssize_t cb = recv(afd[1], buf, sizeof buf, 0);
+      if (cb <= 0) break;
+      QString str = QString::fromUtf8(buf, (qsizetype)cb);
+      QMetaObject::invokeMethod(qApp, [str, &pwShown] {
+        auto* pw = new QWidget;
+        auto* pl = new QVBoxLayout(pw);
+        pl->addWidget(new QLabel(str, pw));
+        pw->resize(400, 300);
+        pw->show();
+        pwShown = pw;
+      }, Qt::QueuedConnection);
     }
   });
   std::vector<double> v;
-  char c;
   for (int i = 0; i < nRounds; i++) {
     auto t0 = Clock::now();
     send(afd[0], "!message Bench\nround", 20, MSG_NOSIGNAL);
-    recv(afd[0], &c, 1, 0);
+    // The toolkit's own loop, which wakes for the posted call at once.
+    while (!(pwShown.load() && pwShown.load()->isVisible()))
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    delete pwShown.exchange(nullptr);
+    Pump(5);
   }
   server.join();
   close(afd[0]);
@@ -167,6 +190,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%-44s %14s %14s %8s\n", "figure", "monitor", "bare floor", "ratio");
+  std::printf("(floors: a bare socket server; a bare toolkit window shown on request)\n");
   for (int nClients : {1, 8}) {
     double rMon = MonitorRate(nClients, nMessages);
     double rBare = BareRate(nClients, nMessages);
@@ -175,7 +199,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %14.0f %14.0f %8.2f\n", szName, rMon, rBare, rMon / rBare);
   }
   std::vector<double> vPage = PageShownTimes(nRounds);
-  std::vector<double> vBare = BareRoundTrips(nRounds);
+  std::vector<double> vBare = BareWindowTimes(nRounds);
   for (double p : {0.5, 0.99}) {
     double a = Percentile(vPage, p), b = Percentile(vBare, p);
     std::printf("%-44s %11.3f ms %11.3f ms %8.1f\n",

@@ -9,12 +9,17 @@
 //     bare server that answers at once;
 //   - loading a stored log and appending lines to the Log page's view,
 //     while it is empty and once it holds a large log;
-//   - the built tolvane started from nothing: time to a served endpoint, to
-//     its answer, and to its window being mapped, its idle and peak memory,
-//     next to one entry dialog of yad and of zenity on the same X server.
+//   - the built tolvane started from nothing, with an empty program
+//     directory and with the sample kit and a stored log of 10 MB: time to
+//     the first request served, to its answer, and to its window being
+//     mapped, its idle and peak memory, next to a bare toolkit window
+//     (bare_window) and one entry dialog of yad and of zenity on the same X
+//     server, as medians of interleaved runs with their range.
 // Run under an X server: xvfb-run -a build/system_bench [ROUNDS]
 // The in-process figures use the offscreen platform; the start-up figures
 // use the X server of $DISPLAY and are left out without one.
+#include <QApplication>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -161,7 +166,11 @@ double MonitorRate(int nClients, int nMessages) {
   std::thread th([&] {
     RunClients(nClients, nMessages, [&](const std::string& s) { Exchange(strPath, s, false); });
   });
-  PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages; }, 300000);
+  // The clock stops once the last burst is in the view and painted: every
+  // line handled, the flush behind them taken, the page's paint done.
+  PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages && WinQueryQueueCount() == 0; },
+            300000);
+  QApplication::processEvents();
   double dt = Seconds(Clock::now() - t0);
   th.join();
   return nMessages / dt;
@@ -257,14 +266,16 @@ std::vector<double> BareRoundTrips(int nRounds) {
 }
 
 // Microseconds per line appended to the Log page's view, each line on its
-// own (no other line queued behind it: the dearest case).
-double AppendCost(int nLines) {
+// own (no other line queued behind it: the dearest case), on the shown page
+// laid out and painted after every line when fPaint.
+double AppendCost(int nLines, bool fPaint = true) {
   auto t0 = Clock::now();
   for (int i = 0; i < nLines; i++) {
     char sz[128];
     std::snprintf(sz, sizeof sz, "append cost line %d of the installation's progress", i);
     DisplayLogMessage(strdup(sz));
     FlushLogMessages();
+    if (fPaint) QApplication::processEvents();
   }
   return Ms(Clock::now() - t0) * 1000.0 / nLines;
 }
@@ -277,10 +288,10 @@ LONG ViewLines() {
 // ---------------------------------------------------------------- programs started from nothing
 
 struct Launch {
-  double msServed = -1;  // connect succeeds (tolvane only)
+  double msServed = -1;  // a first request has been read and handled (tolvane only)
   double msAnswer = -1;  // the first answer arrives (tolvane only)
   double msMapped = -1;  // the window is viewable on the X server
-  long kbIdle = -1;      // resident memory 1 s after the window came (tolvane only)
+  long kbIdle = -1;      // resident memory 1 s after the window came
   long kbPeak = -1;      // peak resident memory, as /usr/bin/time -v reports it
 };
 
@@ -358,11 +369,17 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
   // waits for the other.
   std::thread thEndpoint([&] {
     if (strEndpoint.empty()) return;
+    // Served: the monitor has read the request and closed the connection
+    // after handling it. A connect alone succeeds as soon as the socket
+    // listens, which says nothing about a request being served.
     while (Clock::now() < tpGiveUp) {
       int fd = ConnectTo(strEndpoint);
       if (fd >= 0) {
-        r.msServed = Ms(Clock::now() - t0);
         send(fd, "!msgquit", 8, MSG_NOSIGNAL);
+        char c;
+        while (recv(fd, &c, 1, 0) > 0) {
+        }
+        r.msServed = Ms(Clock::now() - t0);
         close(fd);
         break;
       }
@@ -380,7 +397,7 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
     if (Mapped(strWindow)) r.msMapped = Ms(Clock::now() - t0);
   thEndpoint.join();
   pid_t pid = ChildOf(pidTime);
-  if (pid > 0 && !strEndpoint.empty()) {
+  if (pid > 0) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     r.kbIdle = StatusKb(pid, "VmRSS:");
   }
@@ -444,7 +461,24 @@ void StartUpFigures(int nRuns) {
   std::string strBin = ExeDir();
   if (const char* psz = std::getenv("TOLVANE_BINARY_DIR")) strBin = psz;
   const std::string strTitle = "Tolvane Special Display Monitor";
-  LaunchFigures tol, yad, zen;
+  LaunchFigures tol, kit, bare, yad, zen;
+  // The sample kit's files and a stored log of 10 MB in the program
+  // directory: what a user's first start looks like after some installs.
+  std::string strKitDir = HarnessDirs_().strRoot + "/kitprogram";
+  std::string strSource = std::getenv("TOLVANE_SOURCE_DIR") ? std::getenv("TOLVANE_SOURCE_DIR")
+                                                            : strBin + "/..";
+  RunCapture("cp -r '" + strSource + "/kit' '" + strKitDir + "' 2>&1");
+  {
+    std::string strLog;
+    char szLine[160];
+    for (long i = 0; strLog.size() < (10u << 20); i++) {
+      int n = std::snprintf(szLine, sizeof szLine,
+                            "%08ld Installing package %ld: copying files to /opt/apps/pkg%ld\r\n",
+                            i, i % 977, i % 131);
+      strLog.append(szLine, (size_t)n);
+    }
+    WriteFile(strKitDir + "/cd-log.txt", strLog);
+  }
   bool fYad = access("/usr/bin/yad", X_OK) == 0, fZenity = access("/usr/bin/zenity", X_OK) == 0;
   // One unmeasured start of each first: the font and icon caches are then
   // warm for every program alike.
@@ -457,6 +491,13 @@ void StartUpFigures(int nRuns) {
     Launch r = LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle,
                                 strRun + "/run/pipe/tolvane");
     if (i >= 0) tol.Add(r);
+    mkdir((strRun + "/runkit").c_str(), 0700);
+    Launch rk = LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + "/runkit", strKitDir),
+                                 strTitle, strRun + "/runkit/pipe/tolvane");
+    if (i >= 0) kit.Add(rk);
+    Launch rb = LaunchAndMeasure({strBin + "/bare_window", "BenchBareWindow"}, vEnv,
+                                 "BenchBareWindow", "");
+    if (i >= 0) bare.Add(rb);
     if (fYad) {
       Launch ry = LaunchAndMeasure({"/usr/bin/yad", "--entry", "--title=BenchEntryYad",
                                     "--text=Directory name"},
@@ -470,36 +511,46 @@ void StartUpFigures(int nRuns) {
       if (i >= 0) zen.Add(rz);
     }
   }
-  double msTolMapped = Percentile(tol.vMapped, 0.5);
-  double msYad = Percentile(yad.vMapped, 0.5), msZen = Percentile(zen.vMapped, 0.5);
-  double kbTolPeak = Percentile(tol.vPeak, 0.5);
-  double kbYad = Percentile(yad.vPeak, 0.5), kbZen = Percentile(zen.vPeak, 0.5);
-  auto ratio = [](double a, double b) { return b > 0 ? Fmt("%.2f", a / b) : std::string("-"); };
-  std::printf("\nStart-up on the X server %s, median of %d runs (tolvane /n, started from nothing)\n",
+  // Median with the range of the runs, which were interleaved: one start of
+  // each program after the other, round after round.
+  auto med = [](const std::vector<double>& v, const char* pszUnit, double dScale) {
+    if (v.empty()) return std::string("-");
+    char sz[96];
+    std::snprintf(sz, sizeof sz, "%.1f %s (%.1f-%.1f)", Percentile(v, 0.5) / dScale, pszUnit,
+                  Percentile(v, 0) / dScale, Percentile(v, 1) / dScale);
+    return std::string(sz);
+  };
+  auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.empty() || b.empty()) return std::string("-");
+    return Fmt("%.2f", Percentile(a, 0.5) / Percentile(b, 0.5));
+  };
+  std::printf("\nStart-up on the X server %s, median (min-max) of %d interleaved runs, started from nothing\n",
               std::getenv("DISPLAY"), nRuns);
-  Row("figure", "tolvane", "yad --entry", "ratio");
-  Row("start to served endpoint", Fmt("%.0f ms", Percentile(tol.vServed, 0.5)),
-      fYad ? Fmt("%.0f ms", msYad) : "-", ratio(Percentile(tol.vServed, 0.5), msYad));
-  Row("start to first answer (\"!msgquit\")", Fmt("%.0f ms", Percentile(tol.vAnswer, 0.5)),
-      fYad ? Fmt("%.0f ms", msYad) : "-", ratio(Percentile(tol.vAnswer, 0.5), msYad));
-  Row("start to mapped window", Fmt("%.0f ms", msTolMapped), fYad ? Fmt("%.0f ms", msYad) : "-",
-      ratio(msTolMapped, msYad));
-  Row("peak resident memory", Fmt("%.1f MiB", kbTolPeak / 1024),
-      fYad ? Fmt("%.1f MiB", kbYad / 1024) : "-", ratio(kbTolPeak, kbYad));
-  Row("figure", "tolvane", "zenity --entry", "ratio");
-  Row("start to served endpoint", Fmt("%.0f ms", Percentile(tol.vServed, 0.5)),
-      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(Percentile(tol.vServed, 0.5), msZen));
-  Row("start to first answer (\"!msgquit\")", Fmt("%.0f ms", Percentile(tol.vAnswer, 0.5)),
-      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(Percentile(tol.vAnswer, 0.5), msZen));
-  Row("start to mapped window", Fmt("%.0f ms", msTolMapped),
-      fZenity ? Fmt("%.0f ms", msZen) : "-", ratio(msTolMapped, msZen));
-  Row("peak resident memory", Fmt("%.1f MiB", kbTolPeak / 1024),
-      fZenity ? Fmt("%.1f MiB", kbZen / 1024) : "-", ratio(kbTolPeak, kbZen));
-  Row("idle resident memory (1 s after mapping)", Fmt("%.1f MiB", Percentile(tol.vIdle, 0.5) / 1024),
-      "", "");
-  if (tol.nFailed + yad.nFailed + zen.nFailed)
-    std::printf("(runs without a mapped window: tolvane %d, yad %d, zenity %d)\n", tol.nFailed,
-                yad.nFailed, zen.nFailed);
+  std::printf("(tolvane: /n with an empty program directory; kit: /n with the sample kit and a 10 MB stored log)\n");
+  for (const auto& [pszPeer, pPeer] : {std::pair<const char*, LaunchFigures*>{"bare window", &bare},
+                                       {"yad --entry", &yad}, {"zenity --entry", &zen}}) {
+    if (pPeer->vMapped.empty()) continue;
+    Row("figure", "tolvane", pszPeer, "ratio");
+    Row("start to mapped window", med(tol.vMapped, "ms", 1), med(pPeer->vMapped, "ms", 1),
+        ratio(tol.vMapped, pPeer->vMapped));
+    Row("  kit: start to mapped window", med(kit.vMapped, "ms", 1), "", ratio(kit.vMapped, pPeer->vMapped));
+    Row("peak resident memory", med(tol.vPeak, "MiB", 1024), med(pPeer->vPeak, "MiB", 1024),
+        ratio(tol.vPeak, pPeer->vPeak));
+    Row("  kit: peak resident memory", med(kit.vPeak, "MiB", 1024), "", ratio(kit.vPeak, pPeer->vPeak));
+    if (pPeer == &bare)
+      Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024),
+          med(bare.vIdle, "MiB", 1024), ratio(tol.vIdle, bare.vIdle));
+  }
+  Row("figure", "tolvane", "kit", "ratio");
+  Row("start to first served request", med(tol.vServed, "ms", 1), med(kit.vServed, "ms", 1),
+      ratio(kit.vServed, tol.vServed));
+  Row("start to first answer (\"!msgquit\")", med(tol.vAnswer, "ms", 1), med(kit.vAnswer, "ms", 1),
+      ratio(kit.vAnswer, tol.vAnswer));
+  Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024), med(kit.vIdle, "MiB", 1024),
+      ratio(kit.vIdle, tol.vIdle));
+  if (tol.nFailed + kit.nFailed + yad.nFailed + zen.nFailed)
+    std::printf("(runs without a mapped window: tolvane %d, kit %d, yad %d, zenity %d)\n",
+                tol.nFailed, kit.nFailed, yad.nFailed, zen.nFailed);
 }
 
 }  // namespace
@@ -522,9 +573,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "system_bench: the monitor did not start\n");
     return 1;
   }
+  // The Log page in front: lines are laid out and painted as a user sees them.
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
   Pump(200);
 
-  std::printf("In-process monitor (offscreen platform)\n");
+  std::printf("In-process monitor (offscreen platform, the Log page shown)\n");
   Row("figure", "monitor", "bare floor", "ratio");
   for (int nClients : {1, 8}) {
     double rMon = MonitorRate(nClients, nMessages);
@@ -550,16 +603,16 @@ int main(int argc, char** argv) {
   double msLoad = Ms(Clock::now() - t0);
   LONG nLoaded = ViewLines() - nBefore;
   LONG nEarly = ViewLines();
-  double usEarly = AppendCost(20000);
+  double usEarly = AppendCost(5000);
   // Grow the view by another 160,000 lines, then measure again.
-  AppendCost(160000);
+  AppendCost(160000, false);
   LONG nLate = ViewLines();
-  double usLate = AppendCost(20000);
+  double usLate = AppendCost(5000);
   Row(Fmt("stored log load, %.1f MiB", (double)st.st_size / (1 << 20)).c_str(),
       Fmt("%.0f ms", msLoad), Fmt("%.0f lines", (double)nLoaded), "");
-  Row(Fmt("append one log line, view at %.0f lines", (double)nEarly).c_str(),
+  Row(Fmt("append one log line, shown, view at %.0f lines", (double)nEarly).c_str(),
       Fmt("%.1f us", usEarly), "", "");
-  Row(Fmt("append one log line, view at %.0f lines", (double)nLate).c_str(),
+  Row(Fmt("append one log line, shown, view at %.0f lines", (double)nLate).c_str(),
       Fmt("%.1f us", usLate), "", Fmt("%.2f", usLate / usEarly));
   std::printf("(%d messages per rate, %d round trips, %d without an answer)\n", nMessages,
               nRounds, nLostRounds);

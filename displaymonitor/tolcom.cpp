@@ -175,22 +175,29 @@ BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf) {
 // without holding up the others): a client that went without reading gets
 // the answer back into the slot.
 void PipeWait(void) {
-  std::lock_guard<std::mutex> lock(mtxReply);
-  if (!fReturnBuf || !pszReturnBuf || !hconnCurrent) return;
-  // A client that has already gone cannot take the answer: it stays pending
-  // for the next "!dialogwait" without a failed write.
-  if (!DosQueryNPipeConnAlive(PipeHandle, hconnCurrent)) return;
-  APIRET rc = DosWriteNPipeConn(PipeHandle, hconnCurrent, pszReturnBuf,
-                                (ULONG)std::strlen(pszReturnBuf));
+  APIRET rc = NO_ERROR;
+  {
+    std::lock_guard<std::mutex> lock(mtxReply);
+    if (!fReturnBuf || !pszReturnBuf || !hconnCurrent) return;
+    // A client that has already gone cannot take the answer: it stays pending
+    // for the next "!dialogwait" without a failed write.
+    if (!DosQueryNPipeConnAlive(PipeHandle, hconnCurrent)) return;
+    rc = DosWriteNPipeConn(PipeHandle, hconnCurrent, pszReturnBuf,
+                           (ULONG)std::strlen(pszReturnBuf));
+    if (rc == NO_ERROR) {
+      fReturnBuf = FALSE;
+      ulReplyGeneration++;
+      hconnLastReply = hconnCurrent;
+      ulLastReplyGeneration = ulReplyGeneration;
+      strLastReply = pszReturnBuf;
+    }
+  }
+  // Logged without the reply lock: a log line may wait for room in the main
+  // queue, and the main loop may need the lock to make it.
   if (rc != NO_ERROR) {
     LogCode("DosWrite error: return code = %u", rc);
     return;
   }
-  fReturnBuf = FALSE;
-  ulReplyGeneration++;
-  hconnLastReply = hconnCurrent;
-  ulLastReplyGeneration = ulReplyGeneration;
-  strLastReply = pszReturnBuf;
   DosLingerNPipeConn(PipeHandle, hconnCurrent);
   fCurrentDecided = TRUE;
 }

@@ -20,6 +20,8 @@ static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   switch (pqmsg->msg) {
     case UM_LOGMESSAGE: DisplayLogMessage(pszText); return TRUE;
     case UM_LOGFLUSH: ProcessLogFlush(); return TRUE;
+    case UM_LOGLOADCHUNK: ImportLogChunk(pszText, (ULONG)LONGFROMMP(pqmsg->mp2)); return TRUE;
+    case UM_LOGLOADED: FinishLogLoading(); return TRUE;
     case UM_QUERYPAGE: InsertQueryPage(pszText); return TRUE;
     case UM_CHOICEPAGE: InsertChoicePage(pszText); return TRUE;
     case UM_MESSAGEPAGE: InsertMessagePage(pszText, (LONG)LONGFROMMP(pqmsg->mp2)); return TRUE;

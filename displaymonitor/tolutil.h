@@ -40,6 +40,8 @@
 #define UM_EDITPATHPAGE (WM_USER + 214)
 #define UM_APPLICATIONCMD (WM_USER + 215)
 #define UM_LOGFLUSH (WM_USER + 216)  // the lines handled so far go into the view
+#define UM_LOGLOADCHUNK (WM_USER + 217)  // mp1 a malloc'ed piece of the stored log, mp2 its bytes
+#define UM_LOGLOADED (WM_USER + 218)     // the stored log is in the view
 #define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
 
 // ---------------------------------------------------------------- start-up (tolmain, tolinit)
@@ -313,6 +315,14 @@ void ProcessLogFlush(void);   // UM_LOGFLUSH
 void SetLogCursor(void);
 // A relative name is taken in the program directory.
 BOOL LoadLogFile(const char* pszTextFile);
+// The same in the background: a thread reads the file and posts it piece by
+// piece (UM_LOGLOADCHUNK, then UM_LOGLOADED), so that the main loop serves
+// pages while the view fills. Lines logged meanwhile wait, in order, behind
+// the stored log.
+BOOL StartLogLoading(const char* pszTextFile);
+BOOL LogLoading(void);  // the stored log is not all in the view yet
+void ImportLogChunk(char* pchChunk, ULONG cbChunk);  // UM_LOGLOADCHUNK
+void FinishLogLoading(void);                          // UM_LOGLOADED
 void ComposeLogText(const char* pszLogMessage, std::string* pstrText);
 void AppendLogMessage(const std::string& strText);
 // Replaces the file as a whole or not at all; on failure errno tells why.

@@ -47,7 +47,7 @@ BOOL StartNotebook(void) {
   InsertSequencePage();
   InsertApplicationPage();
   InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
-  LoadLogFile("cd-log.txt");
+  StartLogLoading("cd-log.txt");
   InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
   return TRUE;
 }

@@ -320,11 +320,19 @@ BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgL
 BOOL WinWaitMsg(HAB hab, QMSG* pqmsg, ULONG ulTimeout);
 MRESULT WinDispatchMsg(HAB hab, QMSG* pqmsg);
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+// As WinPostQueueMsg, for a post that carries cbCarried bytes on the heap:
+// they count against the main queue's bound in bytes. The main queue holds
+// at most the posts given to WinCreateMsgQueue on the GUI thread, and a
+// bounded number of bytes; a thread other than the GUI thread that finds
+// it full waits until the main loop has made room.
+BOOL WinPostQueueMsgCarrying(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cbCarried);
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Number of posts waiting in the main queue.
 ULONG WinQueryQueueCount(void);
+// Bytes the posts waiting in the main queue carry.
+ULONG WinQueryQueueBytes(void);
 BOOL WinIsGuiThread(void);
 
 // ---------------------------------------------------------------- windows

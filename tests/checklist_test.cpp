@@ -2,6 +2,8 @@
 // items and selections, the buttons, the answers and the owner drawing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../displaymonitor/tolid.h"
 #include "listpages.h"
 
@@ -84,6 +86,70 @@ TEST_F(ListPages, ChecklistButtonsAndClicksDecideTheAnswer) {
     }
     for (LONG i : c.vClicked) ASSERT_TRUE(WinTestClickItem(WinWindowFromID(hwnd, IDC_CHECKLIST), i));
     EXPECT_EQ(Press(hwnd, IDC_CHECKOK), c.pszAnswer) << c.pszAnswer;
+  }
+}
+
+// The ticks belong to the items: they move with them when items are put in
+// or taken out before them, a query walks on from the position it is given,
+// and the space bar ticks or unticks the item with the focus.
+TEST_F(ListPages, ChecklistTicksFollowTheirItems) {
+  struct Case {
+    const char* pszWhat;
+    std::function<void(HWND)> fnChange;
+    std::vector<std::string> vItems;
+    std::vector<LONG> vSelected;
+  } aCases[] = {
+      {"insert at the front", [](HWND h) {
+         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("x"));
+       }, {"x", "a", "b", "c", "d", "e"}, {1, 3, 5}},
+      {"insert in the middle, ticked", [](HWND h) {
+         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(2), MPFROMP("x"));
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
+       }, {"a", "b", "x", "c", "d", "e"}, {0, 2, 3, 5}},
+      {"insert at the end", [](HWND h) {
+         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("x"));
+       }, {"a", "b", "c", "d", "e", "x"}, {0, 2, 4}},
+      {"delete a ticked one", [](HWND h) {
+         WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(2), 0);
+       }, {"a", "b", "d", "e"}, {0, 3}},
+      {"delete an unticked one", [](HWND h) {
+         WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(1), 0);
+       }, {"a", "c", "d", "e"}, {0, 1, 3}},
+      {"untick the first, tick the last twice", [](HWND h) {
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(FALSE));
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
+       }, {"a", "b", "c", "d", "e"}, {2, 3, 4}},
+      {"none, then delete all and fill anew", [](HWND h) {
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE));
+         WinSendMsg(h, LM_DELETEALL, 0, 0);
+         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("p"));
+         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("q"));
+         WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+       }, {"p", "q"}, {1}},
+      {"the space bar on the focused item", [](HWND h) {
+         ASSERT_TRUE(WinTestClickItem(h, 1));  // ticks b and gives it the focus
+         ASSERT_TRUE(WinTestKey(h, "Space"));   // and unticks it
+         ASSERT_TRUE(WinTestKey(h, "Down"));
+         ASSERT_TRUE(WinTestKey(h, "Space"));   // unticks c
+       }, {"a", "b", "c", "d", "e"}, {0, 4}},
+  };
+  for (const Case& c : aCases) {
+    HWND hwnd = OpenChecklist({"T", "I", "P", "a", "!b", "c", "!d", "e"});
+    ASSERT_TRUE(hwnd);
+    HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
+    c.fnChange(hwndLb);
+    EXPECT_EQ(ItemTexts(hwnd, IDC_CHECKLIST), c.vItems) << c.pszWhat;
+    EXPECT_EQ(SelectedItems(hwnd, IDC_CHECKLIST), c.vSelected) << c.pszWhat;
+    // Asked from a ticked position, the query gives the next one after it.
+    for (size_t k = 0; k + 1 < c.vSelected.size(); k++)
+      EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(c.vSelected[k]), 0)),
+                c.vSelected[k + 1]) << c.pszWhat;
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION,
+                                    MPFROMSHORT((LONG)c.vItems.size() - 1), 0)),
+              LIT_NONE) << c.pszWhat;
+    WinTestClick(hwnd, IDC_CHECKOK);
+    WaitAnswer();
   }
 }
 

@@ -45,6 +45,8 @@ TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
   // A stored log where the process happens to be is not the monitor's.
   WriteFile(HarnessDirs_().strStart + "/cd-log.txt", "not this one\r\n");
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  // The stored log comes in the background while the main loop runs.
+  ASSERT_TRUE(PumpUntil([] { return !LogLoading(); }, 20000));
   EXPECT_EQ(nLogSize, (LONG)log.strFile.size());
   std::string strView = LogViewText();
   ASSERT_GE(strView.size(), log.strShown.size());

@@ -43,8 +43,11 @@ void DisplayLogMessage(char* pszText) {
 }
 
 void FlushLogMessages(void) {
-  if (!strLogBatch.empty() && hwndLog) AppendLogMessage(strLogBatch);
-  strLogBatch.clear();
+  // While the stored log is loading, the lines wait behind it.
+  if (!LogLoading()) {
+    if (!strLogBatch.empty() && hwndLog) AppendLogMessage(strLogBatch);
+    strLogBatch.clear();
+  }
   if (!fLastLine) return;
   fLastLine = FALSE;
   HWND hwndSeq = hwndSequence;

@@ -1,6 +1,8 @@
 // The log store. The log lives in the Log page's view; text moves in and
 // out of it through a transfer buffer registered before each transfer, in
-// the plain-text format where a line break is CR LF.
+// the plain-text format where a line break is CR LF. The stored log is read
+// at start-up by a thread of its own and goes into the view piece by piece
+// on the main loop, between the pages and lines it serves.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -56,25 +58,99 @@ static std::string LogFilePath(const char* pszTextFile) {
   return strPath + pszTextFile;
 }
 
-BOOL LoadLogFile(const char* pszTextFile) {
+static int OpenLogFile(const char* pszTextFile) {
   std::string strPath = LogFilePath(pszTextFile);
-  int fd = open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  return open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// A read error ends the loading as the end of the file does.
+static ssize_t ReadChunk(int fd, char* pch) {
+  for (;;) {
+    ssize_t cbRead = read(fd, pch, LOG_LOADCHUNK);
+    if (cbRead < 0 && errno == EINTR) continue;
+    return cbRead;
+  }
+}
+
+static LONG lLoadOffset = 0;  // where the next piece of the stored log goes
+static BOOL fLogLoading = FALSE;
+
+BOOL LogLoading(void) { return fLogLoading; }
+
+void ImportLogChunk(char* pchChunk, ULONG cbChunk) {
+  if (pchChunk && cbChunk) {
+    ULONG ulSize = cbChunk;
+    CreateLogFileBuffer(pchChunk, (USHORT)ulSize);
+    ImportLogFile(&lLoadOffset, &ulSize);
+    nLogSize += (LONG)cbChunk;
+  }
+  std::free(pchChunk);
+}
+
+BOOL LoadLogFile(const char* pszTextFile) {
+  int fd = OpenLogFile(pszTextFile);
   if (fd >= 0) {
-    std::unique_ptr<char[]> pchBuf(new char[LOG_LOADCHUNK]());
-    LONG lOffset = 0;
+    lLoadOffset = 0;
     for (;;) {
-      ssize_t cbRead = read(fd, pchBuf.get(), LOG_LOADCHUNK);
-      if (cbRead < 0 && errno == EINTR) continue;
-      if (cbRead <= 0) break;  // a read error ends the loading as the end of the file does
-      ULONG ulSize = (ULONG)cbRead;
-      CreateLogFileBuffer(pchBuf.get(), (USHORT)ulSize);
-      ImportLogFile(&lOffset, &ulSize);
-      nLogSize += (LONG)cbRead;
+      char* pch = (char*)std::malloc(LOG_LOADCHUNK);
+      ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
+      if (cbRead <= 0) {
+        std::free(pch);
+        break;
+      }
+      ImportLogChunk(pch, (ULONG)cbRead);
     }
     close(fd);
   }
   DosPostEventSem(hev);
   return fd >= 0;
+}
+
+// The loader's pieces count against the main queue's bound, so it reads no
+// further ahead of the view than the queue holds.
+static void LogLoaderThread(ULONG ulFd) {
+  int fd = (int)ulFd;
+  for (;;) {
+    char* pch = (char*)std::malloc(LOG_LOADCHUNK);
+    ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
+    if (cbRead <= 0) {
+      std::free(pch);
+      break;
+    }
+    if (!WinPostQueueMsgCarrying(hmq, UM_LOGLOADCHUNK, MPFROMP(pch), MPFROMLONG((LONG)cbRead),
+                                 (ULONG)cbRead))
+      std::free(pch);
+  }
+  close(fd);
+  WinPostQueueMsg(hmq, UM_LOGLOADED, 0, 0);
+}
+
+BOOL StartLogLoading(const char* pszTextFile) {
+  int fd = OpenLogFile(pszTextFile);
+  if (fd < 0) {
+    DosPostEventSem(hev);
+    return FALSE;
+  }
+  lLoadOffset = 0;
+  fLogLoading = TRUE;
+  // What Save As would write is the whole log: not before it is all there.
+  WinEnableControl(hwndLog, IDC_LOGSAVEAS, FALSE);
+  TID tid = 0;
+  if (DosCreateThread(&tid, LogLoaderThread, (ULONG)fd, 0, TOL_THREADSTACK) != NO_ERROR) {
+    close(fd);
+    fLogLoading = FALSE;
+    WinEnableControl(hwndLog, IDC_LOGSAVEAS, TRUE);
+    return LoadLogFile(pszTextFile);
+  }
+  return TRUE;
+}
+
+// The lines logged while loading follow the stored log now.
+void FinishLogLoading(void) {
+  fLogLoading = FALSE;
+  WinEnableControl(hwndLog, IDC_LOGSAVEAS, TRUE);
+  DosPostEventSem(hev);
+  FlushLogMessages();
 }
 
 // The text one line adds to the view: the first line since start-up ends
@@ -100,6 +176,13 @@ void AppendLogMessage(const std::string& strText) {
   nLogSize += (LONG)strText.size();
   for (size_t cbDone = 0; cbDone < strText.size();) {
     ULONG cbPiece = (ULONG)std::min<size_t>(strText.size() - cbDone, LOG_TRANSFERMAX);
+    // A piece that ends after a line break leaves no line half in the view:
+    // the view lays out a line each time text is added to it, and a long
+    // line cut in two would be laid out twice.
+    if (cbDone + cbPiece < strText.size()) {
+      size_t iBreak = strText.rfind('\n', cbDone + cbPiece - 1);
+      if (iBreak != std::string::npos && iBreak >= cbDone) cbPiece = (ULONG)(iBreak + 1 - cbDone);
+    }
     CreateLogFileBuffer((PVOID)(strText.data() + cbDone), (USHORT)cbPiece);
     ImportLogFile(&lOffset, &cbPiece);
     cbDone += cbPiece;

@@ -7,10 +7,13 @@
 #include "../tolid.h"
 #include "../tolutil.h"
 
+// The copy's size counts against the main queue's bound, so that a flood of
+// long lines waits for the main loop instead of filling the memory.
 static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
   char* pszCopy = strdup(pszText ? pszText : "");
   if (!pszCopy) return;
-  if (!WinPostQueueMsg(hmq, msg, MPFROMP(pszCopy), mp2)) std::free(pszCopy);
+  ULONG cb = (ULONG)std::strlen(pszCopy) + 1;
+  if (!WinPostQueueMsgCarrying(hmq, msg, MPFROMP(pszCopy), mp2, cb)) std::free(pszCopy);
 }
 
 void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }

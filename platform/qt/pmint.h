@@ -89,7 +89,7 @@ void ApplyChildrenRects(Wnd* pwndDlg);
 // Runs fn on the GUI thread and waits for it.
 void RunOnGui(const std::function<void()>& fn);
 // Posts to the main queue (any thread).
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb = 0);
 // Calls a window's procedure or control class on the GUI thread.
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

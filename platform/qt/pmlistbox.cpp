@@ -2,6 +2,7 @@
 // Item texts keep the bytes they were inserted with, so an answer built from
 // them carries exactly what the script sent.
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -21,9 +22,39 @@ namespace {
 constexpr int RoleBytes = Qt::UserRole + 1;
 constexpr int RoleHandle = Qt::UserRole + 2;
 
+// A list of multiple selection keeps its selection itself, one flag per item
+// in list order, and leaves the toolkit's selection model empty: that model
+// keeps ranges and answers every question by walking all of them, so a list
+// of scattered selections would cost its length squared to fill, to select
+// All in and to answer from. With one flag per item, selecting costs the
+// same at any length, a query walks forward from where it was asked, and an
+// insert moves only the flags behind it.
 class ListWidget : public QListWidget {
  public:
   using QListWidget::QListWidget;
+
+  bool fMulti = false;
+  std::vector<char> aSelected;  // fMulti only: one flag per item
+
+  bool IsFlagged(int i) const { return i >= 0 && (size_t)i < aSelected.size() && aSelected[(size_t)i]; }
+
+  // Sets one item's flag; true if it changed. The view repaints once for
+  // any number of changes.
+  bool SetFlag(int i, bool fSelect) {
+    if (i < 0 || (size_t)i >= aSelected.size() || (aSelected[(size_t)i] != 0) == fSelect) return false;
+    aSelected[(size_t)i] = fSelect ? 1 : 0;
+    viewport()->update();
+    return true;
+  }
+
+  // A click or the space bar toggles the item under it, as the selection
+  // model did for a list of multiple selection.
+  void Toggle(int i) {
+    if (i < 0 || i >= count()) return;
+    SetFlag(i, !IsFlagged(i));
+    if (Wnd* p = FromWidget(this))
+      SendOnGui(p->hwndParent, WM_CONTROL, MPFROM2SHORT(p->id, LN_SELECT), MPFROMHWND(p->hwnd));
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -32,11 +63,45 @@ class ListWidget : public QListWidget {
         SendOnGui(p->hwndParent, WM_CONTROL, MPFROM2SHORT(p->id, LN_ENTER), MPFROMHWND(p->hwnd));
       return;
     }
+    if (fMulti && e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+      Toggle(currentRow());
+      return;
+    }
     QListWidget::keyPressEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    QListWidget::mousePressEvent(e);
+    if (!fMulti || e->button() != Qt::LeftButton) return;
+    QModelIndex idx = indexAt(e->position().toPoint());
+    if (idx.isValid()) Toggle(idx.row());
   }
 };
 
-QListWidget* LB(Wnd* pwnd) { return qobject_cast<QListWidget*>(pwnd->w.data()); }
+ListWidget* LB(Wnd* pwnd) { return dynamic_cast<ListWidget*>(pwnd->w.data()); }
+
+// What an item shows as selected: its own flag in a list of multiple
+// selection, the toolkit's selection otherwise.
+void ApplyFlag(const QListWidget* plw, QStyleOptionViewItem* popt, const QModelIndex& idx) {
+  auto* lb = dynamic_cast<const ListWidget*>(plw);
+  if (!lb || !lb->fMulti) return;
+  if (lb->IsFlagged(idx.row())) popt->state |= QStyle::State_Selected;
+  else popt->state &= ~QStyle::State_Selected;
+}
+
+// The plain item of a list of multiple selection, highlighted by its flag.
+class FlagDelegate : public QStyledItemDelegate {
+ public:
+  explicit FlagDelegate(QListWidget* lb) : QStyledItemDelegate(lb), lb_(lb) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
+             const QModelIndex& idx) const override {
+    QStyleOptionViewItem opt(optIn);
+    ApplyFlag(lb_, &opt, idx);
+    QStyledItemDelegate::paint(painter, opt, idx);
+  }
+
+ private:
+  QListWidget* lb_;
+};
 
 QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
 
@@ -66,12 +131,19 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     return QSize(cx, cyItem_);
   }
 
+  // A text that cannot be wider than the widest so far is not measured:
+  // measuring shapes the text, which filling a long list cannot afford for
+  // every item.
   void NoteText(const QString& str) {
-    cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
+    QFontMetrics fm = lb_->fontMetrics();
+    if ((qint64)str.size() * fm.maxWidth() <= cxTextMax_) return;
+    cxTextMax_ = std::max(cxTextMax_, fm.horizontalAdvance(str));
   }
 
-  void paint(QPainter* painter, const QStyleOptionViewItem& opt,
+  void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
              const QModelIndex& idx) const override {
+    QStyleOptionViewItem opt(optIn);
+    ApplyFlag(lb_, &opt, idx);
     Wnd* p = FromHwnd(hwndList_);
     if (!p || !FromHwnd(p->hwndParent)) return QStyledItemDelegate::paint(painter, opt, idx);
     int cy = lb_->viewport()->height();
@@ -107,55 +179,20 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   int cxTextMax_ = 0;
 };
 
-// Selected item by item, a list would keep one selection range per item, and
-// the selection model's work grows with the number of its ranges: neighbours
-// are joined into one range (which changes nothing that shows).
-void JoinSelectedRanges(QListWidget* lb) {
-  QItemSelectionModel* sm = lb->selectionModel();
-  const QItemSelection sel = sm->selection();
-  if (sel.size() < 2) return;
-  std::vector<std::pair<int, int>> v;
-  for (const QItemSelectionRange& r : sel) v.emplace_back(r.top(), r.bottom());
-  std::sort(v.begin(), v.end());
-  size_t n = 0;
-  for (size_t i = 1; i < v.size(); i++) {
-    if (v[i].first <= v[n].second + 1) v[n].second = std::max(v[n].second, v[i].second);
-    else v[++n] = v[i];
-  }
-  v.resize(n + 1);
-  if (v.size() == (size_t)sel.size()) return;
-  QItemSelection joined;
-  for (const auto& [top, bottom] : v) joined.select(lb->model()->index(top, 0), lb->model()->index(bottom, 0));
-  QSignalBlocker block(sm);
-  sm->select(joined, QItemSelectionModel::ClearAndSelect);
-}
-
-// An item of a multiple-selection list selected or deselected by message.
-// The view learns of it through one repaint: told by the selection model, it
-// would lay out all items anew for each item of a list being filled.
-void SetMultiSelected(Wnd* pwnd, QListWidget* lb, QListWidgetItem* it, bool fSelect) {
-  if (it->isSelected() == fSelect) return;
-  {
-    QSignalBlocker block(lb->selectionModel());
-    it->setSelected(fSelect);
-    if (fSelect) JoinSelectedRanges(lb);
-  }
-  lb->viewport()->update();
-  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, LN_SELECT), MPFROMHWND(pwnd->hwnd));
-}
-
 OwnerDrawDelegate* OwnerDrawOf(QListWidget* lb) {
   return dynamic_cast<OwnerDrawDelegate*>(lb->itemDelegate());
 }
 
 QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   auto* lb = new ListWidget(parent);
-  lb->setSelectionMode((pc->flStyle & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
-                                                      : QAbstractItemView::SingleSelection);
+  lb->fMulti = (pc->flStyle & LS_MULTIPLESEL) != 0;
+  lb->setSelectionMode(lb->fMulti ? QAbstractItemView::NoSelection
+                                  : QAbstractItemView::SingleSelection);
   lb->setHorizontalScrollBarPolicy((pc->flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
   if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
+  else if (lb->fMulti) lb->setItemDelegate(new FlagDelegate(lb));
   lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
@@ -168,7 +205,27 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   return lb;
 }
 
-int SortedIndex(QListWidget* lb, const QByteArray& ba, bool fAscending) {
+void NotifySelect(Wnd* pwnd) {
+  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, LN_SELECT), MPFROMHWND(pwnd->hwnd));
+}
+
+// The first selected item at iFrom or after it, or LIT_NONE.
+LONG NextSelected(ListWidget* lb, LONG iFrom) {
+  if (lb->fMulti) {
+    size_t c = lb->aSelected.size();
+    if ((size_t)iFrom >= c) return LIT_NONE;
+    const char* p = lb->aSelected.data();
+    const void* pFound = std::memchr(p + iFrom, 1, c - (size_t)iFrom);
+    return pFound ? (LONG)((const char*)pFound - p) : LIT_NONE;
+  }
+  // One selected item at most: ask the selection for it, not every item.
+  LONG iFound = LIT_NONE;
+  for (const QModelIndex& idx : lb->selectionModel()->selectedIndexes())
+    if (idx.row() >= iFrom && (iFound == LIT_NONE || idx.row() < iFound)) iFound = idx.row();
+  return iFound;
+}
+
+int SortedIndex(ListWidget* lb, const QByteArray& ba, bool fAscending) {
   // Binary search on the items' shown texts, case-insensitively as the
   // window manager sorts.
   QString s = FromBytes(ba);
@@ -183,7 +240,7 @@ int SortedIndex(QListWidget* lb, const QByteArray& ba, bool fAscending) {
 }
 
 bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
-  QListWidget* lb = LB(pwnd);
+  ListWidget* lb = LB(pwnd);
   if (!lb) return false;
   LONG n = (LONG)(SHORT)SHORT1FROMMP(mp1);
   auto item = [&](LONG i) -> QListWidgetItem* { return (i >= 0 && i < lb->count()) ? lb->item((int)i) : nullptr; };
@@ -204,11 +261,15 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       lb->blockSignals(true);
       lb->insertItem(at, it);
       lb->blockSignals(false);
+      if (lb->fMulti) lb->aSelected.insert(lb->aSelected.begin() + at, 0);
       *pmr = MRFROMLONG(at);
       return true;
     }
     case LM_DELETEITEM:
-      if (QListWidgetItem* it = item(n)) {
+      if (lb->fMulti && item(n)) {
+        lb->aSelected.erase(lb->aSelected.begin() + n);
+        delete item(n);
+      } else if (QListWidgetItem* it = item(n)) {
         // Deleting never selects another item, as the window manager's
         // list boxes do; the view would select the next one by itself.
         QList<QListWidgetItem*> listKeep = lb->selectedItems();
@@ -225,16 +286,23 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       lb->blockSignals(true);
       lb->clear();
       lb->blockSignals(false);
+      lb->aSelected.clear();
       *pmr = MRFROMLONG(TRUE);
       return true;
     case LM_SELECTITEM: {
       bool fSelect = SHORT1FROMMP(mp2) != 0;
-      if (n == LIT_NONE) {
+      if (n == LIT_NONE && lb->fMulti) {
+        bool fAny = std::find(lb->aSelected.begin(), lb->aSelected.end(), 1) != lb->aSelected.end();
+        std::fill(lb->aSelected.begin(), lb->aSelected.end(), 0);
+        lb->viewport()->update();
+        if (fAny) NotifySelect(pwnd);
+        *pmr = MRFROMLONG(TRUE);
+      } else if (n == LIT_NONE) {
         lb->clearSelection();
         *pmr = MRFROMLONG(TRUE);
       } else if (QListWidgetItem* it = item(n)) {
-        if (lb->selectionMode() == QAbstractItemView::MultiSelection) {
-          SetMultiSelected(pwnd, lb, it, fSelect);
+        if (lb->fMulti) {
+          if (lb->SetFlag((int)n, fSelect)) NotifySelect(pwnd);
         } else {
           if (fSelect) lb->setCurrentItem(it);
           it->setSelected(fSelect);
@@ -246,14 +314,8 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       return true;
     }
     case LM_QUERYSELECTION: {
-      LONG iFrom = (n == LIT_FIRST) ? 0 : n + 1;
-      LONG iFound = LIT_NONE;
-      for (LONG i = std::max<LONG>(iFrom, 0); i < lb->count(); i++)
-        if (lb->item((int)i)->isSelected()) {
-          iFound = i;
-          break;
-        }
-      *pmr = MRFROMLONG(iFound);
+      LONG iFrom = std::max<LONG>((n == LIT_FIRST) ? 0 : n + 1, 0);
+      *pmr = MRFROMLONG(NextSelected(lb, iFrom));
       return true;
     }
     case LM_QUERYITEMTEXTLENGTH: {

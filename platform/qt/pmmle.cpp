@@ -211,6 +211,12 @@ QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   e->setReadOnly(pc->flStyle & MLS_READONLY);
   e->setLineWrapMode((pc->flStyle & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth
                                                   : QPlainTextEdit::NoWrap);
+  // With a horizontal scroll bar to reach it, a run without a place to break
+  // that is longer than the field is wide stays on its line: breaking it
+  // anywhere costs the toolkit its length squared (a line of 60,000 bytes
+  // takes half a second), which a flood of such lines cannot afford.
+  if ((pc->flStyle & MLS_WORDWRAP) && (pc->flStyle & MLS_HSCROLL))
+    e->setWordWrapMode(QTextOption::WordWrap);
   e->setVerticalScrollBarPolicy((pc->flStyle & MLS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                             : Qt::ScrollBarAlwaysOff);
   e->setHorizontalScrollBarPolicy((pc->flStyle & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded

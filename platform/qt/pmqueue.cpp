@@ -5,6 +5,13 @@
 // posting, and never inside a modal loop of a dialog or message box. Blocking
 // sends from other threads, by contrast, run on the GUI thread from any loop,
 // modal ones included, so a waiting worker is always served.
+//
+// The queue is bounded in posts and in the bytes they carry. A thread other
+// than the GUI thread that finds it full waits for room instead of piling
+// up posts without end: while the main loop is held (a modal box, a long
+// handler), a flood of clients then waits in the endpoint's backlog, and
+// nothing is lost. The GUI thread's own posts never wait: only it empties
+// the queue. Once the main loop has ended, posts no longer wait either.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,9 +38,18 @@ struct SendJob {
   bool fDone = false;
 };
 
+struct Post {
+  QMSG qmsg;
+  ULONG cb;  // bytes the post carries (its heap text), counted against the bound
+};
+
 std::mutex mtxQueue;
 std::condition_variable cvSendDone;
-std::deque<QMSG> queue;
+std::condition_variable cvRoom;
+std::deque<Post> queue;
+ULONG cPostsMax = 0;  // 0: no bound (no main queue created yet, or the loop has ended)
+size_t cbQueued = 0;
+constexpr size_t kQueueBytesMax = 512 * 1024;
 std::deque<SendJob*> sends;
 bool fWakePending = false;
 
@@ -84,8 +100,11 @@ bool PopQueue(QMSG* pqmsg) {
     fWakePending = false;
     return false;
   }
-  *pqmsg = queue.front();
+  *pqmsg = queue.front().qmsg;
+  cbQueued -= queue.front().cb;
   queue.pop_front();
+  cvRoom.notify_all();
+  if (pqmsg->msg == WM_QUIT) cPostsMax = 0;  // nobody takes posts any more
   return true;
 }
 
@@ -114,12 +133,21 @@ namespace pmint {
 
 std::atomic<void (*)(ULONG)> pfnTestPostHook{nullptr};
 
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+// Room for one more post of cb bytes; a post alone in the queue always fits.
+bool HasRoom(size_t cb) {
+  if (cPostsMax == 0 || queue.empty()) return true;
+  return queue.size() < cPostsMax && cbQueued + cb <= kQueueBytesMax;
+}
+
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb) {
   if (!pApp) return FALSE;
   bool fWake = false;
+  bool fGui = QThread::currentThread() == pGuiThread;
   {
-    std::lock_guard<std::mutex> lock(mtxQueue);
-    queue.push_back(QMSG{hwnd, msg, mp1, mp2, NowMs()});
+    std::unique_lock<std::mutex> lock(mtxQueue);
+    if (!fGui) cvRoom.wait(lock, [cb] { return HasRoom(cb); });
+    queue.push_back(Post{QMSG{hwnd, msg, mp1, mp2, NowMs()}, cb});
+    cbQueued += cb;
     if (!fWakePending) {
       fWakePending = true;
       fWake = true;
@@ -164,9 +192,24 @@ HAB WinInitialize(ULONG) {
 
 BOOL WinTerminate(HAB) { return TRUE; }
 
-HMQ WinCreateMsgQueue(HAB hab, LONG) { return hab ? (HMQ)1 : 0; }
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
+  if (!hab) return 0;
+  // The GUI thread's queue is the main queue; other threads' are nominal.
+  if (cmsg > 0 && WinIsGuiThread()) {
+    std::lock_guard<std::mutex> lock(mtxQueue);
+    cPostsMax = (ULONG)cmsg;
+  }
+  return (HMQ)1;
+}
 
-BOOL WinDestroyMsgQueue(HMQ) { return TRUE; }
+BOOL WinDestroyMsgQueue(HMQ) {
+  if (WinIsGuiThread()) {
+    std::lock_guard<std::mutex> lock(mtxQueue);
+    cPostsMax = 0;
+    cvRoom.notify_all();
+  }
+  return TRUE;
+}
 
 BOOL WinIsGuiThread(void) { return pApp && QThread::currentThread() == pGuiThread; }
 
@@ -201,12 +244,17 @@ MRESULT WinDispatchMsg(HAB, QMSG* pqmsg) {
 
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!hmq) return FALSE;
-  return pmint::PostQueue(0, msg, mp1, mp2);
+  return pmint::PostQueue(0, msg, mp1, mp2, 0);
+}
+
+BOOL WinPostQueueMsgCarrying(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cbCarried) {
+  if (!hmq) return FALSE;
+  return pmint::PostQueue(0, msg, mp1, mp2, cbCarried);
 }
 
 BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!hwnd) return FALSE;
-  return pmint::PostQueue(hwnd, msg, mp1, mp2);
+  return pmint::PostQueue(hwnd, msg, mp1, mp2, 0);
 }
 
 MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -228,4 +276,9 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPA
 ULONG WinQueryQueueCount(void) {
   std::lock_guard<std::mutex> lock(mtxQueue);
   return (ULONG)queue.size();
+}
+
+ULONG WinQueryQueueBytes(void) {
+  std::lock_guard<std::mutex> lock(mtxQueue);
+  return (ULONG)cbQueued;
 }
