@@ -26,11 +26,14 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kPerClient = 6;
 #else
-constexpr int kPerClient = 25;
+constexpr int kPerClient = 60;
 #endif
 constexpr int kClients = 8;
 constexpr size_t kLineBytes = 59000;
 constexpr size_t kQueueBound = 512 * 1024;  // the main queue's bound in bytes
+// The endpoint reads ahead at most one message on each connection it serves
+// (128 at a time) while the dispatcher waits for room in the queue.
+constexpr size_t kEndpointReadAhead = 128 * kLineBytes;
 
 bool SendOnce(const std::string& strBytes) {
   sockaddr_un sa{};
@@ -106,7 +109,11 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
   // (The instrumented allocators keep freed blocks back, so the process's
   // size says nothing there.)
-  EXPECT_LT(mbHeld - mbBefore, (double)cbFlood / 2 / (1024 * 1024))
+  // What may be held: the queue's bound, the endpoint's read-ahead and a
+  // few MB of the process's own; the flood is twice that and more.
+  const size_t cbMayHold = kQueueBound + kEndpointReadAhead + (4u << 20);
+  ASSERT_GT(cbFlood, 2 * cbMayHold);
+  EXPECT_LT(mbHeld - mbBefore, (double)cbMayHold / (1024 * 1024))
       << "the flood of " << cbFlood / (1024 * 1024) << " MB piled up in memory";
 #else
   (void)mbHeld;

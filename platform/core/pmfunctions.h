@@ -16,11 +16,14 @@
   X(BOOL, WinWaitMsg, (HAB a, QMSG * b, ULONG c), (a, b, c))                                 \
   X(MRESULT, WinDispatchMsg, (HAB a, QMSG * b), (a, b))                                      \
   X(BOOL, WinPostQueueMsg, (HMQ a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))               \
+  X(BOOL, WinPostQueueMsgCarrying, (HMQ a, ULONG b, MPARAM c, MPARAM d, ULONG e),             \
+    (a, b, c, d, e))                                                                         \
   X(BOOL, WinPostMsg, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                   \
   X(MRESULT, WinSendMsg, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                \
   X(MRESULT, WinSendDlgItemMsg, (HWND a, ULONG b, ULONG c, MPARAM d, MPARAM e),             \
     (a, b, c, d, e))                                                                         \
   X(ULONG, WinQueryQueueCount, (void), ())                                                   \
+  X(ULONG, WinQueryQueueBytes, (void), ())                                                   \
   X(BOOL, WinIsGuiThread, (void), ())                                                        \
   X(HWND, WinCreateStdWindow,                                                                \
     (HWND a, ULONG b, ULONG * c, const char* d, const char* e, ULONG f, HMODULE g, ULONG h,  \

@@ -11,6 +11,8 @@
 #define WinWaitMsg QtWinWaitMsg
 #define WinDispatchMsg QtWinDispatchMsg
 #define WinPostQueueMsg QtWinPostQueueMsg
+#define WinPostQueueMsgCarrying QtWinPostQueueMsgCarrying
+#define WinQueryQueueBytes QtWinQueryQueueBytes
 #define WinPostMsg QtWinPostMsg
 #define WinSendMsg QtWinSendMsg
 #define WinSendDlgItemMsg QtWinSendDlgItemMsg

@@ -165,7 +165,8 @@ int ReadKey(void);  // -1 when none waits
 
 // ---------------------------------------------------------------- queue (termqueue.cpp)
 void RunOnGui(const std::function<void()>& fn);
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// cb: the heap bytes the post carries, counted against the queue's bound.
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb = 0);
 // Waits for input, a post, a blocking send or a signal, at most msTimeout
 // milliseconds (-1: no limit); serves keys, sends and the screen, never the
 // queue, so modal loops use it too.

@@ -32,6 +32,14 @@ struct SendJob {
 std::mutex mtxQueue;
 std::condition_variable cvSendDone;
 std::deque<QMSG> queue;
+// The queue's bound, as in the Qt window system: posts (the count given to
+// WinCreateMsgQueue) and the heap bytes they carry. A thread other than the
+// main one waits for room; the main thread's own posts never wait.
+std::condition_variable cvRoom;
+std::deque<size_t> acbQueued;
+size_t cbQueued = 0;
+size_t cPostsMax = 0;
+constexpr size_t kQueueBytesMax = 512 * 1024;
 std::deque<SendJob*> sends;
 bool fWakePending = false;
 bool fInitialized = false;
@@ -88,6 +96,10 @@ bool PopQueue(QMSG* pqmsg) {
   }
   *pqmsg = queue.front();
   queue.pop_front();
+  cbQueued -= acbQueued.front();
+  acbQueued.pop_front();
+  cvRoom.notify_all();
+  if (pqmsg->msg == WM_QUIT) cPostsMax = 0;  // nobody takes posts any more
   return true;
 }
 
@@ -130,12 +142,22 @@ void ServeOnce(int msTimeout) {
   RedrawIfDue(false);
 }
 
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+// Room for one more post of cb bytes; a post alone in the queue always fits.
+static bool HasRoom(size_t cb) {
+  if (cPostsMax == 0 || queue.empty()) return true;
+  return queue.size() < cPostsMax && cbQueued + cb <= kQueueBytesMax;
+}
+
+BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb) {
   if (!fInitialized) return FALSE;
   bool fWake = false;
+  bool fGui = std::this_thread::get_id() == idGui;
   {
-    std::lock_guard<std::mutex> lock(mtxQueue);
+    std::unique_lock<std::mutex> lock(mtxQueue);
+    if (!fGui) cvRoom.wait(lock, [cb] { return HasRoom(cb); });
     queue.push_back(QMSG{hwnd, msg, mp1, mp2, NowMs()});
+    acbQueued.push_back(cb);
+    cbQueued += cb;
     if (!fWakePending) {
       fWakePending = true;
       fWake = true;
@@ -165,8 +187,8 @@ void RunOnGui(const std::function<void()>& fn) {
 static void ServeQuitSignal(void) {
   if (!fQuitSignal || fQuitPosted) return;
   fQuitPosted = true;
-  if (hwndTermFrame) PostQueue(hwndTermFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
-  else PostQueue(0, WM_QUIT, 0, 0);
+  if (hwndTermFrame) PostQueue(hwndTermFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0, 0);
+  else PostQueue(0, WM_QUIT, 0, 0, 0);
 }
 
 }  // namespace tterm
@@ -199,11 +221,24 @@ BOOL TermWinTerminate(HAB) {
   return TRUE;
 }
 
-HMQ TermWinCreateMsgQueue(HAB hab, LONG) { return hab ? (HMQ)1 : 0; }
+HMQ TermWinCreateMsgQueue(HAB hab, LONG cmsg) {
+  if (!hab) return 0;
+  if (TermWinIsGuiThread() && cmsg > 0) {
+    std::lock_guard<std::mutex> lock(mtxQueue);
+    cPostsMax = (size_t)cmsg;
+  }
+  return (HMQ)1;
+}
 
 BOOL TermWinDestroyMsgQueue(HMQ) {
+  if (!TermWinIsGuiThread()) return TRUE;
+  {
+    std::lock_guard<std::mutex> lock(mtxQueue);
+    cPostsMax = 0;
+    cvRoom.notify_all();
+  }
   // The terminal is given back as soon as the main loop has ended.
-  if (TermWinIsGuiThread()) CloseScreen();
+  CloseScreen();
   return TRUE;
 }
 
@@ -243,12 +278,17 @@ MRESULT TermWinDispatchMsg(HAB, QMSG* pqmsg) {
 
 BOOL TermWinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!hmq) return FALSE;
-  return PostQueue(0, msg, mp1, mp2);
+  return PostQueue(0, msg, mp1, mp2, 0);
+}
+
+BOOL TermWinPostQueueMsgCarrying(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cbCarried) {
+  if (!hmq) return FALSE;
+  return PostQueue(0, msg, mp1, mp2, cbCarried);
 }
 
 BOOL TermWinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!hwnd) return FALSE;
-  return PostQueue(hwnd, msg, mp1, mp2);
+  return PostQueue(hwnd, msg, mp1, mp2, 0);
 }
 
 MRESULT TermWinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -270,4 +310,9 @@ MRESULT TermWinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1,
 ULONG TermWinQueryQueueCount(void) {
   std::lock_guard<std::mutex> lock(mtxQueue);
   return (ULONG)queue.size();
+}
+
+ULONG TermWinQueryQueueBytes(void) {
+  std::lock_guard<std::mutex> lock(mtxQueue);
+  return (ULONG)cbQueued;
 }
