@@ -50,3 +50,12 @@ BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl);
 // to the main queue, before the poster goes on: stands for a main thread and
 // a user quicker than the thread that posted.
 void WinTestOnPost(void (*pfnHook)(ULONG msg));
+
+// Gives the whole program the dark colour scheme (or back the light one it
+// started with), as a desktop's dark theme does.
+void WinTestUseDarkPalette(BOOL fDark);
+// The contrast ratio (WCAG, times 100) between the text drawn in a part of
+// a window (prcl in pixels from its top-left corner, y down, as
+// WinTestItemRect gives them; null: all of it) and the background there, with
+// both colours as 0xRRGGBB; 0 when no text is drawn there.
+LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBack);

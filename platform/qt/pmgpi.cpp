@@ -44,11 +44,13 @@ QColor ColorOf(const PresSpace& ps, LONG lColor) {
       QColor(0, 255, 0),     QColor(0, 255, 255),   QColor(255, 255, 0),   QColor(0, 0, 0),
       QColor(128, 128, 128), QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(128, 0, 128),
       QColor(0, 128, 0),     QColor(0, 128, 128),   QColor(128, 128, 0),   QColor(204, 204, 204)};
+  // The neutral colour is the text colour that goes with the entry-field
+  // background, so owner-drawn text reads under any theme.
+  if (lColor == CLR_NEUTRAL || lColor == CLR_DEFAULT) return ps.palette.color(QPalette::Text);
   if (lColor >= 0 && lColor < 16) return aIndexed[lColor];
   switch (lColor) {
     case CLR_WHITE: return QColor(255, 255, 255);
-    case CLR_BLACK:
-    case CLR_DEFAULT: return QColor(0, 0, 0);
+    case CLR_BLACK: return QColor(0, 0, 0);
     case SYSCLR_ENTRYFIELD: return ps.palette.color(QPalette::Base);
   }
   return QColor(0, 0, 0);

@@ -92,6 +92,12 @@ BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Calls a window's procedure or control class on the GUI thread.
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// Colours (pmwin.cpp): a dark palette when the desktop asks for a dark
+// theme that the toolkit does not give by itself; the palette of either
+// scheme, for tests that look at both.
+void FollowDesktopColorScheme();
+void UseColorScheme(bool fDark);
+
 // Notebook (pmnotebook.cpp)
 QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);
 bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);

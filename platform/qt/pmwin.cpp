@@ -228,6 +228,60 @@ class FrameWidget : public QWidget {
 
 }  // namespace
 
+// ---------------------------------------------------------------- colours
+
+namespace {
+
+QPalette DarkPalette() {
+  QPalette pal;
+  const QColor cWindow(0x35, 0x35, 0x35), cBase(0x24, 0x24, 0x24), cText(0xf0, 0xf0, 0xf0);
+  const QColor cDisabled(0x9a, 0x9a, 0x9a);
+  pal.setColor(QPalette::Window, cWindow);
+  pal.setColor(QPalette::Base, cBase);
+  pal.setColor(QPalette::AlternateBase, cWindow);
+  pal.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+  pal.setColor(QPalette::Light, QColor(0x60, 0x60, 0x60));
+  pal.setColor(QPalette::Midlight, QColor(0x50, 0x50, 0x50));
+  pal.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
+  pal.setColor(QPalette::Dark, QColor(0x1e, 0x1e, 0x1e));
+  pal.setColor(QPalette::Shadow, QColor(0, 0, 0));
+  pal.setColor(QPalette::ToolTipBase, cBase);
+  pal.setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+  pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  pal.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+  pal.setColor(QPalette::PlaceholderText, cDisabled);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                   QPalette::ToolTipText, QPalette::BrightText}) {
+    pal.setColor(QPalette::Active, role, cText);
+    pal.setColor(QPalette::Inactive, role, cText);
+    pal.setColor(QPalette::Disabled, role, cDisabled);
+  }
+  return pal;
+}
+
+QPalette palLight;
+bool fLightKept = false;
+
+}  // namespace
+
+void UseColorScheme(bool fDark) {
+  if (!fLightKept) {
+    palLight = QApplication::palette();
+    fLightKept = true;
+  }
+  QApplication::setPalette(fDark ? DarkPalette() : palLight);
+}
+
+// GTK_THEME=Name:dark is how a desktop asks its programs for the dark
+// variant; where no platform theme of the toolkit has turned that into a
+// dark palette already, the layer does.
+void FollowDesktopColorScheme() {
+  QByteArray baTheme = qgetenv("GTK_THEME").toLower();
+  if (!baTheme.endsWith(":dark")) return;
+  if (QApplication::palette().color(QPalette::Window).lightness() < 128) return;
+  UseColorScheme(true);
+}
+
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Wnd* pwnd = FromHwnd(hwnd);
   if (!pwnd) return 0;
@@ -659,6 +713,24 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   return f;
 }
 
+// Text on a background the program chose: black on light colours, white on
+// dark ones; disabled text a grey that still reads (4.5:1 or better) there.
+// Buttons keep the desktop's own button face and text, which match.
+static void SetTextColorsFor(QPalette* ppal, const QColor& cBack) {
+  bool fLight = cBack.lightness() >= 128;
+  QColor cText = fLight ? QColor(0, 0, 0) : QColor(255, 255, 255);
+  QColor cDisabled = fLight ? QColor(0x5c, 0x5c, 0x5c) : QColor(0xb8, 0xb8, 0xb8);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+    ppal->setColor(QPalette::Active, role, cText);
+    ppal->setColor(QPalette::Inactive, role, cText);
+    ppal->setColor(QPalette::Disabled, role, cDisabled);
+  }
+  ppal->setColor(QPalette::PlaceholderText, cDisabled);
+  // The selection's colours must read too (white on a blue dark enough).
+  ppal->setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+  ppal->setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+}
+
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -674,6 +746,11 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
       pal.setColor(QPalette::Window, c);
       pal.setColor(QPalette::Base, c);
+      pal.setColor(QPalette::AlternateBase, c);
+      // A forced background brings its text colours along: the desktop's
+      // would be light on white under a dark theme. A foreground set
+      // explicitly stays.
+      if (!p->w->property("tolForeground").toBool()) SetTextColorsFor(&pal, c);
       p->w->setPalette(pal);
       p->w->setAutoFillBackground(true);
       f = TRUE;
@@ -684,6 +761,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       pal.setColor(QPalette::WindowText, c);
       pal.setColor(QPalette::Text, c);
       p->w->setPalette(pal);
+      p->w->setProperty("tolForeground", true);
       f = TRUE;
     }
   });
