@@ -12,6 +12,8 @@ std::atomic<HWND> hwndNotebook{0};
 PFNWP pfnDefaultNotebookProc = nullptr;
 ULONG ulLogPageId = 0;
 ULONG ulHelpPageId = 0;
+// Set once the standing pages are in: pages inserted after it were asked for.
+static BOOL fStandingPagesIn = FALSE;
 
 #define TOL_PAGESTYLE (BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON)
 
@@ -48,7 +50,19 @@ BOOL StartNotebook(void) {
   InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
   LoadLogFile("cd-log.txt");
   InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
+  fStandingPagesIn = TRUE;
   return TRUE;
+}
+
+BOOL TolIsPageWaiting(void) {
+  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist ||
+         hwndTwoPanel || hwndList || hwndEditPath;
+}
+
+// A page that waits for the user never takes the keyboard from the program
+// the user works in; the window asks to be looked at instead.
+void TolAskForAttention(void) {
+  if (fStandingPagesIn) WinFlashWindow(hwndFrame, TRUE);
 }
 
 static void CloseSequence(void) {
@@ -90,7 +104,10 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
   WinSendMsg(hwndNb, BKM_SETTABTEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
   if (pulPrevId)
     *pulPrevId = LONGFROMMR(WinSendMsg(hwndNb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
-  if (fTurn) WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPageId), 0);
+  if (fTurn) {
+    WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPageId), 0);
+    TolAskForAttention();
+  }
   return hwndDlg;
 }
 

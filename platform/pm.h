@@ -342,6 +342,10 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable);
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
 BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+// Asks the user to look at a window without taking the focus from the
+// program in front: the window manager marks it (urgency hint, a blinking
+// task-bar entry) until the user activates it. Nothing while it is active.
+BOOL WinFlashWindow(HWND hwnd, BOOL fFlash);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);

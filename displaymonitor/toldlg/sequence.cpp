@@ -217,17 +217,16 @@ void DisplaySequence(const char* pszText) {
   HWND hwnd = hwndSequence;
   if (!hwnd) return;
   WinSetDlgItemText(hwnd, IDC_SEQNAME, pszText ? pszText : "");
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  // A page waiting for an answer stays in front, with the keyboard.
+  if (!TolIsPageWaiting()) WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
   WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
 }
 
 void DisplayLine(const char* pszText) {
   HWND hwnd = hwndSequence;
+  // The line is shown where the run is watched; the window is not brought
+  // to the front nor the keyboard moved: the user may be typing elsewhere.
   if (hwnd) WinSetDlgItemText(hwnd, IDC_SEQLINE, pszText ? pszText : "");
-  // The user is to see the run: the monitor window comes to the front with
-  // the keyboard on its notebook.
-  WinSetActiveWindow(HWND_DESKTOP, hwndFrame);
-  WinSetFocus(HWND_DESKTOP, hwndNotebook);
 }
 
 void DisplayApplication(const char* pszText) {

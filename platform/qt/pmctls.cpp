@@ -1,5 +1,7 @@
 // Buttons, static texts and entry fields.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +79,46 @@ class BitmapLabel : public QLabel {
 
 // ---------------------------------------------------------------- buttons
 
+// The one entry field of a dialog that the user can type into; null when
+// there is none or more than one.
+QLineEdit* SoleEntryOf(Wnd* pwndDlg) {
+  QLineEdit* leFound = nullptr;
+  for (auto& [id, hwnd] : pwndDlg->children) {
+    Wnd* p = FromHwnd(hwnd);
+    auto* le = p ? qobject_cast<QLineEdit*>(p->w.data()) : nullptr;
+    if (!le || le->isReadOnly() || !le->isVisible() || !le->isEnabled()) continue;
+    if (leFound) return nullptr;
+    leFound = le;
+  }
+  return leFound;
+}
+
+// A dialog's default button that has the focus passes typed text on to the
+// dialog's entry field: the user who starts typing at once means the
+// field, not the button. Space still presses the button.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Wnd* pwnd = FromWidget(this);
+    Wnd* pwndDlg = pwnd ? FromHwnd(pwnd->hwndParent) : nullptr;
+    bool fTyped = !e->text().isEmpty() && e->text().at(0).isPrint() && e->key() != Qt::Key_Space &&
+                  !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (fTyped && pwndDlg && (pwnd->flStyle & BS_DEFAULT))
+      if (QLineEdit* le = SoleEntryOf(pwndDlg)) {
+        le->setFocus(Qt::OtherFocusReason);
+        le->deselect();
+        le->end(false);
+        QKeyEvent eCopy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), (ushort)e->count());
+        QApplication::sendEvent(le, &eCopy);
+        return;
+      }
+    QPushButton::keyPressEvent(e);
+  }
+};
+
 // A radio button answers clicks anywhere in its window, as the window
 // manager's do, not only on its circle and text.
 class RadioButton : public QRadioButton {
@@ -115,7 +157,7 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   }
   QPushButton* pb = nullptr;
   if (pc->flStyle & BS_BITMAP) pb = new BitmapButton(BitmapOf(pc->pszText), parent);
-  else pb = new QPushButton(MnemonicText(pc->pszText), parent);
+  else pb = new PushButton(MnemonicText(pc->pszText), parent);
   pb->setAutoDefault(false);
   if (pc->flStyle & BS_NOPOINTERFOCUS) pb->setFocusPolicy(Qt::TabFocus);
   QObject::connect(pb, &QPushButton::clicked, pb, [hwnd] {

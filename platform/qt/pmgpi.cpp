@@ -224,6 +224,28 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG, LONG) {
   return l;
 }
 
+LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
+  LONG l = GPI_ERROR;
+  RunOnGui([&] {
+    PresSpace* ps = FromHps(hps);
+    if (!ps) return;
+    if (ps->painter) {
+      double r = fxMultiplier / 65536.0;
+      // Through the pixels' centres, so that a one-pixel outline is sharp.
+      QPointF ptCentre = QPointF(ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y)) + QPointF(0.5, 0.5);
+      ps->painter->save();
+      ps->painter->setRenderHint(QPainter::Antialiasing, true);
+      QColor c = ColorOf(*ps, ps->lColor);
+      ps->painter->setPen((lControl & DRO_OUTLINE) ? QPen(c, 1.0) : QPen(Qt::NoPen));
+      ps->painter->setBrush((lControl & DRO_FILL) ? QBrush(c) : QBrush(Qt::NoBrush));
+      ps->painter->drawEllipse(ptCentre, r, r);
+      ps->painter->restore();
+    }
+    l = GPI_OK;
+  });
+  return l;
+}
+
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   BOOL f = FALSE;
   if (!prcl) return FALSE;

@@ -98,6 +98,10 @@ MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void FollowDesktopColorScheme();
 void UseColorScheme(bool fDark);
 
+// Keeps a top-level window within the available area of its screen: never
+// larger, and moved back onto it where it stands off it (pmwin.cpp).
+void FitToScreen(QWidget* top);
+
 // Notebook (pmnotebook.cpp)
 QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);
 bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);

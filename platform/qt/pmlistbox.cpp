@@ -40,6 +40,31 @@ QListWidget* LB(Wnd* pwnd) { return qobject_cast<QListWidget*>(pwnd->w.data()); 
 
 QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
 
+// The current item of a list that has the keyboard wears a dotted frame,
+// however the focus came (the style draws one only after a key press), so
+// that the user sees where Space and the arrow keys act.
+void DrawFocusMark(QPainter* painter, const QStyleOptionViewItem& opt, bool fOnHighlight) {
+  if (!(opt.state & QStyle::State_HasFocus)) return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(opt.palette.color(fOnHighlight ? QPalette::HighlightedText : QPalette::Text));
+  pen.setStyle(Qt::DotLine);
+  pen.setWidth(1);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(opt.rect.adjusted(1, 1, -2, -2));
+  painter->restore();
+}
+
+class FocusMarkDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    QStyledItemDelegate::paint(painter, opt, idx);
+    DrawFocusMark(painter, opt, (opt.state & QStyle::State_Selected) != 0);
+  }
+};
+
 // LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
 // each of them (WM_DRAWITEM) on a presentation space of the list box. All
 // items get the same size, as wide as the widest text needs, so that the
@@ -89,13 +114,21 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     oi.hItem = (ULONG)idx.data(RoleHandle).toULongLong();
     MRESULT mr = SendOnGui(p->hwndParent, WM_DRAWITEM, MPFROMSHORT(p->id), MPFROMP(&oi));
     EndPaintPS(hps);
-    if (!mr) return QStyledItemDelegate::paint(painter, opt, idx);
-    if (oi.fsState != oi.fsStateOld) {
+    if (!mr) {
+      QStyledItemDelegate::paint(painter, opt, idx);
+      DrawFocusMark(painter, opt, (opt.state & QStyle::State_Selected) != 0);
+      return;
+    }
+    bool fInverted = oi.fsState != oi.fsStateOld;
+    if (fInverted) {
       painter->save();
       painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       painter->fillRect(r, Qt::white);
       painter->restore();
     }
+    QStyleOptionViewItem optMark = opt;
+    if (fInverted) optMark.palette.setColor(QPalette::Text, opt.palette.color(QPalette::Base));
+    DrawFocusMark(painter, optMark, false);
   }
 
  private:
@@ -156,6 +189,7 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
   if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
+  else lb->setItemDelegate(new FocusMarkDelegate(lb));
   lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))

@@ -10,6 +10,9 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -209,14 +212,48 @@ class DlgWidget : public QWidget {
   }
 };
 
+// The urgency flag of the window's WM_HINTS (ICCCM), which window managers
+// and task bars show and which, unlike the extended hints, a program sets
+// by itself. The other hints the toolkit put there stay.
+void SetUrgencyHint(QWidget* top, bool fUrgent) {
+  if (QGuiApplication::platformName() != "xcb" || !top->windowHandle()) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  xcb_window_t win = (xcb_window_t)top->winId();
+  uint32_t aHints[9] = {};
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+  if (r) {
+    int cb = std::min<int>(xcb_get_property_value_length(r), (int)sizeof aHints);
+    if (cb > 0) std::memcpy(aHints, xcb_get_property_value(r), (size_t)cb);
+    std::free(r);
+  }
+  const uint32_t ulUrgencyHint = 1u << 8;
+  uint32_t ulFlags = fUrgent ? (aHints[0] | ulUrgencyHint) : (aHints[0] & ~ulUrgencyHint);
+  if (r && ulFlags == aHints[0]) return;
+  aHints[0] = ulFlags;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                      aHints);
+  xcb_flush(c);
+}
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget() : QWidget(nullptr) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The pages' contents never make the window grow (past the screen):
+    // its size is the user's.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
   }
 
  protected:
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) SetUrgencyHint(this, false);
+  }
+
   void closeEvent(QCloseEvent* e) override {
     // The frame's procedure decides what a close request means.
     e->ignore();
@@ -282,6 +319,23 @@ void FollowDesktopColorScheme() {
   UseColorScheme(true);
 }
 
+void FitToScreen(QWidget* top) {
+  QScreen* scr = top->screen();
+  if (!scr) return;
+  QRect rcAvail = scr->availableGeometry();
+  // What the window manager adds around the window, where it is known.
+  QSize szDecor = top->frameGeometry().size() - top->geometry().size();
+  QSize szMax = (rcAvail.size() - szDecor).expandedTo(QSize(200, 150));
+  if (top->isMaximized() || top->isFullScreen()) return;
+  QRect r = top->geometry();
+  r.setSize(r.size().boundedTo(szMax));
+  int xMax = rcAvail.right() + 1 - r.width() - szDecor.width();
+  int yMax = rcAvail.bottom() + 1 - r.height() - szDecor.height();
+  r.moveTo(std::clamp(r.x(), rcAvail.left(), std::max(rcAvail.left(), xMax)),
+           std::clamp(r.y(), rcAvail.top(), std::max(rcAvail.top(), yMax)));
+  if (r != top->geometry()) top->setGeometry(r);
+}
+
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Wnd* pwnd = FromHwnd(hwnd);
   if (!pwnd) return 0;
@@ -344,6 +398,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientClass,
       frame->layout()->addWidget(nb);
     }
     if (phwndClient) *phwndClient = hwndClient;
+    FitToScreen(frame);
     if (flStyle & WS_VISIBLE) frame->show();
     hwndResult = hwndFrame;
   });
@@ -643,6 +698,20 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
     top->raise();
     top->activateWindow();
     f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QWidget* top = p->w->window();
+    f = TRUE;
+    if (fFlash && top->isActiveWindow()) return;
+    if (fFlash) QApplication::alert(top, 0);
+    SetUrgencyHint(top, fFlash);
   });
   return f;
 }
