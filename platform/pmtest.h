@@ -3,6 +3,8 @@
 // into test programs only.
 #pragma once
 
+#include <string>
+
 #include "pm.h"
 
 // Clicks a control with the mouse (buttons, check boxes, radio buttons).
@@ -41,6 +43,8 @@ ULONG WinTestLastMessageBox(char* pszText, ULONG cbText);
 // name, and returns how many were answered.
 void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath);
 ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart);
+// The directory the last answered dialog would have opened in.
+std::string WinTestLastFileDialogDir();
 
 // Rectangle of item i of a list box in pixels relative to the list box, y
 // down (as WinTestGeometry gives them); FALSE when there is no such item.

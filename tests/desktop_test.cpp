@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "../displaymonitor/tolid.h"
@@ -233,6 +236,54 @@ TEST_F(Desktop, ChoicesAreAsWideAsThePage) {
   }
   WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
   Pump(50);
+}
+
+// A Save As that failed leaves no trace on where the next dialog opens: it
+// opens where a save last worked, else in the home directory, and never in
+// a pseudo file system (whose files may block whoever reads them). The
+// monitor answers pages afterwards.
+TEST_F(Desktop, FileDialogsOpenWhereASaveLastWorkedNeverInProc) {
+  WinTestAnswerMessageBoxes(TRUE);
+  HWND hwndApplicationSaved = hwndApplication;
+  if (!hwndApplication) hwndApplication = 1;  // the error box needs it
+  std::string strGood = HarnessDirs_().strRoot + "/saved-here";
+  mkdir(strGood.c_str(), 0755);
+  const char* pszHome = std::getenv("HOME");
+  struct {
+    std::string strChosen;
+    bool fSaved;
+    std::string strNextDir;
+  } aCases[] = {
+      {"/proc/tolvane-log.txt", false, pszHome ? pszHome : ""},
+      {strGood + "/log.txt", true, strGood + "/"},
+      {"/proc/self/tolvane-log.txt", false, strGood + "/"},
+      {"/no-such-dir/log.txt", false, strGood + "/"},
+  };
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.strChosen);
+    ULONG cBoxes = WinTestLastMessageBox(nullptr, 0);
+    WinTestAnswerFileDialogs(TRUE, c.strChosen.c_str());
+    ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+    Pump(80);
+    EXPECT_EQ(WinTestLastMessageBox(nullptr, 0), cBoxes + (c.fSaved ? 0 : 1)) << "failure reported";
+    WinTestAnswerFileDialogs(TRUE, "");  // the next dialog, cancelled
+    ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+    Pump(80);
+    EXPECT_EQ(WinTestLastFileDialogDir(), c.strNextDir);
+  }
+  // A directory picker asked to start in /proc starts at home.
+  char szStart[TOL_PATHMAX] = "/proc/self";
+  EXPECT_FALSE(PickDirectory(szStart, nullptr));
+  EXPECT_EQ(WinTestLastFileDialogDir(), pszHome ? pszHome : "");
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  hwndApplication = hwndApplicationSaved;
+
+  HWND hwnd = OpenQuery("Still there", "yes");
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestKey(hwnd, "Return"));
+  EXPECT_EQ(WaitAnswer(), "yes");
 }
 
 }  // namespace

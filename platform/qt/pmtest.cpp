@@ -167,6 +167,7 @@ extern bool fTestFileDlg;
 extern std::string strTestFileAnswer;
 extern std::string strTestFileTitle;
 extern std::string strTestFileStart;
+extern std::string strTestFileDir;
 extern ULONG cTestFileDlg;
 }  // namespace pmint
 
@@ -253,4 +254,9 @@ LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBac
     n = rgbText == rgbBack ? 0 : LONG(dBest * 100 + 0.5);
   });
   return n;
+}
+
+std::string WinTestLastFileDialogDir() {
+  std::lock_guard<std::mutex> lock(mtxTestFileDlg);
+  return strTestFileDir;
 }
