@@ -88,6 +88,25 @@ void TolvaneMessage(const char* pszText) {
 
 // ---------------------------------------------------------------- pages
 
+// The text that tells a screen reader what a control without a text of
+// its own is for: the prompt above an entry, the instructions of a list.
+static void LabelPageControls(ULONG idTemplate, HWND hwndDlg) {
+  static const struct {
+    ULONG idTemplate, idControl, idLabel;
+  } aLabels[] = {
+      {IDD_QUERYPAGE, IDC_QUERYENTRY, IDC_QUERYTEXT},
+      {IDD_CHECKLISTPAGE, IDC_CHECKLIST, IDC_CHECKINSTRUCTIONS},
+      {IDD_RADIOLISTPAGE, IDC_RADIOLIST, IDC_RADIOINSTRUCTIONS},
+      {IDD_TWOPANELPAGE, IDC_TPLIST, IDC_TPMESSAGE},
+      {IDD_LISTPAGE, IDC_LISTLIST, IDC_LISTDESCRIPTION},
+      {IDD_EDITPATHPAGE, IDC_EPLIST, IDC_EPTEXT},
+      {IDD_SEQUENCEPAGE, IDC_SEQLIST, IDC_SEQNAME},
+  };
+  for (const auto& l : aLabels)
+    if (l.idTemplate == idTemplate)
+      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl), WinWindowFromID(hwndDlg, l.idLabel));
+}
+
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
                    ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn) {
   HWND hwndNb = hwndNotebook;
@@ -99,6 +118,7 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
   if (DosGetResource(0, RT_DIALOG, idTemplate, &pTemplate) == NO_ERROR) {
     hwndDlg = WinCreateDlg(HWND_DESKTOP, hwndNb, pfnDlgProc, pTemplate, nullptr);
     DosFreeResource(pTemplate);
+    LabelPageControls(idTemplate, hwndDlg);
   }
   WinSendMsg(hwndNb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(*pulPageId), MPFROMHWND(hwndDlg));
   WinSendMsg(hwndNb, BKM_SETTABTEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));

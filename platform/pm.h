@@ -346,6 +346,9 @@ BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
 // program in front: the window manager marks it (urgency hint, a blinking
 // task-bar entry) until the user activates it. Nothing while it is active.
 BOOL WinFlashWindow(HWND hwnd, BOOL fFlash);
+// Makes a static text the label of a control of the same dialog: assistive
+// technology names the control by the label's text, whatever it becomes.
+BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);

@@ -245,7 +245,10 @@ bool StaticMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
       if ((pwnd->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP) return true;
-      if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) lbl->setText(pwnd->strTextShown);
+      if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) {
+        lbl->setText(pwnd->strTextShown);
+        if (QWidget* wLabelled = lbl->buddy()) wLabelled->setAccessibleName(lbl->text());
+      }
       if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data())) gb->setTitle(MnemonicText((const char*)mp1));
       return true;
     case PMI_QUERYTEXT:
@@ -316,4 +319,20 @@ struct Registrar {
 
 void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData) {
   pmint::Bitmaps()[id] = QByteArray::fromRawData((const char*)pbData, (qsizetype)cbData);
+}
+
+BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel) {
+  BOOL f = FALSE;
+  pmint::RunOnGui([&] {
+    pmint::Wnd* pCtl = pmint::FromHwnd(hwndControl);
+    pmint::Wnd* pLabel = pmint::FromHwnd(hwndLabel);
+    auto* lbl = pLabel ? qobject_cast<QLabel*>(pLabel->w.data()) : nullptr;
+    if (!pCtl || !lbl) return;
+    // An entry field finds its name through its buddy; other controls are
+    // given the label's text, and again whenever it changes.
+    lbl->setBuddy(pCtl->w);
+    pCtl->w->setAccessibleName(lbl->text());
+    f = TRUE;
+  });
+  return f;
 }

@@ -1,5 +1,7 @@
 // Windows, dialogs built from templates, dialog units and presentation
 // parameters. Handles are numbers mapped to widgets on the GUI thread.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -263,6 +265,16 @@ class FrameWidget : public QWidget {
   }
 };
 
+// Assistive technology sees the frame as the program's window, named by
+// its title, and each page as a pane named by its template's text.
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* obj) {
+  if (!obj || !obj->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(obj);
+  if (dynamic_cast<FrameWidget*>(w)) return new QAccessibleWidget(w, QAccessible::Window);
+  if (dynamic_cast<DlgWidget*>(w)) return new QAccessibleWidget(w, QAccessible::Pane);
+  return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- colours
@@ -384,6 +396,9 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientClass,
                         const char* pszTitle, ULONG, HMODULE, ULONG, HWND* phwndClient) {
   HWND hwndResult = 0;
   RunOnGui([&] {
+    static bool fFactory = false;
+    if (!fFactory) QAccessible::installFactory(AccessibleFactory);
+    fFactory = true;
     auto* frame = new FrameWidget;
     frame->setWindowTitle(FromBytes(pszTitle));
     frame->resize(760, 520);
@@ -441,6 +456,7 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
     pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
     dlg->setFont(pd->fontDlg);
     dlg->setWindowTitle(FromBytes(pt->pszText));
+    dlg->setAccessibleName(FromBytes(pt->pszText));
     QSizeF u = DlgUnit(pd);
     dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
     for (ULONG i = 0; i < pt->nControls; i++) {
