@@ -46,7 +46,7 @@ exit 0
 /* ------------------------------------------------------------ START */
 Start:
   parse arg seqname
-  if seqname = '' | pos('/', seqname) > 0 | right(seqname, 4) <> '.seq' then do
+  if seqname = '' | pos('/', seqname) > 0 | translate(right(seqname, 4)) <> '.SEQ' then do
     call Log 'tolbatch.cmd: "'seqname'" is not the name of a sequence file.'
     return
   end

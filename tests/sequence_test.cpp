@@ -181,6 +181,29 @@ TEST_F(SequencePage, ALongNameIsPassedWhole) {
   EXPECT_EQ(IndexOf(strName), LIT_NONE);
 }
 
+// Sequence files are listed whatever the letter case of their extension,
+// and the scripts are given the file's real name.
+TEST_F(SequencePage, SequenceFilesInAnyLetterCaseAreListedAndPassedByTheirRealName) {
+  for (const char* pszFile : {"UP.SEQ", "Mixed.Seq"}) {
+    SCOPED_TRACE(pszFile);
+    std::string strFile = pszFile;
+    std::string strName = strFile.substr(0, strFile.size() - 4);
+    WriteFile(ProgramFile(strFile), "LOG x\n");
+    SendMessage("!scanseq");
+    Select(IndexOf(strName));
+    ASSERT_NE(Selection(), LIT_NONE) << "listed as " << strName;
+    size_t n = Ran().size();
+    Press(IDC_SEQEDIT);
+    EXPECT_EQ(NextRan(n), "SeqEd.cmd [" + strFile + "]");
+    n = Ran().size();
+    Press(IDC_SEQSTART);
+    EXPECT_EQ(NextRan(n), "tolbatch.cmd [START " + strFile + "]");
+    std::remove(ProgramFile(strFile).c_str());
+    SendMessage("!scanseq");
+    EXPECT_EQ(IndexOf(strName), LIT_NONE);
+  }
+}
+
 TEST_F(SequencePage, ButtonsStartTheirScripts) {
   struct Case {
     ULONG id;
