@@ -7,10 +7,13 @@
 #   a11y.py name ROLE PREFIX   the whole name of the first control whose
 #                              name starts with PREFIX
 #   a11y.py count ROLE PREFIX  how many such controls are showing
+#   a11y.py focus ROLE NAME    gives the control the keyboard focus
 #
 # ROLE is an AT-SPI role name ("push button", "page tab", "list item",
-# "label", "text"); NAME may end in "*" to match names that start with it.
+# "label", "text"); NAME may end in "*" to match names that start with it
+# ("*" alone matches any name).
 # Exits 1 when nothing matches.
+import os
 import sys
 
 import pyatspi
@@ -52,7 +55,7 @@ def controls(role, name):
 
 def main():
     if len(sys.argv) != 4:
-        sys.exit(__doc__ if False else "usage: a11y.py point|name|count ROLE NAME")
+        sys.exit("usage: a11y.py point|name|count|focus ROLE NAME")
     what, role, name = sys.argv[1:]
     found = controls(role, name)
     if what == "count":
@@ -63,9 +66,24 @@ def main():
     acc = found[0]
     if what == "name":
         print(acc.name)
+    elif what == "focus":
+        if not acc.queryComponent().grabFocus():
+            sys.exit(1)
     elif what == "point":
         ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        print(ext.x + ext.width // 2, ext.y + ext.height // 2)
+        x, y = ext.x + ext.width / 2, ext.y + ext.height / 2
+        # Under a scale factor the toolkit tells places in its own units,
+        # not in the screen's pixels: they are scaled by how much larger
+        # the window is on the screen (TOL_WINDOW_GEOMETRY="X Y W H").
+        geometry = os.environ.get("TOL_WINDOW_GEOMETRY", "").split()
+        frames = controls("frame", "*")
+        if len(geometry) == 4 and frames:
+            fx, fy, fw, fh = (int(v) for v in geometry)
+            f = frames[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if f.width > 0 and f.height > 0:
+                x = fx + (x - f.x) * fw / f.width
+                y = fy + (y - f.y) * fh / f.height
+        print(int(x), int(y))
 
 
 main()

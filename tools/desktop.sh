@@ -84,12 +84,27 @@ tol_a11y_stop() {
   tol_a11y_pid=""
 }
 
+# The window's place and size on the screen, for a11y.py to scale by.
+tol_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$tol_wid" 2>/dev/null)"
+  export TOL_WINDOW_GEOMETRY="${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
+}
+
+# Whether a control shows now, by role and name (one look).
+tol_showing() { # ROLE NAME
+  (/usr/bin/python3 "$TOL_A11Y" count "$1" "$2") 2>/dev/null | grep -qv '^0$'
+}
+
 # Where a control is on the screen ("X Y"), by role and name; waits up to
 # five seconds for it to show.
 tol_find() { # ROLE NAME
   local i
+  tol_geometry
   for i in $(seq 25); do
-    /usr/bin/python3 "$TOL_A11Y" point "$1" "$2" 2>/dev/null && return 0
+    # (a client that starts while the registry is still busy may abort:
+    # it is asked again)
+    (/usr/bin/python3 "$TOL_A11Y" point "$1" "$2") 2>/dev/null && return 0
     sleep 0.2
   done
   return 1
@@ -106,8 +121,28 @@ tol_click_named() { # ROLE NAME
   sleep 0.3
 }
 
+# Gives a control the keyboard, as a screen reader does (where the control
+# offers that action).
+tol_focus_named() { # ROLE NAME
+  local i
+  for i in $(seq 25); do
+    (/usr/bin/python3 "$TOL_A11Y" focus "$1" "$2") 2>/dev/null && { sleep 0.3; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+# The places the toolkit tells for list items do not follow every font
+# size: an item is picked as a user does with the keyboard, the list
+# clicked into ("list" "*": the list of the page on top) and the item's
+# name typed.
+tol_pick() { # ITEM
+  tol_click_named list "*" || return 1
+  tol_type "$1"
+  sleep 0.5
+}
+
 # The whole accessible name of the first showing control whose name starts
 # with PREFIX (a label's text, for instance).
 tol_name() { # ROLE PREFIX
-  /usr/bin/python3 "$TOL_A11Y" name "$1" "$2*" 2>/dev/null
+  (/usr/bin/python3 "$TOL_A11Y" name "$1" "$2*") 2>/dev/null
 }

@@ -73,8 +73,8 @@ ask() { # TAB CONTROL-ROLE CONTROL-NAME FIELDS...
   rm -f "$answer_file"
   "$build/tolsend" -w -t 30 "$@" > "$answer_file" &
   apid=$!
-  need "the page \"$tab\" did not come" tol_find "page tab" "$tab"
-  need "the page \"$tab\" shows no $role \"$name\"" tol_find "$role" "$name"
+  need "the page \"$tab\" did not come" tol_showing "page tab" "$tab"
+  need "the page \"$tab\" shows no $role \"$name\"" tol_showing "$role" "$name"
   sleep 0.5
 }
 answered() { # EXPECTED
@@ -106,19 +106,19 @@ start_monitor
 
 echo "Application page"
 step "the catalogue fills the Application page"
-need "no \"Tidy Files\" in the list" tol_find "list item" "Tidy Files*"
+need "no \"Tidy Files\" in the list" tol_showing "list item" "Tidy Files*"
 shot application
 step "picking Tidy Files shows its description"
-tol_click_named "list item" "Tidy Files*" || failed "could not click Tidy Files"
+tol_pick "Tidy Files" || failed "could not pick Tidy Files"
 sleep 1
 shot application-description
 step "Install asks for the folder"
 tol_key Return                    # Install the selected application
-need "no Query page" tol_find "push button" "Browse"
+need "no Query page" tol_showing "push button" "Browse"
 shot query-install-folder
 tol_key alt+k                     # OK: the offered folder
 step "Install asks to go on"
-need "no OK/Cancel page" tol_find "push button" "Cancel"
+need "no OK/Cancel page" tol_showing "push button" "Cancel"
 shot okcancel-install
 tol_key alt+k                     # OK
 step "Tidy Files is installed"
@@ -130,12 +130,12 @@ shot application-installed
 echo "Settings on a List page"
 step "Settings opens the List page"
 tol_click_named "push button" "Settings" || failed "no Settings button"
-need "no List page" tol_find "push button" "Close"
+need "no List page" tol_showing "push button" "Close"
 sleep 0.5
 shot list-settings
 step "a setting is changed"
 first_setting="$(tol_name "list item" "")" || failed "no settings listed"
-tol_click_named "list item" "$first_setting" || failed "could not click \"$first_setting\""
+tol_pick "$first_setting" || failed "could not pick \"$first_setting\""
 tol_key Down                      # the next one: Web applications
 sleep 0.5
 tol_key Return                    # Change: hide them
@@ -151,10 +151,10 @@ shot application-filtered
 echo "Sequence page"
 step "the Sequence page lists the sample sequences"
 tab Sequence
-need "no \"Sample Viewer\" sequence" tol_find "list item" "Sample Viewer"
+need "no \"Sample Viewer\" sequence" tol_showing "list item" "Sample Viewer"
 shot sequence
 step "a sequence runs"
-tol_click_named "list item" "Sample Viewer" || failed "could not pick the sequence"
+tol_pick "Sample Viewer" || failed "could not pick the sequence"
 sleep 0.3
 tol_click_named "push button" "Start" || failed "no Start button"
 running() { tol_name label "Line: " | grep -Eq '^Line: .*[0-9]'; }
@@ -163,20 +163,20 @@ shot sequence-running
 step "the sequence finishes"
 done_run() { [[ ! -e "$kit/context.dat" && ! -e "$kit/Pause.\$\$\$" ]]; }
 tol_wait_for 90 done_run || failed "the run's markers are still there"
-need "Start did not come back" tol_find "push button" "Start"
+need "Start did not come back" tol_showing "push button" "Start"
 sleep 1
 shot sequence-finished
 
 echo "Log page"
 step "the Log page"
 tab Log
-need "no Save As button on the Log page" tol_find "push button" "Save As"
+need "no Save As button on the Log page" tol_showing "push button" "Save As"
 shot log
 
 echo "Help page"
 step "the Help page"
 tab Help
-need "no Open button on the Help page" tol_find "push button" "Open"
+need "no Open button on the Help page" tol_showing "push button" "Open"
 shot help
 
 script_pages() { # SUFFIX
