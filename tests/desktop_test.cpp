@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 
 #include "../displaymonitor/tolid.h"
@@ -284,6 +285,29 @@ TEST_F(Desktop, FileDialogsOpenWhereASaveLastWorkedNeverInProc) {
   ASSERT_TRUE(hwnd);
   ASSERT_TRUE(WinTestKey(hwnd, "Return"));
   EXPECT_EQ(WaitAnswer(), "yes");
+}
+
+// A sequence's long name is not cut short: its item is as wide as the text,
+// wider than the list, which the horizontal scroll bar then reaches.
+TEST_F(Desktop, TheSequenceListScrollsToALongName) {
+  std::string strProgram = HarnessDirs_().strProgram;
+  std::string strLong = "Install every tool of the big sample collection with all of its extras";
+  WriteFile(strProgram + "/A.seq", "LOG x\n");
+  WriteFile(strProgram + "/" + strLong + ".seq", "LOG x\n");
+  SendMessage("!scanseq");
+  HWND hwndList = WinWindowFromID(hwndSequence, IDC_SEQLIST);
+  ASSERT_TRUE(PumpUntil([&] { return ItemCount(hwndSequence, IDC_SEQLIST) == 2; }));
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  Pump(100);
+  RECTL rclList{}, rclShort{}, rclLong{};
+  ASSERT_TRUE(WinTestGeometry(hwndList, &rclList));
+  ASSERT_TRUE(WinTestItemRect(hwndList, 0, &rclShort));
+  ASSERT_TRUE(WinTestItemRect(hwndList, 1, &rclLong));
+  EXPECT_GT(rclLong.xRight - rclLong.xLeft, rclList.xRight - rclList.xLeft);
+  EXPECT_EQ(ListItems(hwndList), (std::vector<std::string>{"A", strLong}));
+  std::remove((strProgram + "/A.seq").c_str());
+  std::remove((strProgram + "/" + strLong + ".seq").c_str());
+  SendMessage("!scanseq");
 }
 
 }  // namespace

@@ -56,13 +56,29 @@ void DrawFocusMark(QPainter* painter, const QStyleOptionViewItem& opt, bool fOnH
   painter->restore();
 }
 
+// Items of a list with a horizontal scroll bar are as wide as the widest
+// text, so that a long name is scrolled to rather than cut short (all
+// items share one size, which the first one would otherwise set).
 class FocusMarkDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  FocusMarkDelegate(QListWidget* lb, bool fScroll) : QStyledItemDelegate(lb), lb_(lb), fScroll_(fScroll) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
     QStyledItemDelegate::paint(painter, opt, idx);
     DrawFocusMark(painter, opt, (opt.state & QStyle::State_Selected) != 0);
   }
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    QSize sz = QStyledItemDelegate::sizeHint(opt, idx);
+    if (fScroll_) sz.setWidth(std::max(sz.width(), cxTextMax_ + 10));
+    return sz;
+  }
+  void NoteText(const QString& str) {
+    if (fScroll_) cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
+  }
+
+ private:
+  QListWidget* lb_;
+  bool fScroll_;
+  int cxTextMax_ = 0;
 };
 
 // LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
@@ -189,7 +205,7 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
   if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
-  else lb->setItemDelegate(new FocusMarkDelegate(lb));
+  else lb->setItemDelegate(new FocusMarkDelegate(lb, (pc->flStyle & LS_HORZSCROLL) != 0));
   lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
@@ -235,6 +251,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       auto* it = new QListWidgetItem(FromBytes(ba));
       it->setData(RoleBytes, ba);
       if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
+      else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
       lb->blockSignals(true);
       lb->insertItem(at, it);
       lb->blockSignals(false);
@@ -316,6 +333,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
         it->setData(RoleBytes, ba);
         it->setText(FromBytes(ba));
         if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
+        else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
         *pmr = MRFROMLONG(TRUE);
       }
       return true;
