@@ -9,7 +9,7 @@ packages=(
   regina-rexx libregina3 libregina3-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi file
   clang libclang-rt-14-dev
 )
 [[ "${1:-}" == "--bench" ]] && packages+=(yad zenity time)
