@@ -56,9 +56,14 @@ Start:
     return
   end
   if Exists(ctx) then do
-    call Log 'A sequence is already running; "'seqname'" was not started.'
-    call TolSend '!seqbuttons'
-    return
+    if RunnerAlive() then do
+      call Log 'A sequence is already running; "'seqname'" was not started.'
+      call TolSend '!seqbuttons'
+      return
+    end
+    /* A monitor that ended in the middle of a run left its marker. */
+    call Remove ctx
+    call Log 'The run that left context.dat has ended; its markers were cleared.'
   end
   if \ReadSequence(seqfile) then return
   call ReadSettings
