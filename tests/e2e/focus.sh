@@ -76,7 +76,10 @@ progress() {  # what a running sequence sends
 (cd "$tmp" && exec "$bin/tolvane" /n >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
 win="$(find_window "$monitor_pid" 'Tolvane Special Display Monitor')" || { echo "FAIL no monitor window"; exit 1; }
-sleep 1
+# The window takes the focus once when it first appears; that is over
+# when the endpoint answers and a moment has passed.
+wait_for 30 "$tolsend" 'the monitor is up' || true
+sleep 2
 
 # ------------------------------------------------ another program has the keyboard
 xmessage -name tolother -title "Another program" "Another program" &
