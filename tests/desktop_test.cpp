@@ -45,7 +45,7 @@ class Desktop : public testing::Test {
   }
 };
 
-// The spec's focus is on OK; what the user types goes into the entry, after
+// The page starts with OK focused; what the user types goes into the entry, after
 // the default text, and progress in between neither turns the page nor
 // takes the keyboard.
 TEST_F(Desktop, TypingOnTheQueryOkGoesIntoTheEntryAcrossProgress) {
