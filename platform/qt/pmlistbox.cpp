@@ -81,6 +81,19 @@ class FocusMarkDelegate : public QStyledItemDelegate {
   int cxTextMax_ = 0;
 };
 
+// An item of an owner-drawn list with multiple selection, where the owner
+// draws each selected item ticked: assistive technology is told it is a
+// check item, checked while selected (derived, never stored, so that it
+// cannot fall out of step with the selection).
+class TickItem : public QListWidgetItem {
+ public:
+  using QListWidgetItem::QListWidgetItem;
+  QVariant data(int role) const override {
+    if (role == Qt::CheckStateRole) return isSelected() ? Qt::Checked : Qt::Unchecked;
+    return QListWidgetItem::data(role);
+  }
+};
+
 // LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
 // each of them (WM_DRAWITEM) on a presentation space of the list box. All
 // items get the same size, as wide as the widest text needs, so that the
@@ -109,6 +122,11 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 
   void NoteText(const QString& str) {
     cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
+  }
+
+  // A click on a tick item selects it as on any item; the tick follows.
+  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+    return false;
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& opt,
@@ -248,7 +266,9 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       else if (n == LIT_SORTASCENDING) at = SortedIndex(lb, ba, true);
       else if (n == LIT_SORTDESCENDING) at = SortedIndex(lb, ba, false);
       else at = (int)std::clamp<LONG>(n, 0, lb->count());
-      auto* it = new QListWidgetItem(FromBytes(ba));
+      bool fTicks = (pwnd->flStyle & (LS_OWNERDRAW | LS_MULTIPLESEL)) == (LS_OWNERDRAW | LS_MULTIPLESEL);
+      QListWidgetItem* it = fTicks ? new TickItem(FromBytes(ba)) : new QListWidgetItem(FromBytes(ba));
+      if (fTicks) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
       it->setData(RoleBytes, ba);
       if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
       else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());

@@ -21,11 +21,21 @@ checks = [
 ]
 
 
+# Items of the checklist: checked as they are ticked.
+expected_ticks = {"Program": True, "Samples": False}
+ticks = {}
+
+
 def walk(acc, found, depth=0):
     if acc is None or depth > 20:
         return
     try:
         found.append((acc.getRole(), acc.name or ""))
+        if acc.getRole() == pyatspi.ROLE_LIST and acc.name == "Tick the parts.":
+            for i in range(acc.childCount):
+                item = acc.getChildAtIndex(i)
+                states = item.getState()
+                ticks[item.name] = states.contains(pyatspi.STATE_CHECKED)
         for i in range(acc.childCount):
             walk(acc.getChildAtIndex(i), found, depth + 1)
     except Exception:
@@ -55,6 +65,13 @@ for what, role, name in checks:
         print(f"ok   {what}: {pyatspi.Role(role)} \"{name}\"")
     else:
         print(f"FAIL {what}: no {pyatspi.Role(role)} named \"{name}\"")
+        failures += 1
+for name, checked in expected_ticks.items():
+    got = ticks.get(name)
+    if got == checked:
+        print(f"ok   the checklist item \"{name}\" is {'checked' if checked else 'not checked'}")
+    else:
+        print(f"FAIL the checklist item \"{name}\": checked is {got}, expected {checked}")
         failures += 1
 if failures:
     print("what the tree holds:")
