@@ -121,6 +121,30 @@ TEST_P(Theme, EveryPageReads) {
   }
 }
 
+// The standing pages follow the desktop's palette: their captions read too.
+TEST_P(Theme, StandingPagesRead) {
+  struct {
+    const char* pszName;
+    const std::atomic<HWND>* phwnd;
+    ULONG ulPage;
+    ULONG idLabel;
+  } aCases[] = {
+      {"Sequence", &hwndSequence, ulSequenceId, IDC_SEQNAME},
+      {"Application", &hwndApplication, ulApplicationId, IDC_APPMESSAGELABEL},
+      {"Help", &hwndHelp, ulHelpPageId, IDC_HELPVERSION},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::string(c.pszName) + (GetParam() ? ", dark" : ", light"));
+    ASSERT_TRUE(*c.phwnd);
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(c.ulPage), 0);
+    Pump(80);
+    HWND hwndCtl = WinWindowFromID(*c.phwnd, c.idLabel);
+    ULONG ulText = 0, ulBack = 0;
+    LONG nContrast = WinTestContrast(hwndCtl, nullptr, &ulText, &ulBack);
+    EXPECT_GE(nContrast, 450) << std::hex << ulText << " on " << ulBack;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, Theme, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? "Dark" : "Light";
