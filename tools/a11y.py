@@ -7,7 +7,6 @@
 #   a11y.py name ROLE PREFIX   the whole name of the first control whose
 #                              name starts with PREFIX
 #   a11y.py count ROLE PREFIX  how many such controls are showing
-#   a11y.py focus ROLE NAME    gives the control the keyboard focus
 #
 # ROLE is an AT-SPI role name ("push button", "page tab", "list item",
 # "label", "text"); NAME may end in "*" to match names that start with it
@@ -55,7 +54,7 @@ def controls(role, name):
 
 def main():
     if len(sys.argv) != 4:
-        sys.exit("usage: a11y.py point|name|count|focus ROLE NAME")
+        sys.exit("usage: a11y.py point|name|count ROLE NAME")
     what, role, name = sys.argv[1:]
     found = controls(role, name)
     if what == "count":
@@ -66,9 +65,6 @@ def main():
     acc = found[0]
     if what == "name":
         print(acc.name)
-    elif what == "focus":
-        if not acc.queryComponent().grabFocus():
-            sys.exit(1)
     elif what == "point":
         ext = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         x, y = ext.x + ext.width / 2, ext.y + ext.height / 2

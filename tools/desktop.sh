@@ -111,7 +111,7 @@ tol_find() { # ROLE NAME
 }
 
 # Clicks a control found by role and name ("push button" "Start",
-# "page tab" "Log", "list item" "Tidy Files*").
+# "page tab" "Log"; for list items see tol_pick).
 tol_click_named() { # ROLE NAME
   local xy
   xy="$(tol_find "$1" "$2")" || return 1
@@ -121,16 +121,6 @@ tol_click_named() { # ROLE NAME
   sleep 0.3
 }
 
-# Gives a control the keyboard, as a screen reader does (where the control
-# offers that action).
-tol_focus_named() { # ROLE NAME
-  local i
-  for i in $(seq 25); do
-    (/usr/bin/python3 "$TOL_A11Y" focus "$1" "$2") 2>/dev/null && { sleep 0.3; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
 # The places the toolkit tells for list items do not follow every font
 # size: an item is picked as a user does with the keyboard, the list
 # clicked into ("list" "*": the list of the page on top) and the item's
