@@ -349,6 +349,11 @@ BOOL WinFlashWindow(HWND hwnd, BOOL fFlash);
 // Makes a static text the label of a control of the same dialog: assistive
 // technology names the control by the label's text, whatever it becomes.
 BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel);
+// Tells assistive technology that the selected items of an owner-drawn list
+// box are its checked ones (a list whose owner draws the selection as
+// ticks or radio marks). Items of owner-drawn multiple-selection lists are
+// so without being told. Applies to the items inserted afterwards.
+BOOL WinShowSelectionAsChecks(HWND hwndList, BOOL fChecks);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);

@@ -43,6 +43,7 @@ static MRESULT InitRadiolistPage(HWND hwnd) {
   // The last item marked with "!" is the one selected, else the first.
   LONG lSelected = 0;
   HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
+  WinShowSelectionAsChecks(hwndLb, TRUE);  // the chosen item is the marked one
   for (LONG i = 0; i < nRadiolist; i++) {
     char* pszItem = aRadiolist[(size_t)i];
     if (pszItem[0] == '!') {

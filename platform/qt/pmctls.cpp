@@ -336,3 +336,14 @@ BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel) {
   });
   return f;
 }
+
+BOOL WinShowSelectionAsChecks(HWND hwndList, BOOL fChecks) {
+  BOOL f = FALSE;
+  pmint::RunOnGui([&] {
+    pmint::Wnd* p = pmint::FromHwnd(hwndList);
+    if (!p || std::strcmp(p->cls->pszClass, WC_LISTBOX) != 0) return;
+    p->w->setProperty("tolSelectionChecks", fChecks != FALSE);
+    f = TRUE;
+  });
+  return f;
+}

@@ -82,8 +82,9 @@ class FocusMarkDelegate : public QStyledItemDelegate {
 };
 
 // An item of an owner-drawn list with multiple selection, where the owner
-// draws each selected item ticked: assistive technology is told it is a
-// check item, checked while selected (derived, never stored, so that it
+// draws each selected item ticked (or of one whose owner says it draws the
+// selection so, WinShowSelectionAsChecks): assistive technology is told it
+// is a check item, checked while selected (derived, never stored, so that it
 // cannot fall out of step with the selection).
 class TickItem : public QListWidgetItem {
  public:
@@ -266,7 +267,8 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       else if (n == LIT_SORTASCENDING) at = SortedIndex(lb, ba, true);
       else if (n == LIT_SORTDESCENDING) at = SortedIndex(lb, ba, false);
       else at = (int)std::clamp<LONG>(n, 0, lb->count());
-      bool fTicks = (pwnd->flStyle & (LS_OWNERDRAW | LS_MULTIPLESEL)) == (LS_OWNERDRAW | LS_MULTIPLESEL);
+      bool fTicks = (pwnd->flStyle & LS_OWNERDRAW) &&
+                    ((pwnd->flStyle & LS_MULTIPLESEL) || lb->property("tolSelectionChecks").toBool());
       QListWidgetItem* it = fTicks ? new TickItem(FromBytes(ba)) : new QListWidgetItem(FromBytes(ba));
       if (fTicks) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
       it->setData(RoleBytes, ba);

@@ -21,8 +21,12 @@ checks = [
 ]
 
 
-# Items of the checklist: checked as they are ticked.
-expected_ticks = {"Program": True, "Samples": False}
+# Items of the checklist and the radio list: checked as they are ticked or
+# chosen.
+expected_ticks = {
+    "Tick the parts.": {"Program": True, "Samples": False},
+    "Pick the language.": {"English": False, "Suomi": True},
+}
 ticks = {}
 
 
@@ -31,11 +35,11 @@ def walk(acc, found, depth=0):
         return
     try:
         found.append((acc.getRole(), acc.name or ""))
-        if acc.getRole() == pyatspi.ROLE_LIST and acc.name == "Tick the parts.":
+        if acc.getRole() == pyatspi.ROLE_LIST and acc.name in expected_ticks:
             for i in range(acc.childCount):
                 item = acc.getChildAtIndex(i)
                 states = item.getState()
-                ticks[item.name] = states.contains(pyatspi.STATE_CHECKED)
+                ticks[(acc.name, item.name)] = states.contains(pyatspi.STATE_CHECKED)
         for i in range(acc.childCount):
             walk(acc.getChildAtIndex(i), found, depth + 1)
     except Exception:
@@ -66,13 +70,14 @@ for what, role, name in checks:
     else:
         print(f"FAIL {what}: no {pyatspi.Role(role)} named \"{name}\"")
         failures += 1
-for name, checked in expected_ticks.items():
-    got = ticks.get(name)
-    if got == checked:
-        print(f"ok   the checklist item \"{name}\" is {'checked' if checked else 'not checked'}")
-    else:
-        print(f"FAIL the checklist item \"{name}\": checked is {got}, expected {checked}")
-        failures += 1
+for list_name, items in expected_ticks.items():
+    for name, checked in items.items():
+        got = ticks.get((list_name, name))
+        if got == checked:
+            print(f"ok   \"{name}\" of \"{list_name}\" is {'checked' if checked else 'not checked'}")
+        else:
+            print(f"FAIL \"{name}\" of \"{list_name}\": checked is {got}, expected {checked}")
+            failures += 1
 if failures:
     print("what the tree holds:")
     for role, name in found:
