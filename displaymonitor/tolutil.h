@@ -91,6 +91,10 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
 // Common removal (steps 2 to 4): turns back to *pulPrevId when given,
 // deletes the page, dismisses and destroys the dialog.
 void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId);
+// Whether a script-requested page is waiting for the user's answer.
+BOOL TolIsPageWaiting(void);
+// Marks the monitor window for the user's attention while it is not active.
+void TolAskForAttention(void);
 // The skeleton's re-entrancy limit: at most five activations at once.
 MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The skeleton's presentation values: font "10.Helv" and a white background.
@@ -225,6 +229,9 @@ MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT TolMeasureItem(HWND hwndPage);
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
                     BOOL fCross);
+// The Radiolist page's item: a round mark, filled when the item is chosen,
+// so that it reads as one choice among several, not as a tick box.
+MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);
 // The most items a list box can address (its positions are 16-bit).
 #define TOL_LISTITEMMAX 32767
 

@@ -13,6 +13,8 @@ std::atomic<HWND> hwndNotebook{0};
 PFNWP pfnDefaultNotebookProc = nullptr;
 ULONG ulLogPageId = 0;
 ULONG ulHelpPageId = 0;
+// Set once the standing pages are in: pages inserted after it were asked for.
+static BOOL fStandingPagesIn = FALSE;
 
 #define TOL_PAGESTYLE (BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON)
 
@@ -49,7 +51,19 @@ BOOL StartNotebook(void) {
   InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
   StartLogLoading("cd-log.txt");
   InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
+  fStandingPagesIn = TRUE;
   return TRUE;
+}
+
+BOOL TolIsPageWaiting(void) {
+  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist ||
+         hwndTwoPanel || hwndList || hwndEditPath;
+}
+
+// A page that waits for the user never takes the keyboard from the program
+// the user works in; the window asks to be looked at instead.
+void TolAskForAttention(void) {
+  if (fStandingPagesIn) WinFlashWindow(hwndFrame, TRUE);
 }
 
 static void CloseSequence(void) {
@@ -75,6 +89,25 @@ void TolvaneMessage(const char* pszText) {
 
 // ---------------------------------------------------------------- pages
 
+// The text that tells a screen reader what a control without a text of
+// its own is for: the prompt above an entry, the instructions of a list.
+static void LabelPageControls(ULONG idTemplate, HWND hwndDlg) {
+  static const struct {
+    ULONG idTemplate, idControl, idLabel;
+  } aLabels[] = {
+      {IDD_QUERYPAGE, IDC_QUERYENTRY, IDC_QUERYTEXT},
+      {IDD_CHECKLISTPAGE, IDC_CHECKLIST, IDC_CHECKINSTRUCTIONS},
+      {IDD_RADIOLISTPAGE, IDC_RADIOLIST, IDC_RADIOINSTRUCTIONS},
+      {IDD_TWOPANELPAGE, IDC_TPLIST, IDC_TPMESSAGE},
+      {IDD_LISTPAGE, IDC_LISTLIST, IDC_LISTDESCRIPTION},
+      {IDD_EDITPATHPAGE, IDC_EPLIST, IDC_EPTEXT},
+      {IDD_SEQUENCEPAGE, IDC_SEQLIST, IDC_SEQNAME},
+  };
+  for (const auto& l : aLabels)
+    if (l.idTemplate == idTemplate)
+      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl), WinWindowFromID(hwndDlg, l.idLabel));
+}
+
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
                    ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn) {
   HWND hwndNb = hwndNotebook;
@@ -86,12 +119,16 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
   if (DosGetResource(0, RT_DIALOG, idTemplate, &pTemplate) == NO_ERROR) {
     hwndDlg = WinCreateDlg(HWND_DESKTOP, hwndNb, pfnDlgProc, pTemplate, nullptr);
     DosFreeResource(pTemplate);
+    LabelPageControls(idTemplate, hwndDlg);
   }
   WinSendMsg(hwndNb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(*pulPageId), MPFROMHWND(hwndDlg));
   WinSendMsg(hwndNb, BKM_SETTABTEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
   if (pulPrevId)
     *pulPrevId = LONGFROMMR(WinSendMsg(hwndNb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
-  if (fTurn) WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPageId), 0);
+  if (fTurn) {
+    WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPageId), 0);
+    TolAskForAttention();
+  }
   return hwndDlg;
 }
 

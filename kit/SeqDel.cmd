@@ -14,7 +14,7 @@ end
 lf = '0a'x
 
 seqname = arg(1)
-if seqname = '' | pos('/', seqname) > 0 | right(seqname, 4) <> '.seq' then do
+if seqname = '' | pos('/', seqname) > 0 | translate(right(seqname, 4)) <> '.SEQ' then do
   call TolSend 'SeqDel.cmd: "'seqname'" is not the name of a sequence file.'
   exit 1
 end
@@ -30,7 +30,7 @@ if RunningSequence() = seqname then do
   exit 1
 end
 
-answer = TolAsk('!okcancel Delete sequence'lf'Delete the sequence "'name'"?'lf ||,
+answer = TolAsk('!okcancel Delete sequence'lf'Delete the sequence "'name'"?' ||,
                 'Its file 'seqname' is removed from 'progdir'.')
 if answer <> 'OK' then do
   call TolSend 'The sequence "'name'" was kept.'

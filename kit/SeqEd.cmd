@@ -15,7 +15,7 @@ end
 lf = '0a'x
 
 seqname = arg(1)
-if seqname = '' | pos('/', seqname) > 0 | right(seqname, 4) <> '.seq' then do
+if seqname = '' | pos('/', seqname) > 0 | translate(right(seqname, 4)) <> '.SEQ' then do
   call TolSend 'SeqEd.cmd: "'seqname'" is not the name of a sequence file.'
   exit 1
 end

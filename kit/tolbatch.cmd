@@ -55,7 +55,7 @@ exit 0
 /* ------------------------------------------------------------ START */
 Start:
   parse arg seqname
-  if seqname = '' | pos('/', seqname) > 0 | right(seqname, 4) <> '.seq' then do
+  if seqname = '' | pos('/', seqname) > 0 | translate(right(seqname, 4)) <> '.SEQ' then do
     call Log 'tolbatch.cmd: "'seqname'" is not the name of a sequence file.'
     return
   end
@@ -65,9 +65,14 @@ Start:
     return
   end
   if Exists(ctx) then do
-    call Log 'A sequence is already running; "'seqname'" was not started.'
-    call TolSend '!seqbuttons'
-    return
+    if RunnerAlive() then do
+      call Log 'A sequence is already running; "'seqname'" was not started.'
+      call TolSend '!seqbuttons'
+      return
+    end
+    /* A monitor that ended in the middle of a run left its marker. */
+    call Remove ctx
+    call Log 'The run that left context.dat has ended; its markers were cleared.'
   end
   if \ReadSequence(seqfile) then return
   call ReadSettings

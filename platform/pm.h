@@ -356,6 +356,18 @@ BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable);
 BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus);
 HWND WinQueryFocus(HWND hwndDesktop);
 BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+// Asks the user to look at a window without taking the focus from the
+// program in front: the window manager marks it (urgency hint, a blinking
+// task-bar entry) until the user activates it. Nothing while it is active.
+BOOL WinFlashWindow(HWND hwnd, BOOL fFlash);
+// Makes a static text the label of a control of the same dialog: assistive
+// technology names the control by the label's text, whatever it becomes.
+BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel);
+// Tells assistive technology that the selected items of an owner-drawn list
+// box are its checked ones (a list whose owner draws the selection as
+// ticks or radio marks). Items of owner-drawn multiple-selection lists are
+// so without being told. Applies to the items inserted afterwards.
+BOOL WinShowSelectionAsChecks(HWND hwndList, BOOL fChecks);
 BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
                      ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);

@@ -92,6 +92,12 @@ LONG GpiLine(HPS hps, const POINTL* pptl);
 // A box with the current position and pptl as opposite corners; rounding is
 // not supported (square corners are drawn whatever lHRound and lVRound say).
 LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG lHRound, LONG lVRound);
+// Fixed-point numbers: 16 bits of integer, 16 of fraction.
+typedef LONG FIXED;
+#define MAKEFIXED(intpart, fractpart) ((FIXED)(((LONG)(intpart) << 16) + (USHORT)(fractpart)))
+// A full circle around the current position with the default arc
+// parameters, its radius fxMultiplier pixels; outlined and/or filled.
+LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier);
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
 // Draws cchText bytes of pchText (all up to the NUL when cchText is -1) in
 // prcl; DT_LEFT/DT_CENTER/DT_RIGHT, DT_TOP/DT_VCENTER/DT_BOTTOM, DT_ERASERECT

@@ -3,6 +3,8 @@
 // into test programs only.
 #pragma once
 
+#include <string>
+
 #include "pm.h"
 
 // Clicks a control with the mouse (buttons, check boxes, radio buttons).
@@ -41,6 +43,8 @@ ULONG WinTestLastMessageBox(char* pszText, ULONG cbText);
 // name, and returns how many were answered.
 void WinTestAnswerFileDialogs(BOOL fAnswer, const char* pszPath);
 ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG cbStart);
+// The directory the last answered dialog would have opened in.
+std::string WinTestLastFileDialogDir();
 
 // Rectangle of item i of a list box in pixels relative to the list box, y
 // down (as WinTestGeometry gives them); FALSE when there is no such item.
@@ -50,3 +54,12 @@ BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl);
 // to the main queue, before the poster goes on: stands for a main thread and
 // a user quicker than the thread that posted.
 void WinTestOnPost(void (*pfnHook)(ULONG msg));
+
+// Gives the whole program the dark colour scheme (or back the light one it
+// started with), as a desktop's dark theme does.
+void WinTestUseDarkPalette(BOOL fDark);
+// The contrast ratio (WCAG, times 100) between the text drawn in a part of
+// a window (prcl in pixels from its top-left corner, y down, as
+// WinTestItemRect gives them; null: all of it) and the background there, with
+// both colours as 0xRRGGBB; 0 when no text is drawn there.
+LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBack);

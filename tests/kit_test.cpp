@@ -182,6 +182,26 @@ TEST_F(Kit, PauseAndStopWithoutARun) {
   EXPECT_TRUE(PumpUntil([] { return Text(IDC_SEQSTART) == "Start"; }));
 }
 
+// A monitor that ended in the middle of a run left its marker behind: the
+// next start of a sequence clears it (saying so) and runs.
+TEST_F(Kit, AStartClearsTheMarkerOfARunThatIsGone) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  WriteFile(ProgFile("context.dat"), "sequence=Slow.seq\npid=" + std::to_string(pid) + "\n");
+  size_t nBefore = LoggedLines().size();
+  StartRexx("tolbatch.cmd", "START Sample Fonts.seq", nullptr, 0);
+  auto since = [&](const std::string& str) {
+    std::vector<std::string> v = LoggedSince(nBefore);
+    return std::find(v.begin(), v.end(), str) != v.end();
+  };
+  ASSERT_TRUE(PumpUntil([&] { return since("The run that left context.dat has ended; its markers were cleared."); },
+                        20000));
+  EXPECT_TRUE(PumpUntil([&] { return since("Sequence \"Sample Fonts\" finished after 6 of 6 steps."); }, 30000));
+  EXPECT_FALSE(since("A sequence is already running; \"Sample Fonts.seq\" was not started."));
+  EXPECT_TRUE(PumpUntil([] { return !Exists("context.dat"); }));
+}
+
 TEST_F(Kit, ABadSequenceIsRefusedBeforeAnythingRuns) {
   struct Case {
     const char* pszText;

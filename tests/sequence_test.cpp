@@ -184,6 +184,29 @@ TEST_F(SequencePage, ALongNameIsPassedWhole) {
   EXPECT_EQ(IndexOf(strName), LIT_NONE);
 }
 
+// Sequence files are listed whatever the letter case of their extension,
+// and the scripts are given the file's real name.
+TEST_F(SequencePage, SequenceFilesInAnyLetterCaseAreListedAndPassedByTheirRealName) {
+  for (const char* pszFile : {"UP.SEQ", "Mixed.Seq"}) {
+    SCOPED_TRACE(pszFile);
+    std::string strFile = pszFile;
+    std::string strName = strFile.substr(0, strFile.size() - 4);
+    WriteFile(ProgramFile(strFile), "LOG x\n");
+    SendMessage("!scanseq");
+    Select(IndexOf(strName));
+    ASSERT_NE(Selection(), LIT_NONE) << "listed as " << strName;
+    size_t n = Ran().size();
+    Press(IDC_SEQEDIT);
+    EXPECT_EQ(NextRan(n), "SeqEd.cmd [" + strFile + "]");
+    n = Ran().size();
+    Press(IDC_SEQSTART);
+    EXPECT_EQ(NextRan(n), "tolbatch.cmd [START " + strFile + "]");
+    std::remove(ProgramFile(strFile).c_str());
+    SendMessage("!scanseq");
+    EXPECT_EQ(IndexOf(strName), LIT_NONE);
+  }
+}
+
 TEST_F(SequencePage, ButtonsStartTheirScripts) {
   struct Case {
     ULONG id;
@@ -288,22 +311,35 @@ TEST_F(SequencePage, TheRibbonIsDrawnFromTheLeftToTheArm) {
   EXPECT_EQ(at(25), rgbStrip);
 }
 
+// The page is turned to only while no page waits for the user's answer: a
+// waiting page keeps the front (and the keyboard).
 TEST_F(SequencePage, SequenceReplacesTheCaptionAndTurnsToThePage) {
   for (bool fRunning : {true, false}) {
-    SCOPED_TRACE(fRunning ? "running" : "idle");
-    if (fRunning) WriteFile(ProgramFile("context.dat"), "");
-    else std::remove(ProgramFile("context.dat").c_str());
-    SendMessage("!message Notice\nSomething else on top.");
-    ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
-    ASSERT_NE(TopPageId(), ulSequenceId);
-    SendMessage("!sequence Base install");
-    EXPECT_EQ(Text(IDC_SEQNAME), "Base install");
-    EXPECT_EQ(TopPageId(), ulSequenceId);
-    EXPECT_EQ(Text(IDC_SEQSTART), fRunning ? "Stop" : "Start");
-    // Pause and Resume are not looked at.
-    EXPECT_TRUE(Enabled(IDC_SEQPAUSE));
-    SendMessage("!msgquit");
-    DrainAnswer();
+    for (bool fPageWaiting : {true, false}) {
+      SCOPED_TRACE(std::string(fRunning ? "running" : "idle") + (fPageWaiting ? ", message waiting" : ""));
+      if (fRunning) WriteFile(ProgramFile("context.dat"), "");
+      else std::remove(ProgramFile("context.dat").c_str());
+      ULONG ulFront = ulLogPageId;
+      if (fPageWaiting) {
+        SendMessage("!message Notice\nSomething else on top.");
+        ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
+        ulFront = ulMessagePageId;
+      } else {
+        WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+      }
+      ASSERT_EQ(TopPageId(), ulFront);
+      SendMessage("!sequence Base install");
+      EXPECT_EQ(Text(IDC_SEQNAME), "Base install");
+      EXPECT_EQ(TopPageId(), fPageWaiting ? ulFront : ulSequenceId);
+      EXPECT_EQ(Text(IDC_SEQSTART), fRunning ? "Stop" : "Start");
+      // Pause and Resume are not looked at.
+      EXPECT_TRUE(Enabled(IDC_SEQPAUSE));
+      if (fPageWaiting) {
+        SendMessage("!msgquit");
+        DrainAnswer();
+        ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() == 0; }));
+      }
+    }
   }
   SendMessage("!sequence Sequence:");
 }
@@ -319,16 +355,20 @@ TEST_F(SequencePage, LineAndApplicationReplaceTheirCaptions) {
   SendMessage("!line Line:");
 }
 
-TEST_F(SequencePage, LineGivesTheMonitorWindowTheFocusEveryTime) {
+// The user may be typing into a waiting page (or another program): a line
+// of progress neither moves the keyboard nor turns a page.
+TEST_F(SequencePage, LineLeavesTheFocusWhereItIs) {
   SendMessage("!message Notice\nThe Sequence page is not on top.");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
   ULONG ulTop = TopPageId();
+  HWND hwndOk = WinWindowFromID(hwndMessage, IDC_OK);
   for (int i = 0; i < 2; i++) {
-    WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndMessage, IDC_OK));
-    ASSERT_TRUE(PumpUntil([] { return WinQueryFocus(HWND_DESKTOP) != hwndNotebook; }));
+    WinSetFocus(HWND_DESKTOP, hwndOk);
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == hwndOk; }));
     SendMessage("!line Line: " + std::to_string(i + 1));
-    EXPECT_TRUE(PumpUntil([] { return WinQueryFocus(HWND_DESKTOP) == hwndNotebook; }))
-        << "round " << i;
+    Pump(100);
+    EXPECT_EQ(Text(IDC_SEQLINE), "Line: " + std::to_string(i + 1));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), hwndOk) << "round " << i;
     EXPECT_EQ(TopPageId(), ulTop) << "the line turns no page";
   }
   SendMessage("!msgquit");

@@ -107,12 +107,14 @@ TEST(WpLocate, AnUnknownIdPrintsNothingAndNamesItOnStandardError) {
 TEST(WpLocate, FindsTheDesktopTheWayTheDesktopNamesIt) {
   std::string strHome = HarnessDirs_().strRoot + "/home2";
   std::string strConfig = HarnessDirs_().strRoot + "/config2";
+  std::string strElsewhere = HarnessDirs_().strRoot + "/elsewhere";
   struct Case {
     std::string strDesktopEnv, strUserDirs, strExpected;
   } aCases[] = {
-      {"/srv/desk/", "", "/srv/desk"},
+      {strElsewhere + "/srv/desk/", "", strElsewhere + "/srv/desk"},
       {"", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", strHome + "/Schreibtisch"},
-      {"", "# a comment\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n  XDG_DESKTOP_DIR=\"/data/desk\"\n", "/data/desk"},
+      {"", "# a comment\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n  XDG_DESKTOP_DIR=\"" + strElsewhere +
+               "/data/desk\"\n", strElsewhere + "/data/desk"},
       {"", "XDG_DESKTOP_DIR=\"relative/desk\"\n", strHome + "/Desktop"},
       {"", "", strHome + "/Desktop"},
       {"relative", "", strHome + "/Desktop"},
@@ -124,7 +126,19 @@ TEST(WpLocate, FindsTheDesktopTheWayTheDesktopNamesIt) {
                                            {"HOME", strHome},
                                            {"XDG_CONFIG_HOME", strConfig}});
     EXPECT_EQ(r.strOut, c.strExpected + "\n") << c.strDesktopEnv << " / " << c.strUserDirs;
+    // The path printed is a folder that exists: it is made when missing.
+    struct stat st;
+    EXPECT_TRUE(stat(c.strExpected.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) << c.strExpected;
   }
+  // Where it cannot be made, WpLocate says so and fails.
+  std::string strFile = HarnessDirs_().strRoot + "/a-file";
+  WriteFile(strFile, "x");
+  Outcome r = RunWpLocate({"<WP_DESKTOP>"}, {{"XDG_DESKTOP_DIR", strFile + "/Desktop"},
+                                         {"HOME", strHome},
+                                         {"XDG_CONFIG_HOME", strConfig}});
+  EXPECT_NE(r.rc, 0);
+  EXPECT_EQ(r.strOut, "");
+  EXPECT_NE(r.strErr.find("<WP_DESKTOP>"), std::string::npos) << r.strErr;
 }
 
 TEST(DesktopObjects, CreatedObjectsAreFoundByIdInOtherProcesses) {

@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libncurses-dev less  # the terminal front end and its manual pager
   regina-rexx libregina3 libregina3-dev
   # the tour that runs when there is no display, and the display check
@@ -18,6 +18,7 @@ run_packages=(
 test_packages=(
   libgtest-dev
   tmux  # the terminal front end's tests
+  dbus at-spi2-core python3-pyatspi file  # the accessibility tests
   clang libclang-rt-14-dev
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db

@@ -1,10 +1,8 @@
 # Desktop helpers for driving the monitor's window under X as a user would:
-# find the window, click at places in it, press keys, type, take pictures.
-# Sourced by tools/tour.sh and the end-to-end tests; needs DISPLAY, xdotool
-# and ImageMagick's import.
-#
-# Places are in pixels from the window's top-left corner, or, for the
-# controls that sit at the bottom of a page, from its bottom-left corner.
+# find the window and its controls, click them, press keys, type, take
+# pictures. Sourced by tools/tour.sh and the end-to-end tests; needs
+# DISPLAY, xdotool, ImageMagick's import, and for finding controls a
+# session bus with the accessibility registry (see tol_a11y_session).
 
 TOL_WINDOW_NAME="Tolvane Special Display Monitor"
 tol_wid=""
@@ -29,28 +27,6 @@ tol_focus() {
   xdotool windowfocus --sync "$tol_wid" 2>/dev/null || true
 }
 
-# Window height in pixels.
-tol_height() {
-  xdotool getwindowgeometry --shell "$tol_wid" | sed -n 's/^HEIGHT=//p'
-}
-
-tol_click() { # X Y from the top-left corner
-  tol_focus
-  xdotool mousemove --window "$tol_wid" "$1" "$2" click 1
-  sleep 0.3
-}
-
-tol_click_bottom() { # X DY: DY pixels above the bottom edge
-  local h
-  h="$(tol_height)"
-  tol_click "$1" $(( h - $2 ))
-}
-
-tol_double_click() { # X Y
-  tol_focus
-  xdotool mousemove --window "$tol_wid" "$1" "$2" click --repeat 2 --delay 80 1
-  sleep 0.3
-}
 
 tol_key() { # KEY... (xdotool names: Return, Tab, Down, ctrl+a)
   tol_focus
@@ -64,9 +40,9 @@ tol_type() { # TEXT
   sleep 0.3
 }
 
-tol_shot() { # FILE.png: a picture of the monitor's window
+tol_shot() { # FILE.png: a picture of the monitor's window, in colour
   sleep 0.4
-  import -window "$tol_wid" "$1"
+  import -window "$tol_wid" "PNG24:$1"
 }
 
 # Waits up to SECONDS for a command to succeed.
@@ -81,41 +57,82 @@ tol_wait_for() { # SECONDS COMMAND...
   return 1
 }
 
-# Dialog units of the pages in pixels, as the project's fonts lay them out
-# under Xvfb (Helvetica's stand-in at 10 points), and where a page's corners
-# are in the window: the tabs above it, the status line below it.
-TOL_DU_X=1.76
-TOL_DU_Y=2.25
-TOL_PAGE_LEFT=5.5
-TOL_PAGE_TOP=32.5
-TOL_PAGE_BOTTOM=20
-
-# Clicks the place X, Y of the top page, in dialog units from its lower-left
-# corner, as the page templates give their controls' places.
-tol_click_du() { # X Y
-  local h x y
-  h="$(tol_height)"
-  x="$(awk -v a="$1" -v s="$TOL_DU_X" -v o="$TOL_PAGE_LEFT" 'BEGIN { printf "%d", o + a * s }')"
-  y="$(awk -v b="$2" -v s="$TOL_DU_Y" -v o="$TOL_PAGE_BOTTOM" -v h="$h" 'BEGIN { printf "%d", h - o - b * s }')"
-  tol_click "$x" "$y"
+# Controls are found as a screen reader finds them, by their role and
+# accessible name through AT-SPI (tools/a11y.py), never by pixel places
+# that hold only for one machine's fonts. That needs a session bus with the
+# accessibility registry: a script calls tol_a11y_session "$0" "$@" first,
+# which runs it again inside a private bus when it has none, and the
+# monitor is started after tol_a11y_start.
+TOL_A11Y="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/a11y.py"
+tol_a11y_session() { # "$0" "$@"
+  if [[ -z "${TOL_A11Y_SESSION:-}" ]]; then
+    export TOL_A11Y_SESSION=1
+    exec dbus-run-session -- bash "$@"
+  fi
+}
+tol_a11y_pid=""
+tol_a11y_start() {
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  tol_a11y_pid=$!
+  # Nobody asked the desktop for a screen reader: the toolkit's bridge is
+  # switched on for the monitor all the same.
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  sleep 1
+}
+tol_a11y_stop() {
+  [[ -z "$tol_a11y_pid" ]] || kill "$tol_a11y_pid" 2>/dev/null || true
+  tol_a11y_pid=""
 }
 
-# The same from the page's upper-left corner, for what a page lays out from
-# its top edge (lists and descriptions).
-tol_click_du_top() { # X DY
-  local x y
-  x="$(awk -v a="$1" -v s="$TOL_DU_X" -v o="$TOL_PAGE_LEFT" 'BEGIN { printf "%d", o + a * s }')"
-  y="$(awk -v b="$2" -v s="$TOL_DU_Y" -v o="$TOL_PAGE_TOP" 'BEGIN { printf "%d", o + b * s }')"
-  tol_click "$x" "$y"
+# The window's place and size on the screen, for a11y.py to scale by.
+tol_geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$tol_wid" 2>/dev/null)"
+  export TOL_WINDOW_GEOMETRY="${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
 }
 
-# The Application page's controls: centres from its template.
-TOL_APP_FIRST_ITEM=(24 6)       # first line of the list, from the top
-TOL_APP_INSTALL=(24 22)
-TOL_APP_REFRESH=(74 22)
-TOL_APP_SETTINGS=(124 22)
-TOL_APP_LOCAL=(8 38)
-TOL_APP_WEB=(48 38)
-TOL_APP_UPTODATE=(88 38)
-TOL_APP_UPDATE=(150 38)
-TOL_APP_NOTINSTALLED=(226 38)
+# Whether a control shows now, by role and name (one look).
+tol_showing() { # ROLE NAME
+  (/usr/bin/python3 "$TOL_A11Y" count "$1" "$2") 2>/dev/null | grep -qv '^0$'
+}
+
+# Where a control is on the screen ("X Y"), by role and name; waits up to
+# five seconds for it to show.
+tol_find() { # ROLE NAME
+  local i
+  tol_geometry
+  for i in $(seq 25); do
+    # (a client that starts while the registry is still busy may abort:
+    # it is asked again)
+    (/usr/bin/python3 "$TOL_A11Y" point "$1" "$2") 2>/dev/null && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Clicks a control found by role and name ("push button" "Start",
+# "page tab" "Log"; for list items see tol_pick).
+tol_click_named() { # ROLE NAME
+  local xy
+  xy="$(tol_find "$1" "$2")" || return 1
+  tol_focus
+  # shellcheck disable=SC2086
+  xdotool mousemove $xy click 1
+  sleep 0.3
+}
+
+# The places the toolkit tells for list items do not follow every font
+# size: an item is picked as a user does with the keyboard, the list
+# clicked into ("list" "*": the list of the page on top) and the item's
+# name typed.
+tol_pick() { # ITEM
+  tol_click_named list "*" || return 1
+  tol_type "$1"
+  sleep 0.5
+}
+
+# The whole accessible name of the first showing control whose name starts
+# with PREFIX (a label's text, for instance).
+tol_name() { # ROLE PREFIX
+  (/usr/bin/python3 "$TOL_A11Y" name "$1" "$2*") 2>/dev/null
+}

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A short tour of the sample installer, played as a user would: pages are
 # asked for by the kit's scripts or with tolsend, and answered with
-# keystrokes and clicks through xdotool. A picture of each page goes into
-# the output folder.
+# keystrokes and clicks through xdotool on controls found by their
+# accessible names. Each step checks that what it shows happened; a
+# picture of each page (in colour) goes into the output folder. The pages
+# that scripts ask for are shown again under a dark desktop theme. The
+# tour ends with exit code 1, naming the step, when a step did not happen.
 #
 #   tools/tour.sh BUILD_DIR OUT_DIR
 #
@@ -15,6 +18,7 @@ out="$(mkdir -p "${2:?output folder}" && cd "$2" && pwd)"
 kit="${TOLVANE_PROGRAM_DIR:?}"
 : "${TOLVANE_RUNTIME_DIR:?}"
 source "$root/tools/desktop.sh"
+tol_a11y_session "$0" "$@"
 
 # The tour keeps its window position, desktop objects and installs to itself.
 home="$build/tour-home"
@@ -35,8 +39,21 @@ REXX
 
 pid=""
 apid=""
-trap '[[ -n "$apid" ]] && kill "$apid" 2>/dev/null; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; true' EXIT
+trap '[[ -n "$apid" ]] && kill "$apid" 2>/dev/null; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_a11y_stop; true' EXIT
 answer_file="$out/.answer"
+
+step_name=""
+failed() { # WHAT
+  echo "tour: step \"$step_name\" failed: $1" >&2
+  [[ -n "$tol_wid" ]] && import -window root "PNG24:$out/failed-step.png" 2>/dev/null
+  exit 1
+}
+step() { step_name="$1"; echo "  - $1"; }
+need() { # WHAT COMMAND...: the step failed unless COMMAND succeeds within 20 s
+  local what="$1"
+  shift
+  tol_wait_for 20 "$@" >/dev/null || failed "$what"
+}
 
 n=0
 shot() { # NAME
@@ -44,122 +61,178 @@ shot() { # NAME
   local f
   f="$(printf '%s/%02d-%s.png' "$out" "$n" "$1")"
   tol_shot "$f"
-  echo "  $(basename "$f")"
+  echo "    $(basename "$f")"
 }
 
 # A page asked for by a script of the tour: tolsend waits for the answer in
-# the background while the tour answers the page.
-ask() { # FIELDS...
+# the background while the tour answers the page, which must be on top
+# (its tab and its first control showing).
+ask() { # TAB CONTROL-ROLE CONTROL-NAME FIELDS...
+  local tab="$1" role="$2" name="$3"
+  shift 3
+  rm -f "$answer_file"
   "$build/tolsend" -w -t 30 "$@" > "$answer_file" &
   apid=$!
-  sleep 1.5
+  need "the page \"$tab\" did not come" tol_showing "page tab" "$tab"
+  need "the page \"$tab\" shows no $role \"$name\"" tol_showing "$role" "$name"
+  sleep 0.5
 }
-answered() { # WHAT
+answered() { # EXPECTED
   wait "$apid" || true
   apid=""
-  echo "     $1 answered: $(cat "$answer_file")"
+  local got
+  got="$(cat "$answer_file" 2>/dev/null || true)"
+  [[ "$got" == "$1" ]] || failed "the answer was \"$got\", not \"$1\""
+  echo "    answered: $got"
+}
+tab() { # NAME
+  tol_click_named "page tab" "$1" || failed "no tab \"$1\""
+  sleep 0.5
+}
+start_monitor() {
+  cd "$kit"
+  "$build/tolvane" "$@" 2>>"$out/.monitor-errors" & pid=$!
+  tol_wait_window "$pid" || failed "no monitor window"
+  sleep 1
+}
+stop_monitor() {
+  "$build/tolsend" '!quit'
+  wait "$pid" || true
+  pid=""
 }
 
-# Standing pages' tabs, from the left: Application, Sequence, Log, Help.
-TOL_TABS=(49 137 202 246)
-tab() { # INDEX
-  tol_click "${TOL_TABS[$1]}" 17
-  sleep 0.8
-}
-
-cd "$kit"
-"$build/tolvane" 2>"$out/.monitor-errors" & pid=$!
-tol_wait_window "$pid"
-sleep 2.5
+tol_a11y_start
+start_monitor
 
 echo "Application page"
+step "the catalogue fills the Application page"
+need "no \"Tidy Files\" in the list" tol_showing "list item" "Tidy Files*"
 shot application
-tol_click_du_top "${TOL_APP_FIRST_ITEM[@]}"
-tol_type "Tidy"
-sleep 1.5
+step "picking Tidy Files shows its description"
+tol_pick "Tidy Files" || failed "could not pick Tidy Files"
+sleep 1
 shot application-description
+step "Install asks for the folder"
 tol_key Return                    # Install the selected application
-sleep 2
+need "no Query page" tol_showing "push button" "Browse"
 shot query-install-folder
 tol_key alt+k                     # OK: the offered folder
-sleep 2
+step "Install asks to go on"
+need "no OK/Cancel page" tol_showing "push button" "Cancel"
 shot okcancel-install
 tol_key alt+k                     # OK
+step "Tidy Files is installed"
 installed() { grep -q '^tidyfiles 1.3 ' "$kit/installed-apps.txt"; }
-tol_wait_for 30 installed || echo "     (the install did not finish)"
+need "the install was not recorded" installed
 sleep 1
 shot application-installed
 
 echo "Settings on a List page"
-tol_click_du "${TOL_APP_SETTINGS[@]}"
-sleep 2
+step "Settings opens the List page"
+tol_click_named "push button" "Settings" || failed "no Settings button"
+need "no List page" tol_showing "push button" "Close"
+sleep 0.5
 shot list-settings
-tol_click_du_top 24 14            # first setting
+step "a setting is changed"
+first_setting="$(tol_name "list item" "")" || failed "no settings listed"
+tol_pick "$first_setting" || failed "could not pick \"$first_setting\""
 tol_key Down                      # the next one: Web applications
-sleep 1.5
+sleep 0.5
 tol_key Return                    # Change: hide them
-sleep 2.5
+sleep 2
 shot list-setting-changed
 tol_key alt+c                     # Close
-sleep 1
-tab 0
-sleep 1
+step "the List page closes"
+list_gone() { [[ "$(/usr/bin/python3 "$TOL_A11Y" count "push button" "Close")" == 0 ]]; }
+need "the List page is still there" list_gone
+tab Application
 shot application-filtered
 
 echo "Sequence page"
-tab 1
+step "the Sequence page lists the sample sequences"
+tab Sequence
+need "no \"Sample Viewer\" sequence" tol_showing "list item" "Sample Viewer"
 shot sequence
-tol_click_du 30 141               # first sequence
-sleep 0.5
-tol_click_du 157 137              # Start
-sleep 2.5
+step "a sequence runs"
+tol_pick "Sample Viewer" || failed "could not pick the sequence"
+sleep 0.3
+tol_click_named "push button" "Start" || failed "no Start button"
+running() { tol_name label "Line: " | grep -Eq '^Line: .*[0-9]'; }
+need "the Line text shows no step" running
 shot sequence-running
-done_run() { [[ ! -e "$kit/context.dat" ]]; }
-tol_wait_for 60 done_run || echo "     (the sequence did not finish)"
+step "the sequence finishes"
+done_run() { [[ ! -e "$kit/context.dat" && ! -e "$kit/Pause.\$\$\$" ]]; }
+tol_wait_for 90 done_run || failed "the run's markers are still there"
+need "Start did not come back" tol_showing "push button" "Start"
 sleep 1
 shot sequence-finished
 
 echo "Log page"
-tab 2
+step "the Log page"
+tab Log
+need "no Save As button on the Log page" tol_showing "push button" "Save As"
 shot log
 
 echo "Help page"
-tab 3
+step "the Help page"
+tab Help
+need "no Open button on the Help page" tol_showing "push button" "Open"
 shot help
 
+script_pages() { # SUFFIX
+  local sfx="$1"
+  step "Choice page$sfx"
+  ask 'Next step' 'push button' 'OK' '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
+  shot "choice$sfx"
+  tol_key alt+k                     # OK
+  answered "Typical"
+
+  step "Checklist page$sfx"
+  ask 'Components' 'list' 'Choose the parts to install.' '!checklist Components' 'Choose the parts to install.' 'Standard Catalog' 'Program files' '!Samples' 'Manual'
+  shot "checklist$sfx"
+  tol_key alt+k                     # OK
+  answered "Program files;Manual"
+
+  step "Radiolist page$sfx"
+  ask 'Language' 'list' 'Choose the language of the manual.' '!radiolist Language' 'Choose the language of the manual.' 'Standard Catalog' 'English' '!Deutsch' 'Suomi'
+  shot "radiolist$sfx"
+  tol_key alt+k                     # OK
+  answered "Deutsch"
+
+  step "Two Panel page$sfx"
+  ask 'Extras' 'list item' 'Desktop icons' '!twopanel Extras' 'Double click to choose an item.' 'TourInfo.cmd' 'Desktop icons' '!Sample files' ';Documentation' 'Manual' 'Quick guide'
+  sleep 1
+  shot "twopanel$sfx"
+  tol_key alt+k                     # OK
+  answered "Desktop icons#!Sample files#;Documentation#Manual#Quick guide"
+
+  step "Query page$sfx"
+  ask 'Target' 'text' 'The folder for the extras:' '!query Target' '' 'The folder for the extras:' 'T'
+  tol_type "/opt/extras"
+  shot "query$sfx"
+  tol_key Return
+  answered "/opt/extras"
+
+  step "Edit Path page$sfx"
+  ask 'Search path' 'push button' 'Save' '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
+  shot "editpath$sfx"
+  tol_click_named "push button" "Save" || failed "no Save button"
+  answered "/usr/local/bin;/usr/bin;/bin;"
+
+  step "Message page$sfx"
+  ask 'Tour' 'push button' 'OK' '!message Tour' 'That was every page of the display monitor.'
+  shot "message$sfx"
+  tol_key alt+k                     # OK
+  answered "OK"
+}
+
 echo "Pages that scripts ask for"
-ask '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
-shot choice
-tol_key alt+k                     # OK
-answered "choice"
+script_pages ""
+stop_monitor
 
-ask '!checklist Components' 'Choose the parts to install.' 'Standard Catalog' 'Program files' '!Samples' 'Manual'
-shot checklist
-tol_key alt+k                     # OK
-answered "checklist"
-
-ask '!radiolist Language' 'Choose the language of the manual.' 'Standard Catalog' 'English' '!Deutsch' 'Suomi'
-shot radiolist
-tol_key alt+k                     # OK
-answered "radiolist"
-
-ask '!twopanel Extras' 'Double click to choose an item.' 'TourInfo.cmd' 'Desktop icons' '!Sample files' ';Documentation' 'Manual' 'Quick guide'
-sleep 1
-shot twopanel
-tol_key alt+k                     # OK
-answered "two panel"
-
-ask '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
-shot editpath
-tol_click_du 228 23               # Save
-answered "edit path"
-
-ask '!message Tour' 'That was every page of the display monitor.'
-shot message
-tol_key alt+k                     # OK
-answered "message"
-
-"$build/tolsend" '!quit'
-wait "$pid" || true
-pid=""
+echo "The same pages under a dark desktop theme"
+GTK_THEME=Adwaita:dark start_monitor /n
+script_pages "-dark"
+stop_monitor
 rm -f "$answer_file"
+echo "The tour is complete."

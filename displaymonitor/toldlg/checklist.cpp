@@ -24,6 +24,18 @@ MRESULT TolMeasureItem(HWND hwndPage) {
   return MRFROMLONG(fm.lMaxBaselineExt + 4);
 }
 
+// The mark shows the selection; the list box is to add no highlight.
+static MRESULT DrawItemText(POWNERITEM poi, const char* pszText, LONG lTextColor) {
+  const RECTL& rcl = poi->rclItem;
+  poi->fsState = 0;
+  poi->fsStateOld = 0;
+  RECTL rclText = rcl;
+  rclText.xLeft += rcl.yTop - rcl.yBottom + 5;
+  WinDrawText(poi->hps, -1, pszText ? pszText : "", &rclText, lTextColor, SYSCLR_ENTRYFIELD,
+              DT_LEFT | DT_VCENTER | DT_ERASERECT);
+  return MRFROMLONG(TRUE);
+}
+
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
                     BOOL fCross) {
   const RECTL& rcl = poi->rclItem;
@@ -45,14 +57,20 @@ MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL f
     GpiSetCurrentPosition(poi->hps, &ptlLowRight);
     GpiLine(poi->hps, &ptlUpLeft);
   }
-  // The box shows the selection; the list box is to add no highlight.
-  poi->fsState = 0;
-  poi->fsStateOld = 0;
-  RECTL rclText = rcl;
-  rclText.xLeft += h + 5;
-  WinDrawText(poi->hps, -1, pszText ? pszText : "", &rclText, lTextColor, SYSCLR_ENTRYFIELD,
-              DT_LEFT | DT_VCENTER | DT_ERASERECT);
-  return MRFROMLONG(TRUE);
+  return DrawItemText(poi, pszText, lTextColor);
+}
+
+MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen) {
+  const RECTL& rcl = poi->rclItem;
+  LONG h = rcl.yTop - rcl.yBottom;
+  LONG r = h / 2 - h / 4;
+  WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
+  GpiSetColor(poi->hps, CLR_NEUTRAL);
+  POINTL ptlCentre = {rcl.xLeft + h / 2, rcl.yBottom + h / 2};
+  GpiMove(poi->hps, &ptlCentre);
+  GpiFullArc(poi->hps, DRO_OUTLINE, MAKEFIXED(r, 0));
+  if (fChosen) GpiFullArc(poi->hps, DRO_FILL, MAKEFIXED(r > 5 ? r / 2 : 2, 0));
+  return DrawItemText(poi, pszText, CLR_NEUTRAL);
 }
 
 // ---------------------------------------------------------------- building

@@ -1,4 +1,5 @@
 // The Choice page: one of up to five choices, offered by "!choice".
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,6 +100,16 @@ static void LayoutChoicePage(HWND hwnd, const SWP* pswp) {
   POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 80);
   WinSetWindowPos(WinWindowFromID(hwnd, IDC_CHOICETEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
                   pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y, SWP_MOVE | SWP_SIZE);
+  // The choices reach to the page's right edge, so that a long label is cut
+  // only where the page ends.
+  POINTL ptlChoiceMargin = TolMapDlgPoint(hwnd, 64, 0);
+  for (ULONG id = IDC_CHOICE1; id <= IDC_CHOICE5; id++) {
+    HWND hwndChoiceButton = WinWindowFromID(hwnd, id);
+    SWP swp{};
+    WinQueryWindowPos(hwndChoiceButton, &swp);
+    WinSetWindowPos(hwndChoiceButton, HWND_TOP, 0, 0, std::max<LONG>(pswp->cx - ptlChoiceMargin.x, 0),
+                    swp.cy, SWP_SIZE);
+  }
 }
 
 static void AnswerChoicePage(HWND hwnd) {

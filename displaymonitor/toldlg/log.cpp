@@ -107,9 +107,11 @@ static void SaveLogAs(HWND hwnd) {
   char szChosen[sizeof fild.szFullFile];
   std::memcpy(szChosen, fild.szFullFile, sizeof szChosen);
   szChosen[sizeof szChosen - 1] = 0;
-  KeepFilePlace(szChosen);
-  fild.pszIDrive = szFileDir;
+  // The next dialog opens where a save last worked: a place where saving
+  // failed (no right to write, a pseudo file system) is no place to return to.
   if (SaveLogFile(szChosen)) {
+    KeepFilePlace(szChosen);
+    fild.pszIDrive = szFileDir;
     SetLogStatus(szChosen);
     return;
   }

@@ -31,6 +31,7 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   ulMessagePrevId =
       LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulMessagePageId), 0);
+  TolAskForAttention();
   DisplayMessageText(pszText);
   WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == 1);
   tCloseMessageTime = nMessageType == 2 ? time(nullptr) + MESSAGE_TIMEOUT : 0;

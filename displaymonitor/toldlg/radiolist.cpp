@@ -45,6 +45,7 @@ static MRESULT InitRadiolistPage(HWND hwnd) {
   // The last item marked with "!" is the one selected, else the first.
   LONG lSelected = 0;
   HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
+  WinShowSelectionAsChecks(hwndLb, TRUE);  // the chosen item is the marked one
   for (LONG i = 0; i < nRadiolist; i++) {
     char* pszItem = aRadiolist[(size_t)i];
     if (pszItem[0] == '!') {
@@ -101,8 +102,7 @@ static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aRadiolist.size()) return MRFROMLONG(FALSE);
-      return TolDrawItem(poi, aRadiolist[(size_t)poi->idItem], CLR_NEUTRAL, TRUE,
-                         poi->fsState != 0);
+      return TolDrawRadioItem(poi, aRadiolist[(size_t)poi->idItem], poi->fsState != 0);
     }
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);

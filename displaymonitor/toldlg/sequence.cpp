@@ -8,6 +8,7 @@
 // commands arrive on the pipe thread and reach the page through blocking
 // sends, which the main thread carries out while the pipe thread waits.
 #include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,13 +76,12 @@ static void ReportSearchError(const char* pszFormat, USHORT usError) {
   TolvaneMessage(szText);
 }
 
-// Exactly "*.seq", letter case counting, since the scripts find the file by
-// the listed name with ".seq" appended; normal files only, hidden ones left
-// out as the original search did.
+// "*.seq" in any letter case, as the scripts are found; normal files only,
+// hidden ones left out as the original search did.
 static BOOL IsSequenceFile(const char* pszDir, const char* pszName) {
   size_t cch = std::strlen(pszName);
   size_t cchExt = sizeof SEQ_EXT - 1;
-  if (pszName[0] == '.' || cch <= cchExt || std::strcmp(pszName + cch - cchExt, SEQ_EXT) != 0)
+  if (pszName[0] == '.' || cch <= cchExt || strcasecmp(pszName + cch - cchExt, SEQ_EXT) != 0)
     return FALSE;
   std::string strPath = std::string(pszDir) + "/" + pszName;
   struct stat st;
@@ -123,6 +123,30 @@ BOOL TolFindGroups(void) {
   return fOk;
 }
 
+// The file of a listed sequence: its name with the extension in the letter
+// case the file has ("UP.SEQ" for "UP"), so that the scripts find it; the
+// name with ".seq" when there is no such file (any more).
+static std::string SequenceFileOf(const char* pszName) {
+  std::string strFile = std::string(pszName) + SEQ_EXT;
+  char szDir[TOL_PATHMAX];
+  if (!GetProgramDir(szDir)) return strFile;
+  struct stat st;
+  if (stat((std::string(szDir) + "/" + strFile).c_str(), &st) == 0) return strFile;
+  DIR* pdir = opendir(szDir);
+  if (!pdir) return strFile;
+  size_t cchName = std::strlen(pszName);
+  while (struct dirent* pent = readdir(pdir)) {
+    if (std::strncmp(pent->d_name, pszName, cchName) == 0 &&
+        std::strlen(pent->d_name) == cchName + sizeof SEQ_EXT - 1 &&
+        IsSequenceFile(szDir, pent->d_name)) {
+      strFile = pent->d_name;
+      break;
+    }
+  }
+  closedir(pdir);
+  return strFile;
+}
+
 // The text of the list's first selected item, with room for ".seq"; null
 // when nothing is selected. The caller frees it.
 static char* QuerySelectedName(HWND hwnd) {
@@ -161,8 +185,7 @@ static void StartScript(const char* pszScript, const char* pszArg) {
 static void StartForSelected(HWND hwnd, const char* pszScript) {
   char* pszName = QuerySelectedName(hwnd);
   if (!pszName) return;
-  std::strcat(pszName, SEQ_EXT);
-  StartScript(pszScript, pszName);
+  StartScript(pszScript, SequenceFileOf(pszName).c_str());
   std::free(pszName);
 }
 
@@ -174,13 +197,7 @@ static void PressStart(HWND hwnd) {
   char* pszName = QuerySelectedName(hwnd);
   if (!pszName) return;
   // The text is as long as the name needs: a long name is passed whole.
-  size_t cb = std::strlen(pszName) + sizeof "START " SEQ_EXT;
-  char* pszStart = (char*)std::malloc(cb);
-  if (pszStart) {
-    std::snprintf(pszStart, cb, "START %s" SEQ_EXT, pszName);
-    StartScript("tolbatch.cmd", pszStart);
-    std::free(pszStart);
-  }
+  StartScript("tolbatch.cmd", ("START " + SequenceFileOf(pszName)).c_str());
   std::free(pszName);
 }
 
@@ -193,8 +210,7 @@ static void PressSettings(HWND hwnd) {
   if (hwndList) {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
   } else {
-    std::strcat(pszName, SEQ_EXT);
-    StartScript("scansettings.cmd", pszName);
+    StartScript("scansettings.cmd", SequenceFileOf(pszName).c_str());
   }
   std::free(pszName);
 }
@@ -217,17 +233,16 @@ void DisplaySequence(const char* pszText) {
   HWND hwnd = hwndSequence;
   if (!hwnd) return;
   WinSetDlgItemText(hwnd, IDC_SEQNAME, pszText ? pszText : "");
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  // A page waiting for an answer stays in front, with the keyboard.
+  if (!TolIsPageWaiting()) WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
   WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
 }
 
 void DisplayLine(const char* pszText) {
   HWND hwnd = hwndSequence;
+  // The line is shown where the run is watched; the window is not brought
+  // to the front nor the keyboard moved: the user may be typing elsewhere.
   if (hwnd) WinSetDlgItemText(hwnd, IDC_SEQLINE, pszText ? pszText : "");
-  // The user is to see the run: the monitor window comes to the front with
-  // the keyboard on its notebook.
-  WinSetActiveWindow(HWND_DESKTOP, hwndFrame);
-  WinSetFocus(HWND_DESKTOP, hwndNotebook);
 }
 
 void DisplayApplication(const char* pszText) {

@@ -71,6 +71,10 @@
   X(BOOL, GpiMove, (HPS a, const POINTL* b), (a, b))                                         \
   X(LONG, GpiLine, (HPS a, const POINTL* b), (a, b))                                         \
   X(LONG, GpiBox, (HPS a, LONG b, const POINTL* c, LONG d, LONG e), (a, b, c, d, e))         \
+  X(LONG, GpiFullArc, (HPS a, LONG b, FIXED c), (a, b, c))                                   \
+  X(BOOL, WinFlashWindow, (HWND a, BOOL b), (a, b))                                          \
+  X(BOOL, WinSetControlLabel, (HWND a, HWND b), (a, b))                                      \
+  X(BOOL, WinShowSelectionAsChecks, (HWND a, BOOL b), (a, b))                                \
   X(BOOL, WinFillRect, (HPS a, const RECTL* b, LONG c), (a, b, c))                           \
   X(LONG, WinDrawText, (HPS a, LONG b, const char* c, RECTL* d, LONG e, LONG f, ULONG g),    \
     (a, b, c, d, e, f, g))

@@ -343,7 +343,12 @@ bool MakeObject(bool fFolder, const std::string& strPath, const std::string& str
 HOBJECT WinQueryObject(const char* pszObjectID) {
   if (!pszObjectID || !*pszObjectID) return 0;
   std::string strId = pszObjectID;
-  if (strId == szDesktopId) return HandleFor(DesktopDir());
+  if (strId == szDesktopId) {
+    // The desktop named by the XDG rules is made where it is missing, as
+    // the desktop itself would; where it cannot be, there is no object.
+    std::string strDesktop = DesktopDir();
+    return MakeDirs(strDesktop, 0755) ? HandleFor(strDesktop) : 0;
+  }
   if (strId[0] == '/') return Exists(strId) ? HandleFor(StripSlashes(strId)) : 0;
   if (!ValidId(strId)) return 0;
   std::string strPath = RecordedPath(strId);

@@ -1,5 +1,7 @@
 // Buttons, static texts and entry fields.
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -78,6 +80,46 @@ class BitmapLabel : public QLabel {
 
 // ---------------------------------------------------------------- buttons
 
+// The one entry field of a dialog that the user can type into; null when
+// there is none or more than one.
+QLineEdit* SoleEntryOf(Wnd* pwndDlg) {
+  QLineEdit* leFound = nullptr;
+  for (auto& [id, hwnd] : pwndDlg->children) {
+    Wnd* p = FromHwnd(hwnd);
+    auto* le = p ? qobject_cast<QLineEdit*>(p->w.data()) : nullptr;
+    if (!le || le->isReadOnly() || !le->isVisible() || !le->isEnabled()) continue;
+    if (leFound) return nullptr;
+    leFound = le;
+  }
+  return leFound;
+}
+
+// A dialog's default button that has the focus passes typed text on to the
+// dialog's entry field: the user who starts typing at once means the
+// field, not the button. Space still presses the button.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Wnd* pwnd = FromWidget(this);
+    Wnd* pwndDlg = pwnd ? FromHwnd(pwnd->hwndParent) : nullptr;
+    bool fTyped = !e->text().isEmpty() && e->text().at(0).isPrint() && e->key() != Qt::Key_Space &&
+                  !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (fTyped && pwndDlg && (pwnd->flStyle & BS_DEFAULT))
+      if (QLineEdit* le = SoleEntryOf(pwndDlg)) {
+        le->setFocus(Qt::OtherFocusReason);
+        le->deselect();
+        le->end(false);
+        QKeyEvent eCopy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), (ushort)e->count());
+        QApplication::sendEvent(le, &eCopy);
+        return;
+      }
+    QPushButton::keyPressEvent(e);
+  }
+};
+
 // A radio button answers clicks anywhere in its window, as the window
 // manager's do, not only on its circle and text.
 class RadioButton : public QRadioButton {
@@ -116,7 +158,7 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   }
   QPushButton* pb = nullptr;
   if (pc->flStyle & BS_BITMAP) pb = new BitmapButton(BitmapOf(pc->pszText), parent);
-  else pb = new QPushButton(MnemonicText(pc->pszText), parent);
+  else pb = new PushButton(MnemonicText(pc->pszText), parent);
   pb->setAutoDefault(false);
   if (pc->flStyle & BS_NOPOINTERFOCUS) pb->setFocusPolicy(Qt::TabFocus);
   QObject::connect(pb, &QPushButton::clicked, pb, [hwnd] {
@@ -204,7 +246,10 @@ bool StaticMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
       if ((pwnd->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP) return true;
-      if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) lbl->setText(pwnd->strTextShown);
+      if (auto* lbl = qobject_cast<QLabel*>(pwnd->w.data())) {
+        lbl->setText(pwnd->strTextShown);
+        if (QWidget* wLabelled = lbl->buddy()) wLabelled->setAccessibleName(lbl->text());
+      }
       if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data())) gb->setTitle(MnemonicText((const char*)mp1));
       return true;
     case PMI_QUERYTEXT:
@@ -281,4 +326,31 @@ QPixmap ResourcePixmap(ULONG id) {
 
 void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData) {
   pmint::Bitmaps()[id] = QByteArray::fromRawData((const char*)pbData, (qsizetype)cbData);
+}
+
+BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel) {
+  BOOL f = FALSE;
+  pmint::RunOnGui([&] {
+    pmint::Wnd* pCtl = pmint::FromHwnd(hwndControl);
+    pmint::Wnd* pLabel = pmint::FromHwnd(hwndLabel);
+    auto* lbl = pLabel ? qobject_cast<QLabel*>(pLabel->w.data()) : nullptr;
+    if (!pCtl || !lbl) return;
+    // An entry field finds its name through its buddy; other controls are
+    // given the label's text, and again whenever it changes.
+    lbl->setBuddy(pCtl->w);
+    pCtl->w->setAccessibleName(lbl->text());
+    f = TRUE;
+  });
+  return f;
+}
+
+BOOL WinShowSelectionAsChecks(HWND hwndList, BOOL fChecks) {
+  BOOL f = FALSE;
+  pmint::RunOnGui([&] {
+    pmint::Wnd* p = pmint::FromHwnd(hwndList);
+    if (!p || std::strcmp(p->cls->pszClass, WC_LISTBOX) != 0) return;
+    p->w->setProperty("tolSelectionChecks", fChecks != FALSE);
+    f = TRUE;
+  });
+  return f;
 }

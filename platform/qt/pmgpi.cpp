@@ -44,11 +44,13 @@ QColor ColorOf(const PresSpace& ps, LONG lColor) {
       QColor(0, 255, 0),     QColor(0, 255, 255),   QColor(255, 255, 0),   QColor(0, 0, 0),
       QColor(128, 128, 128), QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(128, 0, 128),
       QColor(0, 128, 0),     QColor(0, 128, 128),   QColor(128, 128, 0),   QColor(204, 204, 204)};
+  // The neutral colour is the text colour that goes with the entry-field
+  // background, so owner-drawn text reads under any theme.
+  if (lColor == CLR_NEUTRAL || lColor == CLR_DEFAULT) return ps.palette.color(QPalette::Text);
   if (lColor >= 0 && lColor < 16) return aIndexed[lColor];
   switch (lColor) {
     case CLR_WHITE: return QColor(255, 255, 255);
-    case CLR_BLACK:
-    case CLR_DEFAULT: return QColor(0, 0, 0);
+    case CLR_BLACK: return QColor(0, 0, 0);
     case SYSCLR_ENTRYFIELD: return ps.palette.color(QPalette::Base);
   }
   return QColor(0, 0, 0);
@@ -216,6 +218,28 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG, LONG) {
         ps->painter->drawRect(rcInclusive.x(), rcInclusive.y(), rcInclusive.width() - 1,
                               rcInclusive.height() - 1);
       }
+    }
+    l = GPI_OK;
+  });
+  return l;
+}
+
+LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
+  LONG l = GPI_ERROR;
+  RunOnGui([&] {
+    PresSpace* ps = FromHps(hps);
+    if (!ps) return;
+    if (ps->painter) {
+      double r = fxMultiplier / 65536.0;
+      // Through the pixels' centres, so that a one-pixel outline is sharp.
+      QPointF ptCentre = QPointF(ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y)) + QPointF(0.5, 0.5);
+      ps->painter->save();
+      ps->painter->setRenderHint(QPainter::Antialiasing, true);
+      QColor c = ColorOf(*ps, ps->lColor);
+      ps->painter->setPen((lControl & DRO_OUTLINE) ? QPen(c, 1.0) : QPen(Qt::NoPen));
+      ps->painter->setBrush((lControl & DRO_FILL) ? QBrush(c) : QBrush(Qt::NoBrush));
+      ps->painter->drawEllipse(ptCentre, r, r);
+      ps->painter->restore();
     }
     l = GPI_OK;
   });

@@ -97,6 +97,16 @@ MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // (pmctls.cpp). The program icon is registered under its resource id too.
 QPixmap ResourcePixmap(ULONG id);
 
+// Colours (pmwin.cpp): a dark palette when the desktop asks for a dark
+// theme that the toolkit does not give by itself; the palette of either
+// scheme, for tests that look at both.
+void FollowDesktopColorScheme();
+void UseColorScheme(bool fDark);
+
+// Keeps a top-level window within the available area of its screen: never
+// larger, and moved back onto it where it stands off it (pmwin.cpp).
+void FitToScreen(QWidget* top);
+
 // Notebook (pmnotebook.cpp)
 QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);
 bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);

@@ -88,22 +88,73 @@ void ApplyFlag(const QListWidget* plw, QStyleOptionViewItem* popt, const QModelI
   else popt->state &= ~QStyle::State_Selected;
 }
 
-// The plain item of a list of multiple selection, highlighted by its flag.
-class FlagDelegate : public QStyledItemDelegate {
+QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
+
+// The current item of a list that has the keyboard wears a dotted frame,
+// however the focus came (the style draws one only after a key press), so
+// that the user sees where Space and the arrow keys act.
+void DrawFocusMark(QPainter* painter, const QStyleOptionViewItem& opt, bool fOnHighlight) {
+  if (!(opt.state & QStyle::State_HasFocus)) return;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(opt.palette.color(fOnHighlight ? QPalette::HighlightedText : QPalette::Text));
+  pen.setStyle(Qt::DotLine);
+  pen.setWidth(1);
+  painter->setPen(pen);
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRect(opt.rect.adjusted(1, 1, -2, -2));
+  painter->restore();
+}
+
+// Items of a list with a horizontal scroll bar are as wide as the widest
+// text, so that a long name is scrolled to rather than cut short (all
+// items share one size, which the first one would otherwise set).
+class FocusMarkDelegate : public QStyledItemDelegate {
  public:
-  explicit FlagDelegate(QListWidget* lb) : QStyledItemDelegate(lb), lb_(lb) {}
+  FocusMarkDelegate(QListWidget* lb, bool fScroll) : QStyledItemDelegate(lb), lb_(lb), fScroll_(fScroll) {}
+  // A list of multiple selection highlights an item by its own flag.
   void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
              const QModelIndex& idx) const override {
     QStyleOptionViewItem opt(optIn);
     ApplyFlag(lb_, &opt, idx);
     QStyledItemDelegate::paint(painter, opt, idx);
+    DrawFocusMark(painter, opt, (opt.state & QStyle::State_Selected) != 0);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+    QSize sz = QStyledItemDelegate::sizeHint(opt, idx);
+    if (fScroll_) sz.setWidth(std::max(sz.width(), cxTextMax_ + 10));
+    return sz;
+  }
+  void NoteText(const QString& str) {
+    if (fScroll_) cxTextMax_ = std::max(cxTextMax_, lb_->fontMetrics().horizontalAdvance(str));
   }
 
  private:
   QListWidget* lb_;
+  bool fScroll_;
+  int cxTextMax_ = 0;
 };
 
-QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
+// An item of an owner-drawn list with multiple selection, where the owner
+// draws each selected item ticked (or of one whose owner says it draws the
+// selection so, WinShowSelectionAsChecks): assistive technology is told it
+// is a check item, checked while selected (derived, never stored, so that it
+// cannot fall out of step with the selection).
+class TickItem : public QListWidgetItem {
+ public:
+  using QListWidgetItem::QListWidgetItem;
+  // A list of multiple selection keeps the choice in its own flags. (Only
+  // assistive technology asks, so finding the item's row may walk the list.)
+  bool Chosen() const {
+    auto* lb = dynamic_cast<const ListWidget*>(listWidget());
+    if (lb && lb->fMulti) return lb->IsFlagged(lb->row(this));
+    return isSelected();
+  }
+  QVariant data(int role) const override {
+    if (role == Qt::CheckStateRole) return Chosen() ? Qt::Checked : Qt::Unchecked;
+    return QListWidgetItem::data(role);
+  }
+};
 
 // LS_OWNERDRAW: the owner measures the items once (WM_MEASUREITEM) and draws
 // each of them (WM_DRAWITEM) on a presentation space of the list box. All
@@ -140,6 +191,11 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     cxTextMax_ = std::max(cxTextMax_, fm.horizontalAdvance(str));
   }
 
+  // A click on a tick item selects it as on any item; the tick follows.
+  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+    return false;
+  }
+
   void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
              const QModelIndex& idx) const override {
     QStyleOptionViewItem opt(optIn);
@@ -161,13 +217,21 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
     oi.hItem = (ULONG)idx.data(RoleHandle).toULongLong();
     MRESULT mr = SendOnGui(p->hwndParent, WM_DRAWITEM, MPFROMSHORT(p->id), MPFROMP(&oi));
     EndPaintPS(hps);
-    if (!mr) return QStyledItemDelegate::paint(painter, opt, idx);
-    if (oi.fsState != oi.fsStateOld) {
+    if (!mr) {
+      QStyledItemDelegate::paint(painter, opt, idx);
+      DrawFocusMark(painter, opt, (opt.state & QStyle::State_Selected) != 0);
+      return;
+    }
+    bool fInverted = oi.fsState != oi.fsStateOld;
+    if (fInverted) {
       painter->save();
       painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       painter->fillRect(r, Qt::white);
       painter->restore();
     }
+    QStyleOptionViewItem optMark = opt;
+    if (fInverted) optMark.palette.setColor(QPalette::Text, opt.palette.color(QPalette::Base));
+    DrawFocusMark(painter, optMark, false);
   }
 
  private:
@@ -192,7 +256,7 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
   if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
-  else if (lb->fMulti) lb->setItemDelegate(new FlagDelegate(lb));
+  else lb->setItemDelegate(new FocusMarkDelegate(lb, (pc->flStyle & LS_HORZSCROLL) != 0));
   lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
@@ -255,9 +319,13 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       else if (n == LIT_SORTASCENDING) at = SortedIndex(lb, ba, true);
       else if (n == LIT_SORTDESCENDING) at = SortedIndex(lb, ba, false);
       else at = (int)std::clamp<LONG>(n, 0, lb->count());
-      auto* it = new QListWidgetItem(FromBytes(ba));
+      bool fTicks = (pwnd->flStyle & LS_OWNERDRAW) &&
+                    ((pwnd->flStyle & LS_MULTIPLESEL) || lb->property("tolSelectionChecks").toBool());
+      QListWidgetItem* it = fTicks ? new TickItem(FromBytes(ba)) : new QListWidgetItem(FromBytes(ba));
+      if (fTicks) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
       it->setData(RoleBytes, ba);
       if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
+      else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
       lb->blockSignals(true);
       lb->insertItem(at, it);
       lb->blockSignals(false);
@@ -344,6 +412,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
         it->setData(RoleBytes, ba);
         it->setText(FromBytes(ba));
         if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
+        else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
         *pmr = MRFROMLONG(TRUE);
       }
       return true;

@@ -68,6 +68,8 @@ BOOL WinRestoreWindowPos(const char* pszAppName, const char* pszKeyName, HWND hw
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, FromBytes(pszAppName));
     QVariant v = settings.value(FromBytes(pszKeyName));
     if (v.isValid()) f = p->w->restoreGeometry(v.toByteArray());
+    // Stored on another screen or at another scale, it may not fit this one.
+    if (f) FitToScreen(p->w);
   });
   return f;
 }

@@ -2,6 +2,7 @@
 // that shows the top page's status text. Page ids are handed out by the
 // notebook, never reused, and independent of the tabs' positions.
 #include <QLabel>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -33,10 +34,16 @@ class NotebookWidget : public QWidget {
     tabs->setExpanding(false);
     tabs->setDrawBase(true);
     tabs->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
+    // However long the titles, the tabs never widen the window: a long one
+    // is cut short (whole on its tool tip), and tabs that do not fit scroll.
+    tabs->setElideMode(Qt::ElideRight);
+    tabs->setUsesScrollButtons(true);
     stack = new QStackedWidget(this);
     stack->setFrameShape(QFrame::StyledPanel);
     status = new QLabel(this);
     status->setContentsMargins(4, 2, 4, 2);
+    status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status->setTextFormat(Qt::PlainText);
     layout->addWidget(tabs);
     layout->addWidget(stack, 1);
     layout->addWidget(status);
@@ -94,18 +101,57 @@ class NotebookWidget : public QWidget {
     if (fSync && i >= 0 && i < (int)pages.size() && stack->currentIndex() == i) return;
     if (i < 0 || i >= (int)pages.size()) {
       status->clear();
+      status->setToolTip(QString());
       return;
     }
+    QWidget* fw = window()->focusWidget();
+    bool fFocusInPages = fw && stack->isAncestorOf(fw);
     stack->setCurrentIndex(i);
-    status->setText(FromBytes(pages[i].baStatus));
+    bool fFocusGiven = false;
     if (Wnd* pd = FromHwnd(pages[i].hwndPage)) {
       pd->w->show();
       QVariant v = pd->w->property("tolFocus");
       if (v.isValid())
-        if (Wnd* pf = FromHwnd((HWND)v.toULongLong())) pf->w->setFocus(Qt::OtherFocusReason);
+        if (Wnd* pf = FromHwnd((HWND)v.toULongLong())) {
+          pf->w->setFocus(Qt::OtherFocusReason);
+          fFocusGiven = true;
+        }
     }
+    // The stack would hand the keyboard to the new page's first control, a
+    // button that a key then presses: it goes to the tabs instead, as when
+    // the user turns the page there.
+    if (fFocusInPages && !fFocusGiven) tabs->setFocus(Qt::OtherFocusReason);
+    ElideTexts();
   }
 
+  // The top page's status text, cut to the line's width with an ellipsis.
+  void ElideTexts() {
+    int i = tabs->currentIndex();
+    QString str = (i >= 0 && i < (int)pages.size()) ? FromBytes(pages[i].baStatus) : QString();
+    int cx = status->contentsRect().width() - 2;
+    status->setText(cx > 0 ? status->fontMetrics().elidedText(str, Qt::ElideRight, cx) : str);
+    status->setToolTip(status->text() == str ? QString() : str);
+    status->setAccessibleName(str);
+  }
+
+  // A tab shows at most about 40 characters of its title.
+  void SetTabText(int i) {
+    QString str = FromBytes(pages[i].baTab);
+    int cxMax = tabs->fontMetrics().averageCharWidth() * 40;
+    QString strShown = tabs->fontMetrics().elidedText(str, Qt::ElideRight, cxMax);
+    tabs->setTabText(i, strShown == str ? MnemonicText(pages[i].baTab.constData())
+                                        : strShown.replace('&', "&&"));
+    tabs->setTabToolTip(i, strShown == str ? QString() : str);
+    tabs->setAccessibleTabName(i, QString(str).remove('~'));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    ElideTexts();
+  }
+
+ public:
   std::vector<Page> pages;
   QTabBar* tabs;
   QStackedWidget* stack;
@@ -170,14 +216,14 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
     case BKM_SETSTATUSLINETEXT:
       if (i >= 0) {
         nb->pages[i].baStatus = QByteArray(mp2 ? (const char*)mp2 : "");
-        if (nb->tabs->currentIndex() == i) nb->status->setText(FromBytes(nb->pages[i].baStatus));
+        if (nb->tabs->currentIndex() == i) nb->ElideTexts();
       }
       *pmr = MRFROMLONG(i >= 0);
       return true;
     case BKM_SETTABTEXT:
       if (i >= 0) {
         nb->pages[i].baTab = QByteArray(mp2 ? (const char*)mp2 : "");
-        nb->tabs->setTabText(i, MnemonicText(nb->pages[i].baTab.constData()));
+        nb->SetTabText(i);
       }
       *pmr = MRFROMLONG(i >= 0);
       return true;

@@ -184,6 +184,7 @@ HAB WinInitialize(ULONG) {
       pApp = new QApplication(argcApp, argvApp);
     }
     pApp->setQuitOnLastWindowClosed(false);
+    pmint::FollowDesktopColorScheme();
     pWaker = new Waker;
     pGuiThread = QThread::currentThread();
   }

@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <cmath>
+#include <map>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -165,6 +167,7 @@ extern bool fTestFileDlg;
 extern std::string strTestFileAnswer;
 extern std::string strTestFileTitle;
 extern std::string strTestFileStart;
+extern std::string strTestFileDir;
 extern ULONG cTestFileDlg;
 }  // namespace pmint
 
@@ -202,3 +205,58 @@ BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
 }
 
 void WinTestOnPost(void (*pfnHook)(ULONG msg)) { pfnTestPostHook = pfnHook; }
+
+void WinTestUseDarkPalette(BOOL fDark) {
+  RunOnGui([&] { UseColorScheme(fDark != FALSE); });
+}
+
+// WCAG's relative luminance and contrast ratio.
+static double Luminance(QRgb rgb) {
+  auto lin = [](int c) {
+    double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(qRed(rgb)) + 0.7152 * lin(qGreen(rgb)) + 0.0722 * lin(qBlue(rgb));
+}
+
+static double Contrast(QRgb a, QRgb b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBack) {
+  LONG n = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QImage img = p->w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect r = img.rect();
+    if (prcl) r = QRect(QPoint(prcl->xLeft, prcl->yTop), QPoint(prcl->xRight - 1, prcl->yBottom - 1)) & img.rect();
+    std::map<QRgb, int> mapCount;
+    for (int y = r.top(); y <= r.bottom(); y++)
+      for (int x = r.left(); x <= r.right(); x++) mapCount[img.pixel(x, y) & 0xffffff]++;
+    if (mapCount.empty()) return;
+    QRgb rgbBack = 0;
+    int nBack = -1;
+    for (auto& [rgb, c] : mapCount)
+      if (c > nBack) rgbBack = rgb, nBack = c;
+    // The text colour: the one furthest from the background among those
+    // that a glyph's strokes draw more than a stray pixel of.
+    QRgb rgbText = rgbBack;
+    double dBest = 1.0;
+    for (auto& [rgb, c] : mapCount) {
+      if (c < 3) continue;
+      double d = Contrast(rgb, rgbBack);
+      if (d > dBest) rgbText = rgb, dBest = d;
+    }
+    if (pulText) *pulText = rgbText;
+    if (pulBack) *pulBack = rgbBack;
+    n = rgbText == rgbBack ? 0 : LONG(dBest * 100 + 0.5);
+  });
+  return n;
+}
+
+std::string WinTestLastFileDialogDir() {
+  std::lock_guard<std::mutex> lock(mtxTestFileDlg);
+  return strTestFileDir;
+}

@@ -1,5 +1,7 @@
 // Windows, dialogs built from templates, dialog units and presentation
 // parameters. Handles are numbers mapped to widgets on the GUI thread.
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -11,6 +13,9 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -210,14 +215,48 @@ class DlgWidget : public QWidget {
   }
 };
 
+// The urgency flag of the window's WM_HINTS (ICCCM), which window managers
+// and task bars show and which, unlike the extended hints, a program sets
+// by itself. The other hints the toolkit put there stay.
+void SetUrgencyHint(QWidget* top, bool fUrgent) {
+  if (QGuiApplication::platformName() != "xcb" || !top->windowHandle()) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  xcb_window_t win = (xcb_window_t)top->winId();
+  uint32_t aHints[9] = {};
+  xcb_get_property_reply_t* r = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr);
+  if (r) {
+    int cb = std::min<int>(xcb_get_property_value_length(r), (int)sizeof aHints);
+    if (cb > 0) std::memcpy(aHints, xcb_get_property_value(r), (size_t)cb);
+    std::free(r);
+  }
+  const uint32_t ulUrgencyHint = 1u << 8;
+  uint32_t ulFlags = fUrgent ? (aHints[0] | ulUrgencyHint) : (aHints[0] & ~ulUrgencyHint);
+  if (r && ulFlags == aHints[0]) return;
+  aHints[0] = ulFlags;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, win, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                      aHints);
+  xcb_flush(c);
+}
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget() : QWidget(nullptr) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The pages' contents never make the window grow (past the screen):
+    // its size is the user's.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
   }
 
  protected:
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) SetUrgencyHint(this, false);
+  }
+
   void closeEvent(QCloseEvent* e) override {
     // The frame's procedure decides what a close request means.
     e->ignore();
@@ -227,7 +266,88 @@ class FrameWidget : public QWidget {
   }
 };
 
+// Assistive technology sees the frame as the program's window, named by
+// its title, and each page as a pane named by its template's text.
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* obj) {
+  if (!obj || !obj->isWidgetType()) return nullptr;
+  auto* w = static_cast<QWidget*>(obj);
+  if (dynamic_cast<FrameWidget*>(w)) return new QAccessibleWidget(w, QAccessible::Window);
+  if (dynamic_cast<DlgWidget*>(w)) return new QAccessibleWidget(w, QAccessible::Pane);
+  return nullptr;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------- colours
+
+namespace {
+
+QPalette DarkPalette() {
+  QPalette pal;
+  const QColor cWindow(0x35, 0x35, 0x35), cBase(0x24, 0x24, 0x24), cText(0xf0, 0xf0, 0xf0);
+  const QColor cDisabled(0x9a, 0x9a, 0x9a);
+  pal.setColor(QPalette::Window, cWindow);
+  pal.setColor(QPalette::Base, cBase);
+  pal.setColor(QPalette::AlternateBase, cWindow);
+  pal.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+  pal.setColor(QPalette::Light, QColor(0x60, 0x60, 0x60));
+  pal.setColor(QPalette::Midlight, QColor(0x50, 0x50, 0x50));
+  pal.setColor(QPalette::Mid, QColor(0x2a, 0x2a, 0x2a));
+  pal.setColor(QPalette::Dark, QColor(0x1e, 0x1e, 0x1e));
+  pal.setColor(QPalette::Shadow, QColor(0, 0, 0));
+  pal.setColor(QPalette::ToolTipBase, cBase);
+  pal.setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+  pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  pal.setColor(QPalette::Link, QColor(0x8a, 0xb4, 0xf8));
+  pal.setColor(QPalette::PlaceholderText, cDisabled);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                   QPalette::ToolTipText, QPalette::BrightText}) {
+    pal.setColor(QPalette::Active, role, cText);
+    pal.setColor(QPalette::Inactive, role, cText);
+    pal.setColor(QPalette::Disabled, role, cDisabled);
+  }
+  return pal;
+}
+
+QPalette palLight;
+bool fLightKept = false;
+
+}  // namespace
+
+void UseColorScheme(bool fDark) {
+  if (!fLightKept) {
+    palLight = QApplication::palette();
+    fLightKept = true;
+  }
+  QApplication::setPalette(fDark ? DarkPalette() : palLight);
+}
+
+// GTK_THEME=Name:dark is how a desktop asks its programs for the dark
+// variant; where no platform theme of the toolkit has turned that into a
+// dark palette already, the layer does.
+void FollowDesktopColorScheme() {
+  QByteArray baTheme = qgetenv("GTK_THEME").toLower();
+  if (!baTheme.endsWith(":dark")) return;
+  if (QApplication::palette().color(QPalette::Window).lightness() < 128) return;
+  UseColorScheme(true);
+}
+
+void FitToScreen(QWidget* top) {
+  QScreen* scr = top->screen();
+  if (!scr) return;
+  QRect rcAvail = scr->availableGeometry();
+  // What the window manager adds around the window, where it is known.
+  QSize szDecor = top->frameGeometry().size() - top->geometry().size();
+  QSize szMax = (rcAvail.size() - szDecor).expandedTo(QSize(200, 150));
+  if (top->isMaximized() || top->isFullScreen()) return;
+  QRect r = top->geometry();
+  r.setSize(r.size().boundedTo(szMax));
+  int xMax = rcAvail.right() + 1 - r.width() - szDecor.width();
+  int yMax = rcAvail.bottom() + 1 - r.height() - szDecor.height();
+  r.moveTo(std::clamp(r.x(), rcAvail.left(), std::max(rcAvail.left(), xMax)),
+           std::clamp(r.y(), rcAvail.top(), std::max(rcAvail.top(), yMax)));
+  if (r != top->geometry()) top->setGeometry(r);
+}
 
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   Wnd* pwnd = FromHwnd(hwnd);
@@ -277,6 +397,9 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* 
                         const char* pszTitle, ULONG, HMODULE, ULONG idResources, HWND* phwndClient) {
   HWND hwndResult = 0;
   RunOnGui([&] {
+    static bool fFactory = false;
+    if (!fFactory) QAccessible::installFactory(AccessibleFactory);
+    fFactory = true;
     auto* frame = new FrameWidget;
     frame->setWindowTitle(FromBytes(pszTitle));
     if (pflCreateFlags && (*pflCreateFlags & FCF_ICON)) {
@@ -295,6 +418,7 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* 
       frame->layout()->addWidget(nb);
     }
     if (phwndClient) *phwndClient = hwndClient;
+    FitToScreen(frame);
     if (flStyle & WS_VISIBLE) frame->show();
     hwndResult = hwndFrame;
   });
@@ -337,6 +461,7 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
     pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
     dlg->setFont(pd->fontDlg);
     dlg->setWindowTitle(FromBytes(pt->pszText));
+    dlg->setAccessibleName(FromBytes(pt->pszText));
     QSizeF u = DlgUnit(pd);
     dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
     for (ULONG i = 0; i < pt->nControls; i++) {
@@ -598,6 +723,20 @@ BOOL WinSetActiveWindow(HWND, HWND hwnd) {
   return f;
 }
 
+BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QWidget* top = p->w->window();
+    f = TRUE;
+    if (fFlash && top->isActiveWindow()) return;
+    if (fFlash) QApplication::alert(top, 0);
+    SetUrgencyHint(top, fFlash);
+  });
+  return f;
+}
+
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -664,6 +803,24 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   return f;
 }
 
+// Text on a background the program chose: black on light colours, white on
+// dark ones; disabled text a grey that still reads (4.5:1 or better) there.
+// Buttons keep the desktop's own button face and text, which match.
+static void SetTextColorsFor(QPalette* ppal, const QColor& cBack) {
+  bool fLight = cBack.lightness() >= 128;
+  QColor cText = fLight ? QColor(0, 0, 0) : QColor(255, 255, 255);
+  QColor cDisabled = fLight ? QColor(0x5c, 0x5c, 0x5c) : QColor(0xb8, 0xb8, 0xb8);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
+    ppal->setColor(QPalette::Active, role, cText);
+    ppal->setColor(QPalette::Inactive, role, cText);
+    ppal->setColor(QPalette::Disabled, role, cDisabled);
+  }
+  ppal->setColor(QPalette::PlaceholderText, cDisabled);
+  // The selection's colours must read too (white on a blue dark enough).
+  ppal->setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+  ppal->setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+}
+
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -679,6 +836,11 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
       pal.setColor(QPalette::Window, c);
       pal.setColor(QPalette::Base, c);
+      pal.setColor(QPalette::AlternateBase, c);
+      // A forced background brings its text colours along: the desktop's
+      // would be light on white under a dark theme. A foreground set
+      // explicitly stays.
+      if (!p->w->property("tolForeground").toBool()) SetTextColorsFor(&pal, c);
       p->w->setPalette(pal);
       p->w->setAutoFillBackground(true);
       f = TRUE;
@@ -689,6 +851,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       pal.setColor(QPalette::WindowText, c);
       pal.setColor(QPalette::Text, c);
       p->w->setPalette(pal);
+      p->w->setProperty("tolForeground", true);
       f = TRUE;
     }
   });

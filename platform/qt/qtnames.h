@@ -54,6 +54,10 @@
 #define WinReleasePS QtWinReleasePS
 #define GpiQueryFontMetrics QtGpiQueryFontMetrics
 #define GpiSetColor QtGpiSetColor
+#define GpiFullArc QtGpiFullArc
+#define WinFlashWindow QtWinFlashWindow
+#define WinSetControlLabel QtWinSetControlLabel
+#define WinShowSelectionAsChecks QtWinShowSelectionAsChecks
 #define GpiQueryColor QtGpiQueryColor
 #define GpiSetCurrentPosition QtGpiSetCurrentPosition
 #define GpiMove QtGpiMove

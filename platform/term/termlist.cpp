@@ -404,6 +404,26 @@ LONG TermGpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG, LONG) {
   return GPI_OK;
 }
 
+// A circle is a pair of round brackets around one cell, its fill a dot in
+// that cell: a radio mark in a row of text.
+LONG TermGpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
+  PS* ps = FromHps(hps);
+  if (!ps) return GPI_ERROR;
+  if (!ps->fDraws) return GPI_OK;
+  LONG r = fxMultiplier >> 16;
+  int cMid = CellOfX(ps, ps->ptlCur.x);
+  if (lControl & DRO_FILL && !(lControl & DRO_OUTLINE)) {
+    PutMark(ps, cMid, WideLocale() ? U'\u2022' : U'*');
+    return GPI_OK;
+  }
+  int c0 = std::min(cMid - 1, CellOfX(ps, ps->ptlCur.x - r));
+  int c1 = std::max(cMid + 1, CellOfX(ps, ps->ptlCur.x + r));
+  PutMark(ps, c0, U'(');
+  PutMark(ps, c1, U')');
+  if (lControl & DRO_FILL) PutMark(ps, cMid, WideLocale() ? U'\u2022' : U'*');
+  return GPI_OK;
+}
+
 BOOL TermWinFillRect(HPS hps, const RECTL* prcl, LONG) {
   PS* ps = FromHps(hps);
   if (!ps || !prcl) return FALSE;

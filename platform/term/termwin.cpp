@@ -451,4 +451,14 @@ BOOL TermWinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
 
 // A terminal has no window position of its own to keep.
 BOOL TermWinStoreWindowPos(const char*, const char*, HWND) { return TRUE; }
+
+// A terminal cannot tell whether the user looks at it, and a bell for every
+// page would ring while the user is at the screen: a waiting page shows on
+// the top line, where the user's eyes are.
+BOOL TermWinFlashWindow(HWND, BOOL) { return TRUE; }
+
+// The terminal has no accessibility interface: a control's label is the
+// text beside it, and a list's marks are in its text.
+BOOL TermWinSetControlLabel(HWND, HWND) { return TRUE; }
+BOOL TermWinShowSelectionAsChecks(HWND, BOOL) { return TRUE; }
 BOOL TermWinRestoreWindowPos(const char*, const char*, HWND) { return FALSE; }

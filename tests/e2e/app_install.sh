@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs one sample application through the Application page of the built
-# monitor, on a copy of the kit, as a user would: pick it in the list by
-# typing its name, press Enter, accept the offered folder on the Query page,
+# monitor, on a copy of the kit, as a user would: pick it in the list (found
+# by the accessibility interface) by typing its name, press Enter, accept the offered folder on the Query page,
 # confirm with Enter; then the files are in the folder and the install is
 # recorded.
 set -euo pipefail
@@ -9,10 +9,11 @@ src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
 [[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
 source "$src/tools/desktop.sh"
+tol_a11y_session "$0" "$@"
 
 work="$(mktemp -d)"
 pid=""
-trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_a11y_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/home" "$work/start"
 chmod 700 "$work/run"
 cp -R "$src/kit" "$work/kit"
@@ -25,13 +26,13 @@ echo "installDir=$work/apps with space" > "$work/kit/appsettings.txt"
 fail() { echo "FAIL: $*"; [[ -n "$tol_wid" ]] && import -window root "$work/failed.png" 2>/dev/null && cp "$work/failed.png" "$bin/app_install-failed.png"; exit 1; }
 
 cd "$work/start"
+tol_a11y_start
 "$bin/tolvane" & pid=$!
 tol_wait_window "$pid" || fail "no monitor window"
 # The catalogue's INIT answer fills the list.
 sleep 2
 
-tol_click_du_top "${TOL_APP_FIRST_ITEM[@]}"
-tol_type "Pad"
+tol_pick "Pad" || fail "the Application list was not found"
 sleep 1
 tol_key Return                 # Install, from the list
 sleep 2

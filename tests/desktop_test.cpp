@@ -1,0 +1,313 @@
+// What a desktop user takes for granted, on the real widgets: typing reaches
+// the Query entry though its OK button has the focus, progress commands leave
+// the keyboard where it is, lists show where the keyboard is, radio lists look
+// like radio buttons, and the window fits the screen whatever the titles.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+
+#include "../displaymonitor/tolid.h"
+#include "listpages.h"
+
+namespace {
+
+class Desktop : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
+  void SetUp() override { DrainAnswer(); }
+  void TearDown() override {
+    for (auto [phwnd, id] : {std::pair{&hwndQuery, (ULONG)IDC_OK}, {&hwndChecklist, (ULONG)IDC_CHECKOK},
+                             {&hwndRadiolist, (ULONG)IDC_RADIOOK}, {&hwndChoice, (ULONG)IDC_OK},
+                             {&hwndEditPath, (ULONG)IDC_EPSAVE}})
+      if (*phwnd) WinPostMsg(*phwnd, WM_COMMAND, MPFROMSHORT(id), 0);
+    PumpUntil([] { return !hwndQuery && !hwndChecklist && !hwndRadiolist && !hwndChoice && !hwndEditPath; });
+    DrainAnswer();
+  }
+  static HWND OpenQuery(const std::string& strTitle, const std::string& strDefault) {
+    SendMessage("!query " + strTitle + "\n" + strDefault + "\nThe folder:\nT");
+    EXPECT_TRUE(PumpUntil([] { return hwndQuery != 0; }));
+    Pump(50);
+    return hwndQuery;
+  }
+  static void Progress() {
+    SendMessage("!sequence Installing");
+    SendMessage("!line Step 2 of 7");
+    SendMessage("!application Sample Viewer");
+    SendMessage("!setseqbar 40");
+    Pump(50);
+  }
+};
+
+// The page starts with OK focused; what the user types goes into the entry, after
+// the default text, and progress in between neither turns the page nor
+// takes the keyboard.
+TEST_F(Desktop, TypingOnTheQueryOkGoesIntoTheEntryAcrossProgress) {
+  // Typed in two goes with progress between them; each go is typed where
+  // the keyboard is when it starts.
+  struct {
+    const char* pszDefault;
+    const char* pszFirst;
+    const char* pszSecond;
+    const char* pszAnswer;
+  } aCases[] = {
+      {"", "abc", "def", "abcdef"},
+      {"/opt", "/x", "y", "/opt/xy"},
+      {"", "a", " b", "a b"},  // a space after the first letter is text
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::string("default \"") + c.pszDefault + "\", keys " + c.pszFirst + "|" + c.pszSecond);
+    HWND hwnd = OpenQuery("Where", c.pszDefault);
+    ASSERT_TRUE(hwnd);
+    HWND hwndOk = WinWindowFromID(hwnd, IDC_OK);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), hwndOk) << "the page starts with OK focused";
+    ASSERT_TRUE(WinTestType(hwnd, c.pszFirst));
+    Progress();
+    EXPECT_EQ(TopPageId(), ulQueryPageId);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(hwnd, IDC_QUERYENTRY));
+    ASSERT_TRUE(WinTestType(hwnd, c.pszSecond));
+    ASSERT_TRUE(WinTestKey(hwnd, "Return"));
+    EXPECT_EQ(WaitAnswer(), c.pszAnswer);
+    ASSERT_TRUE(PumpUntil([] { return hwndQuery == 0; }));
+  }
+}
+
+// Space on the focused OK still presses it; keys with Ctrl or Alt are not
+// typed into the entry.
+TEST_F(Desktop, SpaceOnTheQueryOkPressesIt) {
+  HWND hwnd = OpenQuery("Where", "/srv");
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestKey(hwnd, "Ctrl+A"));
+  ASSERT_TRUE(WinTestKey(hwnd, "Space"));
+  EXPECT_EQ(WaitAnswer(), "/srv");
+}
+
+// Whether a dotted focus frame is drawn along the top of an item: dark
+// pixels in every other column of the row just inside the item.
+int FocusMarkPixels(HWND hwndList, LONG i) {
+  RECTL rcl{};
+  if (!WinTestItemRect(hwndList, i, &rcl)) return -1;
+  QImage img = Grab(hwndList);
+  int n = 0;
+  for (LONG x = rcl.xLeft + 4; x < rcl.xRight - 4; x++)
+    if (qGray(img.pixel((int)x, (int)rcl.yTop + 1)) < 128) n++;
+  return n;
+}
+
+TEST_F(Desktop, ListsMarkTheCurrentItemWhileTheyHaveTheKeyboard) {
+  SendMessage("!checklist Parts\nTick.\nCatalog\nProgram\nSamples");
+  ASSERT_TRUE(PumpUntil([] { return hwndChecklist && ItemCount(hwndChecklist, IDC_CHECKLIST) == 2; }));
+  SendMessage("!editpath Path\n/usr/local/bin;/usr/bin\nEdit.");
+  ASSERT_TRUE(PumpUntil([] { return hwndEditPath && ItemCount(hwndEditPath, IDC_EPLIST) == 2; }));
+  struct {
+    const char* pszName;
+    const std::atomic<HWND>* phwnd;
+    ULONG idList, idOther;
+    ULONG ulPage;
+  } aCases[] = {
+      {"owner-drawn checklist", &hwndChecklist, IDC_CHECKLIST, IDC_CHECKOK, ulChecklistPageId},
+      {"plain list of Edit Path", &hwndEditPath, IDC_EPLIST, IDC_EPSAVE, ulEditPathId},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pszName);
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(c.ulPage), 0);
+    Pump(50);
+    HWND hwndList = WinWindowFromID(*c.phwnd, c.idList);
+    WinSetFocus(HWND_DESKTOP, WinWindowFromID(*c.phwnd, c.idOther));
+    Pump(50);
+    EXPECT_EQ(FocusMarkPixels(hwndList, 0), 0) << "no mark without the keyboard";
+    WinSetFocus(HWND_DESKTOP, hwndList);
+    ASSERT_TRUE(PumpUntil([&] { return WinQueryFocus(HWND_DESKTOP) == hwndList; }));
+    Pump(50);
+    EXPECT_GT(FocusMarkPixels(hwndList, 0), 10) << "the current item is marked";
+    ASSERT_TRUE(WinTestKey(hwndList, "Down"));
+    Pump(50);
+    EXPECT_EQ(FocusMarkPixels(hwndList, 0), 0) << "the mark moves with the current item";
+    EXPECT_GT(FocusMarkPixels(hwndList, 1), 10);
+  }
+}
+
+// A check box is square, a radio mark round: the corner of the box is drawn
+// on a checklist and left empty on a radiolist.
+TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
+  SendMessage("!checklist Parts\nTick.\nCatalog\nProgram");
+  SendMessage("!radiolist Language\nPick.\nCatalog\nEnglish");
+  ASSERT_TRUE(PumpUntil([] {
+    return hwndChecklist && hwndRadiolist && ItemCount(hwndChecklist, IDC_CHECKLIST) == 1 &&
+           ItemCount(hwndRadiolist, IDC_RADIOLIST) == 1;
+  }));
+  struct {
+    const std::atomic<HWND>* phwnd;
+    ULONG idList, ulPage;
+    bool fCornerDrawn;
+  } aCases[] = {{&hwndChecklist, IDC_CHECKLIST, ulChecklistPageId, true},
+                {&hwndRadiolist, IDC_RADIOLIST, ulRadiolistPageId, false}};
+  for (const auto& c : aCases) {
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(c.ulPage), 0);
+    Pump(50);
+    HWND hwndList = WinWindowFromID(*c.phwnd, c.idList);
+    RECTL rcl{};
+    ASSERT_TRUE(WinTestItemRect(hwndList, 0, &rcl));
+    QImage img = Grab(hwndList);
+    LONG h = rcl.yBottom - rcl.yTop, m = h / 4;
+    bool fCorner = IsDark(img.pixel((int)(rcl.xLeft + m), (int)(rcl.yBottom - 1 - m)));
+    EXPECT_EQ(fCorner, c.fCornerDrawn) << "list " << c.idList;
+    EXPECT_TRUE(LookAtItem(img, rcl).fBox) << "the mark's left edge at mid-height";
+  }
+}
+
+QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// Titles far longer than the screen is wide neither widen the window nor
+// change what the notebook reports; the tab's shown text is cut.
+TEST_F(Desktop, LongTitlesNeverWidenTheWindow) {
+  SWP swpBefore{};
+  WinQueryWindowPos(hwndFrame, &swpBefore);
+  for (size_t cch : {325u, 1500u}) {
+    SCOPED_TRACE(cch);
+    std::string strTitle;
+    while (strTitle.size() < cch) strTitle += "Title words ";
+    strTitle.resize(cch);
+    HWND hwnd = OpenQuery(strTitle, "");
+    ASSERT_TRUE(hwnd);
+    Pump(100);
+    SWP swp{};
+    WinQueryWindowPos(hwndFrame, &swp);
+    EXPECT_EQ(swp.cx, swpBefore.cx);
+    EXPECT_LE(swp.cx, Available().width());
+    // (the harness reads up to 511 bytes of them)
+    EXPECT_EQ(TopTabText(), strTitle.substr(0, 511));
+    EXPECT_EQ(StatusLineText(ulQueryPageId), strTitle.substr(0, 511));
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+    ASSERT_TRUE(PumpUntil([] { return hwndQuery == 0; }));
+    DrainAnswer();
+  }
+}
+
+// A position stored on a larger screen (or at a larger scale) comes back
+// inside this screen's available area.
+TEST_F(Desktop, StoredGeometryIsFittedToTheScreen) {
+  QRect rcAvail = Available();
+  struct {
+    LONG x, y, cx, cy;
+  } aCases[] = {
+      {0, 0, rcAvail.width() + 720, rcAvail.height() + 400},
+      {rcAvail.width() - 100, rcAvail.height() - 80, 600, 400},
+      {40, 30, 500, 360},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + " at " + std::to_string(c.x));
+    WinSetWindowPos(hwndFrame, HWND_TOP, c.x, c.y, c.cx, c.cy, SWP_MOVE | SWP_SIZE);
+    Pump(50);
+    ASSERT_TRUE(WinStoreWindowPos("Tolvane Desktop Test", "Display Parameters", hwndFrame));
+    WinSetWindowPos(hwndFrame, HWND_TOP, 10, 10, 300, 200, SWP_MOVE | SWP_SIZE);
+    Pump(50);
+    ASSERT_TRUE(WinRestoreWindowPos("Tolvane Desktop Test", "Display Parameters", hwndFrame));
+    Pump(50);
+    SWP swp{};
+    WinQueryWindowPos(hwndFrame, &swp);
+    QRect r((int)swp.x, (int)swp.y, (int)swp.cx, (int)swp.cy);
+    EXPECT_TRUE(rcAvail.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    if (rcAvail.contains(QRect((int)c.x, (int)c.y, (int)c.cx, (int)c.cy))) {
+      EXPECT_EQ(swp.cx, c.cx) << "a fitting window keeps its size";
+      EXPECT_EQ(swp.x, c.x);
+    }
+  }
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_MOVE | SWP_SIZE);
+  Pump(50);
+}
+
+// The choices take the page's width, so a long label is cut at the page's
+// edge only.
+TEST_F(Desktop, ChoicesAreAsWideAsThePage) {
+  SendMessage("!choice Kind\nWhich?\nTypical\nTypical\nCustom");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  for (LONG cxFrame : {1200L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, 500, SWP_SIZE);
+    Pump(100);
+    SWP swpPage = SizeOf(hwndChoice);
+    for (ULONG id = IDC_CHOICE1; id <= IDC_CHOICE5; id++)
+      EXPECT_EQ(PosOf(hwndChoice, id).cx, swpPage.cx - DlgX(hwndChoice, 64)) << "choice " << id;
+  }
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
+  Pump(50);
+}
+
+// A Save As that failed leaves no trace on where the next dialog opens: it
+// opens where a save last worked, else in the home directory, and never in
+// a pseudo file system (whose files may block whoever reads them). The
+// monitor answers pages afterwards.
+TEST_F(Desktop, FileDialogsOpenWhereASaveLastWorkedNeverInProc) {
+  WinTestAnswerMessageBoxes(TRUE);
+  HWND hwndApplicationSaved = hwndApplication;
+  if (!hwndApplication) hwndApplication = 1;  // the error box needs it
+  std::string strGood = HarnessDirs_().strRoot + "/saved-here";
+  mkdir(strGood.c_str(), 0755);
+  const char* pszHome = std::getenv("HOME");
+  struct {
+    std::string strChosen;
+    bool fSaved;
+    std::string strNextDir;
+  } aCases[] = {
+      {"/proc/tolvane-log.txt", false, pszHome ? pszHome : ""},
+      {strGood + "/log.txt", true, strGood + "/"},
+      {"/proc/self/tolvane-log.txt", false, strGood + "/"},
+      {"/no-such-dir/log.txt", false, strGood + "/"},
+  };
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.strChosen);
+    ULONG cBoxes = WinTestLastMessageBox(nullptr, 0);
+    WinTestAnswerFileDialogs(TRUE, c.strChosen.c_str());
+    ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+    Pump(80);
+    EXPECT_EQ(WinTestLastMessageBox(nullptr, 0), cBoxes + (c.fSaved ? 0 : 1)) << "failure reported";
+    WinTestAnswerFileDialogs(TRUE, "");  // the next dialog, cancelled
+    ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
+    Pump(80);
+    EXPECT_EQ(WinTestLastFileDialogDir(), c.strNextDir);
+  }
+  // A directory picker asked to start in /proc starts at home.
+  char szStart[TOL_PATHMAX] = "/proc/self";
+  EXPECT_FALSE(PickDirectory(szStart, nullptr));
+  EXPECT_EQ(WinTestLastFileDialogDir(), pszHome ? pszHome : "");
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  hwndApplication = hwndApplicationSaved;
+
+  HWND hwnd = OpenQuery("Still there", "yes");
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestKey(hwnd, "Return"));
+  EXPECT_EQ(WaitAnswer(), "yes");
+}
+
+// A sequence's long name is not cut short: its item is as wide as the text,
+// wider than the list, which the horizontal scroll bar then reaches.
+TEST_F(Desktop, TheSequenceListScrollsToALongName) {
+  std::string strProgram = HarnessDirs_().strProgram;
+  std::string strLong = "Install every tool of the big sample collection with all of its extras";
+  WriteFile(strProgram + "/A.seq", "LOG x\n");
+  WriteFile(strProgram + "/" + strLong + ".seq", "LOG x\n");
+  SendMessage("!scanseq");
+  HWND hwndList = WinWindowFromID(hwndSequence, IDC_SEQLIST);
+  ASSERT_TRUE(PumpUntil([&] { return ItemCount(hwndSequence, IDC_SEQLIST) == 2; }));
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  Pump(100);
+  RECTL rclList{}, rclShort{}, rclLong{};
+  ASSERT_TRUE(WinTestGeometry(hwndList, &rclList));
+  ASSERT_TRUE(WinTestItemRect(hwndList, 0, &rclShort));
+  ASSERT_TRUE(WinTestItemRect(hwndList, 1, &rclLong));
+  EXPECT_GT(rclLong.xRight - rclLong.xLeft, rclList.xRight - rclList.xLeft);
+  EXPECT_EQ(ListItems(hwndList), (std::vector<std::string>{"A", strLong}));
+  std::remove((strProgram + "/A.seq").c_str());
+  std::remove((strProgram + "/" + strLong + ".seq").c_str());
+  SendMessage("!scanseq");
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The monitor through the real accessibility interface: a private session
+# bus with the AT-SPI registry, the monitor on the X display with its
+# accessibility bridge on, pages asked for through the endpoint, and a
+# small AT-SPI client (accessibility.py) reading the tree a screen reader
+# would read.
+set -euo pipefail
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+if [[ -z "${TOL_A11Y_SESSION:-}" ]]; then
+  export TOL_A11Y_SESSION=1
+  exec dbus-run-session -- bash "$0" "$@"
+fi
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+bin="${TOLVANE_BINARY_DIR:?}"
+tolsend="$bin/tolsend"
+tmp="$(mktemp -d)"
+monitor_pid="" bus_pid=""
+cleanup() {
+  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
+    "$tolsend" '!quit' >/dev/null 2>&1 || true
+    sleep 1
+    kill "$monitor_pid" 2>/dev/null || true
+  fi
+  [[ -z "$bus_pid" ]] || kill "$bus_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$tmp/run"
+mkdir -p "$tmp/program" "$tmp/home"
+export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
+export XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+unset QT_QPA_PLATFORM
+# The bridge is on for a screen reader; here nobody has asked the desktop
+# for one, so the toolkit is told to start it anyway.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/bus.log" 2>&1 &
+bus_pid=$!
+sleep 1
+
+(cd "$tmp" && exec "$bin/tolvane" /n >"$tmp/monitor.log" 2>&1) &
+monitor_pid=$!
+for _ in $(seq 100); do
+  [[ -S "$tmp/run/pipe/tolvane" ]] && break
+  sleep 0.1
+done
+sleep 1
+"$tolsend" '!radiolist Language' 'Pick the language.' 'Catalog' 'English' '!Suomi'
+"$tolsend" '!checklist Parts' 'Tick the parts.' 'Catalog' 'Program' '!Samples'
+"$tolsend" '!query Where' '/opt' 'Folder for the tools:' 'T'
+/usr/bin/python3 "$here/accessibility.py"

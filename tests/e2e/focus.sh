@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Where the keyboard goes, on a real X server: another program keeps the
+# focus while the monitor reports progress and asks a question (the window
+# is marked urgent instead); typed text reaches the Query answer however
+# many progress commands arrive in between; a window as wide as the title
+# of a page never grows past the screen.
+set -euo pipefail
+
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+bin="${TOLVANE_BINARY_DIR:?}"
+tolsend="$bin/tolsend"
+tmp="$(mktemp -d)"
+monitor_pid="" other_pid="" ask_pid=""
+cleanup() {
+  [[ -z "$ask_pid" ]] || kill "$ask_pid" 2>/dev/null || true
+  [[ -z "$other_pid" ]] || kill "$other_pid" 2>/dev/null || true
+  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
+    "$tolsend" '!quit' >/dev/null 2>&1 || true
+    sleep 1
+    kill "$monitor_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$tmp/run"
+mkdir -p "$tmp/program" "$tmp/home"
+export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
+export XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+unset QT_QPA_PLATFORM
+
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+wait_for() {  # wait_for SECONDS COMMAND...
+  local n=$(( $1 * 10 )); shift
+  for (( i = 0; i < n; i++ )); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+find_window() {  # find_window PID TITLE
+  local w=""
+  for _ in $(seq 150); do
+    w="$(xdotool search --onlyvisible --pid "$1" --name "$2" 2>/dev/null | tail -1 || true)"
+    [[ -n "$w" ]] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+focused() { printf '%d' "$(xdotool getwindowfocus 2>/dev/null || echo 0)"; }
+urgent() { xprop -id "$win" WM_HINTS 2>/dev/null | grep -qi 'urgency hint'; }
+ask() {  # ask FIELD...: a page in the background, its answer into $tmp/answer
+  rm -f "$tmp/answer" "$tmp/answer.rc"
+  ("$tolsend" -w -t 60 "$@" >"$tmp/answer"; echo $? >"$tmp/answer.rc") &
+  ask_pid=$!
+}
+answer() {  # (in a subshell: the caller forgets ask_pid itself)
+  wait_for 20 test -e "$tmp/answer.rc" || true
+  cat "$tmp/answer" 2>/dev/null || true
+}
+progress() {  # what a running sequence sends
+  "$tolsend" '!sequence Installing the tools'
+  "$tolsend" '!line Step 2 of 7'
+  "$tolsend" '!application Sample Viewer'
+  "$tolsend" '!setseqbar 40'
+}
+
+(cd "$tmp" && exec "$bin/tolvane" /n >"$tmp/monitor.log" 2>&1) &
+monitor_pid=$!
+win="$(find_window "$monitor_pid" 'Tolvane Special Display Monitor')" || { echo "FAIL no monitor window"; exit 1; }
+# The window takes the focus once when it first appears; that is over
+# when the endpoint answers and a moment has passed.
+wait_for 30 "$tolsend" 'the monitor is up' || true
+sleep 2
+
+# ------------------------------------------------ another program has the keyboard
+xmessage -name tolother -title "Another program" "Another program" &
+other_pid=$!
+other="$(find_window "$other_pid" 'Another program')" || { echo "FAIL no other window"; exit 1; }
+xdotool windowfocus --sync "$other"
+sleep 0.3
+check "the other program has the focus" "$(printf '%d' "$other")" "$(focused)"
+urgent && check "not urgent before any page" "no" "yes"
+progress
+sleep 0.5
+check "progress leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
+ask '!query Where' '' 'Folder for the tools:' 'T'
+wait_for 10 urgent || true
+check "a waiting page marks the window urgent" "yes" "$(urgent && echo yes || echo no)"
+check "a waiting page leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
+
+# ------------------------------------------------ the user comes and types
+xdotool windowfocus --sync "$win"
+sleep 0.5
+wait_for 5 bash -c "! xprop -id $win WM_HINTS | grep -qi 'urgency hint'" || true
+check "the mark goes when the user comes" "no" "$(urgent && echo yes || echo no)"
+xdotool type --delay 60 "abc"
+progress
+sleep 0.3
+xdotool type --delay 60 "def"
+sleep 0.3
+xdotool key Return
+check "typed text reaches the answer across progress" "abcdef" "$(answer)"
+ask_pid=""
+
+# ------------------------------------------------ a title longer than the screen is wide
+screen_w="$(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1] }')"
+title="$(printf 'A very long title of a page %.0s' $(seq 60))"
+ask "!query $title" '' 'Prompt' 'T'
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+if (( WIDTH <= screen_w && X >= 0 && X + WIDTH <= screen_w )); then
+  echo "ok   the window stays on the screen (${WIDTH}px at $X)"
+else
+  echo "FAIL the window is ${WIDTH}px at $X on a ${screen_w}px screen"
+  failures=$((failures + 1))
+fi
+xdotool windowfocus --sync "$win"
+sleep 0.2
+xdotool key Return
+check "the long-titled page answers" "" "$(answer)"
+ask_pid=""
+
+(( failures == 0 )) || { echo "$failures check(s) failed"; exit 1; }
+echo "all focus checks passed"

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The tour of tools/run.sh, on a copy of the kit: every step must happen
+# (the tour checks each one and fails naming it), and every picture must
+# be a colour PNG of the monitor's window.
+set -euo pipefail
+src="${TOLVANE_SOURCE_DIR:?}"
+bin="${TOLVANE_BINARY_DIR:?}"
+[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/kit" "$work/out"
+mkdir -m 700 "$work/run"
+cp -R "$src/kit/." "$work/kit/"
+TOLVANE_PROGRAM_DIR="$work/kit" TOLVANE_RUNTIME_DIR="$work/run" \
+  "$src/tools/tour.sh" "$bin" "$work/out" 2> >(grep -v 'dbus-daemon' >&2)
+n=0
+for f in "$work/out"/*.png; do
+  file "$f" | grep -q 'PNG image data, .*8-bit/color RGB' || { echo "FAIL: $(basename "$f") is not a colour PNG"; exit 1; }
+  n=$((n + 1))
+done
+(( n >= 25 )) || { echo "FAIL: only $n pictures"; exit 1; }
+# The running and the finished Sequence page differ from the idle one.
+sums="$(md5sum "$work/out"/*-sequence*.png | cut -d' ' -f1 | sort -u | wc -l)"
+(( sums == 3 )) || { echo "FAIL: the Sequence pictures are not three different ones"; exit 1; }
+echo "ok: the tour passed with $n colour pictures"
