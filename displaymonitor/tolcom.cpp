@@ -14,7 +14,7 @@ std::atomic<LONG> fCommRunning{0};
 
 // One spare byte, so that a message of exactly TOL_MSGMAX bytes still ends
 // with a NUL.
-static char message[TOL_MSGMAX + 1];
+static char szMessage[TOL_MSGMAX + 1];
 static std::mutex mtxReply;
 static char* pszReturnBuf = nullptr;
 static BOOL fReturnBuf = FALSE;
@@ -85,11 +85,11 @@ static void RestoreUnreadReply(HCONN hconn) {
 static void ServeEvent(HPIPE hpipe, const PIPEEVENT& ev) {
   switch (ev.ulEvent) {
     case NPE_MESSAGE:
-      message[ev.cbMessage] = 0;
+      szMessage[ev.cbMessage] = 0;
       hconnCurrent = ev.hconn;
       fCurrentDecided = FALSE;
-      ProcessMessage(message);
-      LogDroppedTail(message, ev.cbMessage);
+      ProcessMessage(szMessage);
+      LogDroppedTail(szMessage, ev.cbMessage);
       if (!fCurrentDecided) DosDisConnectNPipeConn(hpipe, ev.hconn, 0);
       hconnCurrent = 0;
       break;
@@ -124,7 +124,7 @@ void CommunicationsProc(ULONG) {
   } else {
     while (fCommRunning) {
       PIPEEVENT ev{};
-      APIRET rc = DosWaitNPipeEvent(hpipe, &ev, message, TOL_MSGMAX);
+      APIRET rc = DosWaitNPipeEvent(hpipe, &ev, szMessage, TOL_MSGMAX);
       if (rc != NO_ERROR) {
         LogCode("DosConnectNPipe error: return code = %u", rc);
         break;

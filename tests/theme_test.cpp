@@ -146,8 +146,8 @@ TEST_P(Theme, StandingPagesRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, Theme, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Dark" : "Light";
+                         [](const testing::TestParamInfo<bool>& scheme) {
+                           return scheme.param ? "Dark" : "Light";
                          });
 
 }  // namespace
