@@ -105,9 +105,9 @@ static void InsertPageOfKind(const PAGEKIND* pkind, char* pszArg) {
   else if (pkind->phwnd == &hwndRadiolist) InsertRadiolistPage(pszArg);
   else if (pkind->phwnd == &hwndTwoPanel) InsertTwoPanelPage(pszArg);
   else if (pkind->phwnd == &hwndEditPath) InsertEditPath(pszArg);
-  else InsertMessagePage(pszArg, std::strcmp(pkind->pszKeyword, "!okcancel") == 0   ? 1
-                                 : std::strcmp(pkind->pszKeyword, "!timedmsg") == 0 ? 2
-                                                                                    : 0);
+  else InsertMessagePage(pszArg, std::strcmp(pkind->pszKeyword, "!okcancel") == 0   ? MSGK_OKCANCEL
+                                 : std::strcmp(pkind->pszKeyword, "!timedmsg") == 0 ? MSGK_TIMED
+                                                                                    : MSGK_MESSAGE);
 }
 
 void InsertBoundPage(char* pszRequest, HCONN hconn) {

@@ -204,49 +204,6 @@ void PipeWait(void) {
 
 // ---------------------------------------------------------------- dispatch
 
-enum Action {
-  ACT_SEQUENCE, ACT_LINE, ACT_APPLICATION, ACT_QUERY, ACT_DIALOGWAIT, ACT_CHOICE,
-  ACT_MESSAGE, ACT_TIMEDMSG, ACT_OKCANCEL, ACT_MSGQUIT, ACT_CHECKLIST, ACT_RADIOLIST,
-  ACT_TWOPANEL, ACT_TPCALLBACK, ACT_LISTPANEL, ACT_LISTCALLBACK, ACT_EDITPATH,
-  ACT_SETSEQBAR, ACT_SCANSEQ, ACT_SEQBUTTONS, ACT_APPED, ACT_QUIT, ACT_LOG, ACT_BOUND
-};
-
-struct COMMAND {
-  const char* pszKeyword;
-  Action action;
-  BOOL fClear;  // empties the pending reply text before the action
-};
-
-// In the order of the tests; each is compared over its own length.
-static const COMMAND aCommands[] = {
-    {"!sequence", ACT_SEQUENCE, FALSE},
-    {"!line", ACT_LINE, FALSE},
-    {"!application", ACT_APPLICATION, FALSE},
-    {"!query", ACT_QUERY, TRUE},
-    {"!dialogwait", ACT_DIALOGWAIT, FALSE},
-    {"!choice", ACT_CHOICE, TRUE},
-    {"!message", ACT_MESSAGE, TRUE},
-    {"!timedmsg", ACT_TIMEDMSG, TRUE},
-    {"!okcancel", ACT_OKCANCEL, TRUE},
-    {"!msgquit", ACT_MSGQUIT, TRUE},
-    {"!checklist", ACT_CHECKLIST, TRUE},
-    {"!radiolist", ACT_RADIOLIST, TRUE},
-    {"!twopanel", ACT_TWOPANEL, TRUE},
-    {"!tpcallback", ACT_TPCALLBACK, FALSE},
-    {"!listpanel", ACT_LISTPANEL, FALSE},
-    {"!listcallback", ACT_LISTCALLBACK, FALSE},
-    {"!editpath", ACT_EDITPATH, TRUE},
-    {"!setseqbar", ACT_SETSEQBAR, FALSE},
-    {"!scanseq", ACT_SCANSEQ, FALSE},
-    {"!seqbuttons", ACT_SEQBUTTONS, FALSE},
-    {"!apped", ACT_APPED, FALSE},
-    {"!quit", ACT_QUIT, FALSE},
-    {"!log", ACT_LOG, FALSE},
-    // The bound form of a page request: "!bound " and the request. It leaves
-    // the single reply slot alone; the answer goes on its own connection.
-    {"!bound", ACT_BOUND, FALSE},
-};
-
 // The argument text starts one separator character after the keyword; a
 // message that ends sooner has the empty argument text.
 static const char* ArgumentOf(const char* message, size_t cchKeyword) {
@@ -254,38 +211,45 @@ static const char* ArgumentOf(const char* message, size_t cchKeyword) {
   return *p ? p + 1 : p;
 }
 
-// Text from outside (a file or catalogue name) may begin like a command;
-// sent after "!log" it is a log line whatever it holds.
-static void LogText(const char* pszText) { LogMessage(pszText); }
+// A command is one row: its keyword, whether it empties the pending reply
+// text first, and what it does with the argument text.
+struct COMMAND {
+  const char* pszKeyword;
+  BOOL fClear;
+  void (*pfnRun)(const char* pszArg);
+};
 
-static void RunAction(Action action, const char* pszArg) {
-  switch (action) {
-    case ACT_SEQUENCE: DisplaySequence(pszArg); break;
-    case ACT_LINE: DisplayLine(pszArg); break;
-    case ACT_APPLICATION: DisplayApplication(pszArg); break;
-    case ACT_QUERY: CreateQueryPage(pszArg); break;
-    case ACT_DIALOGWAIT: PipeWait(); break;
-    case ACT_CHOICE: CreateChoicePage(pszArg); break;
-    case ACT_MESSAGE: CreateMessagePage(pszArg, 0); break;
-    case ACT_TIMEDMSG: CreateMessagePage(pszArg, 2); break;
-    case ACT_OKCANCEL: CreateMessagePage(pszArg, 1); break;
-    case ACT_MSGQUIT: CloseMessagePage(); break;
-    case ACT_CHECKLIST: CreateChecklistPage(pszArg); break;
-    case ACT_RADIOLIST: CreateRadiolistPage(pszArg); break;
-    case ACT_TWOPANEL: CreateTwoPanelPage(pszArg); break;
-    case ACT_TPCALLBACK: TwoPanelCallback(pszArg); break;
-    case ACT_LISTPANEL: CreateListPage(pszArg); break;
-    case ACT_LISTCALLBACK: ListCallback(pszArg); break;
-    case ACT_EDITPATH: CreateEditPath(pszArg); break;
-    case ACT_SETSEQBAR: SetSeqBar(std::atoi(pszArg)); break;
-    case ACT_SCANSEQ: TolFindGroups(); break;
-    case ACT_SEQBUTTONS: SetSeqButtons(); break;
-    case ACT_APPED: ApplicationEdCmd(pszArg); break;
-    case ACT_QUIT: TolvaneQuit(); break;
-    case ACT_LOG: LogText(pszArg); break;
-    case ACT_BOUND: TolBindRequest(pszArg); break;
-  }
-}
+// In the order of the tests; each is compared over its own length.
+static const COMMAND aCommands[] = {
+    {"!sequence", FALSE, DisplaySequence},
+    {"!line", FALSE, DisplayLine},
+    {"!application", FALSE, DisplayApplication},
+    {"!query", TRUE, CreateQueryPage},
+    {"!dialogwait", FALSE, [](const char*) { PipeWait(); }},
+    {"!choice", TRUE, CreateChoicePage},
+    {"!message", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_MESSAGE); }},
+    {"!timedmsg", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_TIMED); }},
+    {"!okcancel", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_OKCANCEL); }},
+    {"!msgquit", TRUE, [](const char*) { CloseMessagePage(); }},
+    {"!checklist", TRUE, CreateChecklistPage},
+    {"!radiolist", TRUE, CreateRadiolistPage},
+    {"!twopanel", TRUE, CreateTwoPanelPage},
+    {"!tpcallback", FALSE, TwoPanelCallback},
+    {"!listpanel", FALSE, CreateListPage},
+    {"!listcallback", FALSE, ListCallback},
+    {"!editpath", TRUE, CreateEditPath},
+    {"!setseqbar", FALSE, [](const char* pszArg) { SetSeqBar(std::atoi(pszArg)); }},
+    {"!scanseq", FALSE, [](const char*) { TolFindGroups(); }},
+    {"!seqbuttons", FALSE, [](const char*) { SetSeqButtons(); }},
+    {"!apped", FALSE, ApplicationEdCmd},
+    {"!quit", FALSE, [](const char*) { TolvaneQuit(); }},
+    // Text from outside (a file or catalogue name) may begin like a command;
+    // sent after "!log" it is a log line whatever it holds.
+    {"!log", FALSE, [](const char* pszText) { LogMessage(pszText); }},
+    // The bound form of a page request: "!bound " and the request. It leaves
+    // the single reply slot alone; the answer goes on its own connection.
+    {"!bound", FALSE, TolBindRequest},
+};
 
 void ProcessMessage(char* message) {
   if (message[0] != '!') {
@@ -299,7 +263,7 @@ void ProcessMessage(char* message) {
     // Emptied before the request is posted, never after: once posted, the
     // page may be answered at once, and that answer must not be wiped out.
     if (cmd.fClear) ClearReturnText();
-    RunAction(cmd.action, pszArg);
+    cmd.pfnRun(pszArg);
     return;
   }
   LogMessage(message);

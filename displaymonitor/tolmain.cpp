@@ -11,30 +11,44 @@ HMQ hmq = 0;
 
 static const char szBuildSignature[] = TOL_SIGNATURE;
 
+static char* TextOf(QMSG* pq) { return (char*)PVOIDFROMMP(pq->mp1); }
+
+// A private message is one row: its number and its handler, which owns the
+// text of mp1 (when it has one) from here on.
+struct PRIVATEMSG {
+  ULONG msg;
+  void (*pfnHandle)(QMSG* pqmsg);
+};
+
+static const PRIVATEMSG aPrivateMsgs[] = {
+    {UM_LOGMESSAGE, [](QMSG* pq) { DisplayLogMessage(TextOf(pq)); }},
+    {UM_LOGFLUSH, [](QMSG*) { ProcessLogFlush(); }},
+    {UM_LOGLOADCHUNK, [](QMSG* pq) { ImportLogChunk(TextOf(pq), (ULONG)LONGFROMMP(pq->mp2)); }},
+    {UM_LOGLOADED, [](QMSG*) { FinishLogLoading(); }},
+    {UM_QUERYPAGE, [](QMSG* pq) { InsertQueryPage(TextOf(pq)); }},
+    {UM_CHOICEPAGE, [](QMSG* pq) { InsertChoicePage(TextOf(pq)); }},
+    {UM_MESSAGEPAGE, [](QMSG* pq) { InsertMessagePage(TextOf(pq), (LONG)LONGFROMMP(pq->mp2)); }},
+    {UM_CHECKLISTPAGE, [](QMSG* pq) { InsertChecklistPage(TextOf(pq)); }},
+    {UM_RADIOLISTPAGE, [](QMSG* pq) { InsertRadiolistPage(TextOf(pq)); }},
+    {UM_TWOPANELPAGE, [](QMSG* pq) { InsertTwoPanelPage(TextOf(pq)); }},
+    {UM_TWOPANELUPDATE, [](QMSG* pq) { UpdateTwoPanel(TextOf(pq)); }},
+    {UM_LISTPAGE, [](QMSG* pq) { InsertListPage(TextOf(pq)); }},
+    {UM_LISTUPDATE, [](QMSG* pq) { UpdateList(TextOf(pq)); }},
+    {UM_EDITPATHPAGE, [](QMSG* pq) { InsertEditPath(TextOf(pq)); }},
+    {UM_APPLICATIONCMD, [](QMSG* pq) { ApplicationEdCmdEx(TextOf(pq)); }},
+    {UM_ANSWERPAGE, [](QMSG* pq) { TolApplyAnswer(PVOIDFROMMP(pq->mp1)); }},
+    {UM_BOUNDREQUEST, [](QMSG* pq) { InsertBoundPage(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); }},
+};
+
 // The private messages are handled by number, whatever window they name.
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
-  char* pszText = (char*)PVOIDFROMMP(pqmsg->mp1);
   // A script that asks something may wait long for the answer: the lines
   // before its request go to the run log now.
   if (pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) TolFlushRunLog(FALSE);
-  switch (pqmsg->msg) {
-    case UM_LOGMESSAGE: DisplayLogMessage(pszText); return TRUE;
-    case UM_LOGFLUSH: ProcessLogFlush(); return TRUE;
-    case UM_LOGLOADCHUNK: ImportLogChunk(pszText, (ULONG)LONGFROMMP(pqmsg->mp2)); return TRUE;
-    case UM_LOGLOADED: FinishLogLoading(); return TRUE;
-    case UM_QUERYPAGE: InsertQueryPage(pszText); return TRUE;
-    case UM_CHOICEPAGE: InsertChoicePage(pszText); return TRUE;
-    case UM_MESSAGEPAGE: InsertMessagePage(pszText, (LONG)LONGFROMMP(pqmsg->mp2)); return TRUE;
-    case UM_CHECKLISTPAGE: InsertChecklistPage(pszText); return TRUE;
-    case UM_RADIOLISTPAGE: InsertRadiolistPage(pszText); return TRUE;
-    case UM_TWOPANELPAGE: InsertTwoPanelPage(pszText); return TRUE;
-    case UM_TWOPANELUPDATE: UpdateTwoPanel(pszText); return TRUE;
-    case UM_LISTPAGE: InsertListPage(pszText); return TRUE;
-    case UM_LISTUPDATE: UpdateList(pszText); return TRUE;
-    case UM_EDITPATHPAGE: InsertEditPath(pszText); return TRUE;
-    case UM_APPLICATIONCMD: ApplicationEdCmdEx(pszText); return TRUE;
-    case UM_ANSWERPAGE: TolApplyAnswer(PVOIDFROMMP(pqmsg->mp1)); return TRUE;
-    case UM_BOUNDREQUEST: InsertBoundPage(pszText, (HCONN)LONGFROMMP(pqmsg->mp2)); return TRUE;
+  for (const PRIVATEMSG& pm : aPrivateMsgs) {
+    if (pm.msg != pqmsg->msg) continue;
+    pm.pfnHandle(pqmsg);
+    return TRUE;
   }
   return FALSE;
 }

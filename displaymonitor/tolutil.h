@@ -166,6 +166,8 @@ void LogMessage(const char* pszText);
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
 void CreateQueryPage(const char* pszArg);
 void CreateChoicePage(const char* pszArg);
+// The three kinds of the Message page, as they travel in UM_MESSAGEPAGE's mp2.
+enum MSGKIND { MSGK_MESSAGE = 0, MSGK_OKCANCEL = 1, MSGK_TIMED = 2 };
 void CreateMessagePage(const char* pszArg, LONG nMessageType);
 void CreateChecklistPage(const char* pszArg);
 void CreateRadiolistPage(const char* pszArg);

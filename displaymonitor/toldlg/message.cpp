@@ -33,9 +33,11 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulMessagePageId), 0);
   TolAskForAttention();
   DisplayMessageText(pszText);
-  WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == 1);
-  tCloseMessageTime = nMessageType == 2 ? time(nullptr) + MESSAGE_TIMEOUT : 0;
-  TolPageShown(nMessageType == 1 ? TPK_OKCANCEL : nMessageType == 2 ? TPK_TIMEDMSG : TPK_MESSAGE,
+  WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == MSGK_OKCANCEL);
+  tCloseMessageTime = nMessageType == MSGK_TIMED ? time(nullptr) + MESSAGE_TIMEOUT : 0;
+  TolPageShown(nMessageType == MSGK_OKCANCEL ? TPK_OKCANCEL
+               : nMessageType == MSGK_TIMED ? TPK_TIMEDMSG
+                                             : TPK_MESSAGE,
                pszTitle);
   std::free(pszTitle);
   std::free(pszText);
