@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev
   tmux  # the terminal front end's tests
   dbus at-spi2-core python3-pyatspi file  # the accessibility tests
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
