@@ -166,6 +166,8 @@ TEST_F(ApplicationPage, ListIsUniqueSortedAndCounted) {
 }
 
 TEST_F(ApplicationPage, ListKeepsTheSelectionAndSelectsItAgain) {
+  Apped("L");  // nothing selected from before, so that the click below selects
+  ASSERT_EQ(Selection(), LIT_NONE);
   Apped("LFoo\nBar\nBaz");
   MarkStatus("mark");
   ASSERT_TRUE(WinTestClickItem(Ctl(IDC_APPLIST), 0));  // Bar

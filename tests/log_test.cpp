@@ -56,14 +56,6 @@ void TurnToLog() {
   Pump(50);
 }
 
-class LogPage : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    unlink(LogPath().c_str());
-    ASSERT_TRUE(HarnessStartMonitor({"/n"}));
-  }
-};
-
 // Empties the view as if the monitor had just started with an empty stored
 // log, so that lines other pages log while starting do not count.
 void StartLogAfresh() {
@@ -74,18 +66,57 @@ void StartLogAfresh() {
   FirstUse = TRUE;
 }
 
-// Runs first: the view must still be exactly as start-up left it.
-TEST_F(LogPage, AMissingStoredLogIsCreatedEmptyAndLinesBreakAsTheyCome) {
-  struct stat st;
-  ASSERT_EQ(stat(LogPath().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_size, 0);
-  ASSERT_NE(hwndLog.load(), 0u);
-
+// A fresh view with three lines logged through the endpoint: what Copy and
+// Save As are shown to take.
+void LogFirstLines() {
   StartLogAfresh();
   LogLine("A");
   LogLine("B");
   LogLine("C");
+}
+
+// Every test starts on the Log page with a view of three lines, whatever
+// the tests before it left behind.
+class LogPage : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!fStarted) {
+      unlink(LogPath().c_str());
+      ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+      fStarted = true;
+      RecordStartUp();
+    }
+  }
+  // The stored log as start-up left it, before any test could touch it.
+  struct StartUp {
+    bool fExists = false, fRegular = false;
+    off_t cbSize = -1;
+  };
+  static StartUp startUp;
+  static bool fStarted;
+  static void RecordStartUp() {
+    struct stat st;
+    startUp.fExists = stat(LogPath().c_str(), &st) == 0;
+    startUp.fRegular = startUp.fExists && S_ISREG(st.st_mode);
+    startUp.cbSize = startUp.fExists ? st.st_size : -1;
+  }
+  void SetUp() override {
+    ASSERT_NE(hwndLog.load(), 0u);
+    TurnToLog();
+    LogFirstLines();
+  }
+};
+
+LogPage::StartUp LogPage::startUp;
+bool LogPage::fStarted = false;
+
+TEST_F(LogPage, AMissingStoredLogIsCreatedEmptyAndLinesBreakAsTheyCome) {
+  ASSERT_TRUE(startUp.fExists);
+  EXPECT_TRUE(startUp.fRegular);
+  EXPECT_EQ(startUp.cbSize, 0);
+  ASSERT_NE(hwndLog.load(), 0u);
+
+  LogFirstLines();
   // The first line ends with a break, every later one begins with one.
   EXPECT_EQ(LogViewText(), "A\r\n\r\nB\r\nC");
   EXPECT_EQ(ViewLines(), 4);
@@ -187,14 +218,17 @@ TEST_F(LogPage, EnterEscapeAndCloseLeaveThePageConnected) {
 class SaveAs : public LogPage {
  protected:
   void SetUp() override {
+    LogPage::SetUp();
     WinTestAnswerMessageBoxes(TRUE);
     // The box needs the Application page; stand in for it while it is absent.
     if (!hwndApplication) {
       hwndApplication = 1;
       fStandIn = true;
     }
-    strDir = HarnessDirs_().strRoot + "/saved";
-    mkdir(strDir.c_str(), 0755);
+    // A directory of its own, so that no test sees files another saved.
+    strDir = HarnessDirs_().strRoot + "/saved-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(mkdir(strDir.c_str(), 0755), 0) << strDir;
   }
   void TearDown() override {
     WinTestAnswerFileDialogs(FALSE, nullptr);
@@ -206,6 +240,7 @@ class SaveAs : public LogPage {
 };
 
 TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
+  LogLine("D");  // so that the first three lines are followed by another
   std::string strTarget = strDir + "/old.log";
   WriteFile(strTarget, std::string(200000, 'x'));
   chmod(strTarget.c_str(), 0640);
@@ -341,8 +376,9 @@ TEST_F(LogPage, ALogLineIsAlsoTheSequenceAndApplicationMessageLine) {
   }
 }
 
-// Runs last: it empties the view.
-TEST(LogView, ABrokenOffLineEndDoesNotLeakIntoTextImportedAfterAClear) {
+class LogView : public LogPage {};
+
+TEST_F(LogView, ABrokenOffLineEndDoesNotLeakIntoTextImportedAfterAClear) {
   HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
   auto import = [&](const char* psz) {
     WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);

@@ -10,7 +10,19 @@
 
 class Notebook : public testing::Test {
  protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor({"/n"})); }
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+    if (startUp.vTabs.empty()) {
+      startUp.vTabs = TabTexts();
+      startUp.strTopTab = TopTabText();
+    }
+  }
+  // The notebook right after start-up, taken before any test turns a page.
+  struct StartUp {
+    std::vector<std::string> vTabs;
+    std::string strTopTab;
+  };
+  static StartUp startUp;
   static ULONG PageIdOf(const std::string& strTab) {
     HWND nb = hwndNotebook;
     ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
@@ -25,9 +37,11 @@ class Notebook : public testing::Test {
   }
 };
 
+Notebook::StartUp Notebook::startUp;
+
 TEST_F(Notebook, StandingPagesInTheirOrderWithApplicationOnTop) {
-  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"Application", "Sequence", "Log", "Help"}));
-  EXPECT_EQ(TopTabText(), "Application");
+  EXPECT_EQ(startUp.vTabs, (std::vector<std::string>{"Application", "Sequence", "Log", "Help"}));
+  EXPECT_EQ(startUp.strTopTab, "Application");
 }
 
 TEST_F(Notebook, TemporaryPagesComeInFrontAndTurnBackToThePageSeenBefore) {

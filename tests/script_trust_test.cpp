@@ -155,6 +155,9 @@ TEST(ScriptTrust, EachKindOfUntrustedFileIsRefusedAndTheSearchGoesOn) {
     WriteFile(ProgramPath(strName), "return 'program'\n");
     chmod(strFile.c_str(), 0644);
     c.fnPrepare(strDir, strFile);
+    // Lines logged before this row (by an earlier test too) reach the main
+    // loop first, so that only this row's lines are looked at.
+    Pump(50);
     size_t iFirst = LoggedLines().size();
     char szBuf[32] = "";
     TolRexx(strName.c_str(), "", szBuf, sizeof szBuf);

@@ -5,13 +5,33 @@
 #   tools/test.sh                    the normal build
 #   tools/test.sh --sanitize address the same under AddressSanitizer + UBSan
 #   tools/test.sh --sanitize thread  the same under ThreadSanitizer
+#   tools/test.sh --shuffle          the tests of each program and the programs
+#                                    in a random order (with --sanitize too);
+#                                    TOL_SHUFFLE_SEED=N repeats an order
 #
 # The normal run ends with a short run of every fuzzer (tools/fuzz.sh),
 # TOL_FUZZ_SECONDS each (default 10; 0 leaves them out).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=""
-if [[ "${1:-}" == "--sanitize" ]]; then sanitize="$2"; fi
+shuffle=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --sanitize)
+      if [[ $# -lt 2 ]]; then echo "test.sh: --sanitize needs address or thread" >&2; exit 2; fi
+      sanitize="$2"
+      shift 2
+      ;;
+    --shuffle)
+      shuffle=1
+      shift
+      ;;
+    *)
+      echo "test.sh: unknown option $1 (use --sanitize address|thread, --shuffle)" >&2
+      exit 2
+      ;;
+  esac
+done
 
 "$root/tools/deps.sh"
 dir="$root/build"
@@ -25,8 +45,19 @@ fi
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp"
+ctest_opts=(--output-on-failure -j 4 --timeout 600)
+if [[ -n "$shuffle" ]]; then
+  seed="${TOL_SHUFFLE_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+  if ! [[ "$seed" =~ ^[0-9]+$ ]] || ((seed < 1 || seed > 99999)); then
+    echo "test.sh: TOL_SHUFFLE_SEED must be a number from 1 to 99999" >&2
+    exit 2
+  fi
+  export GTEST_SHUFFLE=1 GTEST_RANDOM_SEED="$seed"
+  ctest_opts+=(--schedule-random)
+  echo "Test order shuffled with seed $seed; TOL_SHUFFLE_SEED=$seed repeats it"
+fi
 cd "$dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 4 --timeout 600
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_opts[@]}"
 
 fuzz_seconds="${TOL_FUZZ_SECONDS:-10}"
 if [[ -z "$sanitize" && "$fuzz_seconds" != 0 ]]; then
