@@ -74,10 +74,12 @@ static void Stress(int nConnections, int nClients) {
   long nEmpty = 0, nDuplicated = 0, nOther = 0;
   for (const std::string& str : LoggedSince(iFirst)) {
     int i = -1;
-    if (str.empty()) nEmpty++;
+    if (str.empty())
+      nEmpty++;
     else if (std::sscanf(str.c_str(), "stress %d", &i) == 1 && i >= 0 && i < nConnections) {
       if (aSeen[(size_t)i]++) nDuplicated++;
-    } else nOther++;
+    } else
+      nOther++;
   }
   long nLost = (long)std::count(aSeen.begin(), aSeen.end(), 0);
   std::printf("stress: %d connections from %d clients in %.1f s (%.0f/s)\n", nConnections, nClients,

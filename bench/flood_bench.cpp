@@ -100,10 +100,11 @@ int main(int argc, char** argv) {
   }
   std::printf("flood of %d lines of %zu bytes (%.0f MB) from %d clients\n", nPerClient * kClients,
               kLineBytes, (double)nPerClient * kClients * kLineBytes / 1048576.0, kClients);
-  std::printf("held:    resident %.1f MB before, %.1f MB at most while held; main queue %lu posts, "
-              "%lu bytes; clients' sends done %d (the endpoint's backlog holds the rest)\n",
-              mbBefore, mbPeakHeld, (unsigned long)WinQueryQueueCount(),
-              (unsigned long)WinQueryQueueBytes(), cSent.load());
+  std::printf(
+      "held:    resident %.1f MB before, %.1f MB at most while held; main queue %lu posts, "
+      "%lu bytes; clients' sends done %d (the endpoint's backlog holds the rest)\n",
+      mbBefore, mbPeakHeld, (unsigned long)WinQueryQueueCount(),
+      (unsigned long)WinQueryQueueBytes(), cSent.load());
 
   auto tpRelease = Clock::now();
   std::atomic<bool> fAsked{false};
@@ -115,20 +116,22 @@ int main(int argc, char** argv) {
     fAsked = true;
   });
   double mbPeak = mbPeakHeld;
-  PumpUntil([&] {
-    static int i = 0;
-    if (++i % 64 == 0) mbPeak = std::max(mbPeak, RssMb());
-    return fAsked.load() && hwndMessage.load() != 0;
-  }, 3600000);
+  PumpUntil(
+      [&] {
+        static int i = 0;
+        if (++i % 64 == 0) mbPeak = std::max(mbPeak, RssMb());
+        return fAsked.load() && hwndMessage.load() != 0;
+      },
+      3600000);
   double msPage = std::chrono::duration<double, std::milli>(Clock::now() - tpFloodEnd).count();
   thAsk.join();
   double msDrain = MsSince(tpRelease);
   size_t cLines = 0;
   for (const std::string& s : LoggedSince(iFirst)) cLines += s.rfind("flood k=", 0) == 0;
-  std::printf("drained: %zu of %d lines in the log in %.1f s (%.1f MB/s), failed sends %d; the "
-              "page came %.0f ms after the last line was sent; resident at most %.1f MB\n",
-              cLines, nPerClient * kClients, msDrain / 1000,
-              (double)cLines * kLineBytes / 1048576.0 / (msDrain / 1000), cFailed.load(), msPage,
-              mbPeak);
+  std::printf(
+      "drained: %zu of %d lines in the log in %.1f s (%.1f MB/s), failed sends %d; the "
+      "page came %.0f ms after the last line was sent; resident at most %.1f MB\n",
+      cLines, nPerClient * kClients, msDrain / 1000,
+      (double)cLines * kLineBytes / 1048576.0 / (msDrain / 1000), cFailed.load(), msPage, mbPeak);
   return 0;
 }

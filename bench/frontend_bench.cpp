@@ -79,7 +79,9 @@ static void Start(Monitor* pm, bool fTerminal, const std::string& strRoot) {
     pm->reader = std::thread([pm] {
       char ach[65536];
       while (!pm->fStop) {
-        struct pollfd pfd{pm->fdPty, POLLIN, 0};
+        struct pollfd pfd {
+          pm->fdPty, POLLIN, 0
+        };
         if (poll(&pfd, 1, 50) <= 0) continue;
         ssize_t n = read(pm->fdPty, ach, sizeof ach);
         if (n <= 0) break;
@@ -134,7 +136,8 @@ static double Rate(bool fTerminal, int nMessages) {
   Wait(&m);
   double ms = Ms(Clock::now() - t0);
   std::string strRm = "rm -rf '" + strRoot + "'";
-  if (std::system(strRm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
+  if (std::system(strRm.c_str()) != 0)
+    std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
   return nMessages / (ms / 1000.0);
 }
 
@@ -158,7 +161,8 @@ static std::vector<double> PageLatencies(int nPages) {
   TolClientSend("!quit", 5, nullptr, 0, nullptr);
   Wait(&m);
   std::string strRm = "rm -rf '" + strRoot + "'";
-  if (std::system(strRm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
+  if (std::system(strRm.c_str()) != 0)
+    std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
   return v;
 }
 
@@ -191,7 +195,8 @@ int main(int argc, char* argv[]) {
     return std::to_string((long)*std::min_element(v.begin(), v.end())) + ".." +
            std::to_string((long)*std::max_element(v.begin(), v.end()));
   };
-  std::printf("log messages/s, %d lines, 8 clients, median of %d runs (spread):\n", nMessages, nRounds);
+  std::printf("log messages/s, %d lines, 8 clients, median of %d runs (spread):\n", nMessages,
+              nRounds);
   std::printf("  Qt front end (offscreen)   %8.0f  (%s)\n", Median(aQt), spread(aQt).c_str());
   std::printf("  terminal front end (pty)   %8.0f  (%s)\n", Median(aTerm), spread(aTerm).c_str());
   std::printf("  terminal / Qt              %8.2f\n", Median(aTerm) / Median(aQt));

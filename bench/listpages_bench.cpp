@@ -74,8 +74,10 @@ static std::string Request(const Page& pg, Pattern pat, int nItems) {
   for (int i = 0; i < nItems; i++) {
     bool f = Ticked(pat, i, &rng);
     str += '\n';
-    if (!f) str += '!';
-    else if (!pg.fEmptyItems) str += 'a';
+    if (!f)
+      str += '!';
+    else if (!pg.fEmptyItems)
+      str += 'a';
   }
   return str;
 }
@@ -89,8 +91,11 @@ static Figures Measure(const Page& pg, Pattern pat, int nItems) {
   }
   auto t0 = Clock::now();
   SendMessage(strMsg);
-  PumpUntil([&] { return *pg.phwnd && ItemCount(*pg.phwnd, pg.idList) == nItems && WinQueryQueueCount() == 0; },
-            600000);
+  PumpUntil(
+      [&] {
+        return *pg.phwnd && ItemCount(*pg.phwnd, pg.idList) == nItems && WinQueryQueueCount() == 0;
+      },
+      600000);
   f.msShown = Ms(Clock::now() - t0);
   HWND hwnd = *pg.phwnd;
   std::string strPng = HarnessDirs_().strRoot + "/bench.png";

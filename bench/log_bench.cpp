@@ -114,8 +114,10 @@ static void BenchLoad(size_t cbLog, int nRuns) {
   }
   double dLoad = *std::min_element(vLoad.begin(), vLoad.end());
   double dFloor = *std::min_element(vFloor.begin(), vFloor.end());
-  std::printf("load %4zu MB: LoadLogFile %8.1f ms   setPlainText floor %8.1f ms   ratio %.2f   (best of %d)\n",
-              cbLog >> 20, dLoad, dFloor, dLoad / dFloor, nRuns);
+  std::printf(
+      "load %4zu MB: LoadLogFile %8.1f ms   setPlainText floor %8.1f ms   ratio %.2f   (best of "
+      "%d)\n",
+      cbLog >> 20, dLoad, dFloor, dLoad / dFloor, nRuns);
   unlink(strPath.c_str());
 }
 
@@ -187,11 +189,12 @@ static AppendCost BenchAppend(long nLines, int nAppends, int nRounds) {
     cost.dUsBareShown = std::min(cost.dUsBareShown, TimeBareAppends(nAppends, true));
   }
   LONG nNow = LONGFROMMR(WinSendMsg(View(), MLM_QUERYLINECOUNT, 0, 0));
-  std::printf("append with %8ld lines: %6.1f us per line in a burst (bare widget %6.1f us),"
-              " %7.1f us shown line by line (bare widget %7.1f us)\n"
-              "    best of %d rounds of %d lines; log grew to %ld lines; the loaded log took %.0f MB\n",
-              nLines, cost.dUsHandler, cost.dUsBareBurst, cost.dUsShown, cost.dUsBareShown, nRounds,
-              nAppends, (long)nNow, dHeapLog);
+  std::printf(
+      "append with %8ld lines: %6.1f us per line in a burst (bare widget %6.1f us),"
+      " %7.1f us shown line by line (bare widget %7.1f us)\n"
+      "    best of %d rounds of %d lines; log grew to %ld lines; the loaded log took %.0f MB\n",
+      nLines, cost.dUsHandler, cost.dUsBareBurst, cost.dUsShown, cost.dUsBareShown, nRounds,
+      nAppends, (long)nNow, dHeapLog);
   return cost;
 }
 
@@ -214,10 +217,13 @@ static void BenchMillionUse() {
   BOOL fSaved = SaveLogFile(strSave.c_str());
   double dSave = MsSince(tp);
   std::string strSaved = ReadFile(strSave);
-  std::printf("1,000,000-line log: to the top %.1f ms, to the middle %.1f ms, to the newest lines %.1f ms\n",
-              dTop, dMiddle, dBottom);
-  std::printf("1,000,000-line log: Save As %.0f ms for %.1f MB (%s); the process now holds %.0f MB\n",
-              dSave, strSaved.size() / 1048576.0, fSaved ? "saved" : "FAILED", RssMb());
+  std::printf(
+      "1,000,000-line log: to the top %.1f ms, to the middle %.1f ms, to the newest lines %.1f "
+      "ms\n",
+      dTop, dMiddle, dBottom);
+  std::printf(
+      "1,000,000-line log: Save As %.0f ms for %.1f MB (%s); the process now holds %.0f MB\n",
+      dSave, strSaved.size() / 1048576.0, fSaved ? "saved" : "FAILED", RssMb());
   unlink(strSave.c_str());
   // What the widget itself takes for the same lines in one call.
   ClearLog();
@@ -256,7 +262,8 @@ static double TimeLongLines(size_t cbLine, bool fWords) {
 static void BenchLongLines() {
   for (bool fWords : {true, false}) {
     std::printf("long lines of %s:", fWords ? "words" : "one unbroken run");
-    for (size_t cb : {1000, 6000, 20000, 60000}) std::printf("  %zu B %.0f us/KB", cb, TimeLongLines(cb, fWords));
+    for (size_t cb : {1000, 6000, 20000, 60000})
+      std::printf("  %zu B %.0f us/KB", cb, TimeLongLines(cb, fWords));
     std::printf("\n");
   }
 }
@@ -272,13 +279,15 @@ int main(int argc, char** argv) {
   }
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
   Pump(100);
-  std::printf("Log page benchmark (%s platform)\n", QApplication::platformName().toUtf8().constData());
+  std::printf("Log page benchmark (%s platform)\n",
+              QApplication::platformName().toUtf8().constData());
   BenchLoad(10u << 20, fQuick ? 1 : 3);
   if (!fQuick) BenchLoad(100u << 20, 2);
   AppendCost costSmall = BenchAppend(1000, 1000, fQuick ? 1 : 3);
   AppendCost costLarge = BenchAppend(1000000, 1000, fQuick ? 1 : 3);
-  std::printf("append cost ratio, 1,000,000 to 1,000 lines: %.2f in a burst, %.2f shown line by line\n",
-              costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
+  std::printf(
+      "append cost ratio, 1,000,000 to 1,000 lines: %.2f in a burst, %.2f shown line by line\n",
+      costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
   BenchMillionUse();
   BenchLongLines();
   return 0;

@@ -129,9 +129,10 @@ int main(int argc, char** argv) {
   std::string strFile = TolRunLogDir() + "/bench.log";
   TolCloseRunLog();
   TolSetRunLogFile(strFile.c_str());
-  std::printf("%d messages per round, %d rounds of each, interleaved; median (min..max) "
-              "messages/s\n\n",
-              nMessages, nRounds);
+  std::printf(
+      "%d messages per round, %d rounds of each, interleaved; median (min..max) "
+      "messages/s\n\n",
+      nMessages, nRounds);
   std::printf("%-10s %26s %26s %26s %8s\n", "clients", "run log off", "run log on", "bare floor",
               "on/off");
   for (int nClients : {1, 8}) {

@@ -36,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Clients that each connect, write one line and close, as scripts do.
-static void RunClients(int nClients, int nMessages, const std::function<void(const std::string&)>& send) {
+static void RunClients(int nClients, int nMessages,
+                       const std::function<void(const std::string&)>& send) {
   std::vector<std::thread> v;
   for (int c = 0; c < nClients; c++)
     v.emplace_back([&, c] {
@@ -152,14 +153,17 @@ static std::vector<double> BareWindowTimes(int nRounds) {
       ssize_t cb = recv(afd[1], buf, sizeof buf, 0);
       if (cb <= 0) break;
       QString str = QString::fromUtf8(buf, (qsizetype)cb);
-      QMetaObject::invokeMethod(qApp, [str, &pwShown] {
-        auto* pw = new QWidget;
-        auto* pl = new QVBoxLayout(pw);
-        pl->addWidget(new QLabel(str, pw));
-        pw->resize(400, 300);
-        pw->show();
-        pwShown = pw;
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp,
+          [str, &pwShown] {
+            auto* pw = new QWidget;
+            auto* pl = new QVBoxLayout(pw);
+            pl->addWidget(new QLabel(str, pw));
+            pw->resize(400, 300);
+            pw->show();
+            pwShown = pw;
+          },
+          Qt::QueuedConnection);
     }
   });
   std::vector<double> v;
@@ -195,7 +199,8 @@ int main(int argc, char** argv) {
     double rMon = MonitorRate(nClients, nMessages);
     double rBare = BareRate(nClients, nMessages);
     char szName[64];
-    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients, nClients > 1 ? "s" : "");
+    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients,
+                  nClients > 1 ? "s" : "");
     std::printf("%-44s %14.0f %14.0f %8.2f\n", szName, rMon, rBare, rMon / rBare);
   }
   std::vector<double> vPage = PageShownTimes(nRounds);

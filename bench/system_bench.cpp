@@ -168,8 +168,11 @@ double MonitorRate(int nClients, int nMessages) {
   });
   // The clock stops once the last burst is in the view and painted: every
   // line handled, the flush behind them taken, the page's paint done.
-  PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages && WinQueryQueueCount() == 0; },
-            300000);
+  PumpUntil(
+      [&] {
+        return LoggedLines().size() >= nBefore + (size_t)nMessages && WinQueryQueueCount() == 0;
+      },
+      300000);
   QApplication::processEvents();
   double dt = Seconds(Clock::now() - t0);
   th.join();
@@ -246,8 +249,10 @@ std::vector<double> PageRoundTrips(int nRounds) {
         },
         20000);
     th.join();
-    if (dMs < 0) nLostRounds++;
-    else v.push_back(dMs);
+    if (dMs < 0)
+      nLostRounds++;
+    else
+      v.push_back(dMs);
     // A delivered answer holds the endpoint for 100 ms; the next round
     // starts on a free endpoint.
     PumpFast([] { return false; }, 120);
@@ -281,8 +286,7 @@ double AppendCost(int nLines, bool fPaint = true) {
 }
 
 LONG ViewLines() {
-  return LONGFROMMR(
-      WinSendMsg(WinWindowFromID(hwndLog, IDC_LOGTEXT), MLM_QUERYLINECOUNT, 0, 0));
+  return LONGFROMMR(WinSendMsg(WinWindowFromID(hwndLog, IDC_LOGTEXT), MLM_QUERYLINECOUNT, 0, 0));
 }
 
 // ---------------------------------------------------------------- programs started from nothing
@@ -465,8 +469,8 @@ void StartUpFigures(int nRuns) {
   // The sample kit's files and a stored log of 10 MB in the program
   // directory: what a user's first start looks like after some installs.
   std::string strKitDir = HarnessDirs_().strRoot + "/kitprogram";
-  std::string strSource = std::getenv("TOLVANE_SOURCE_DIR") ? std::getenv("TOLVANE_SOURCE_DIR")
-                                                            : strBin + "/..";
+  std::string strSource =
+      std::getenv("TOLVANE_SOURCE_DIR") ? std::getenv("TOLVANE_SOURCE_DIR") : strBin + "/..";
   RunCapture("cp -r '" + strSource + "/kit' '" + strKitDir + "' 2>&1");
   {
     std::string strLog;
@@ -488,26 +492,27 @@ void StartUpFigures(int nRuns) {
     mkdir((strRun + "/run").c_str(), 0700);
     mkdir((strRun + "/program").c_str(), 0700);
     std::vector<std::string> vEnv = ChildEnv(strRun + "/run", strRun + "/program");
-    Launch r = LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle,
-                                strRun + "/run/pipe/tolvane");
+    Launch r =
+        LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle, strRun + "/run/pipe/tolvane");
     if (i >= 0) tol.Add(r);
     mkdir((strRun + "/runkit").c_str(), 0700);
-    Launch rk = LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + "/runkit", strKitDir),
-                                 strTitle, strRun + "/runkit/pipe/tolvane");
+    Launch rk =
+        LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + "/runkit", strKitDir),
+                         strTitle, strRun + "/runkit/pipe/tolvane");
     if (i >= 0) kit.Add(rk);
-    Launch rb = LaunchAndMeasure({strBin + "/bare_window", "BenchBareWindow"}, vEnv,
-                                 "BenchBareWindow", "");
+    Launch rb =
+        LaunchAndMeasure({strBin + "/bare_window", "BenchBareWindow"}, vEnv, "BenchBareWindow", "");
     if (i >= 0) bare.Add(rb);
     if (fYad) {
-      Launch ry = LaunchAndMeasure({"/usr/bin/yad", "--entry", "--title=BenchEntryYad",
-                                    "--text=Directory name"},
-                                   vEnv, "BenchEntryYad", "");
+      Launch ry = LaunchAndMeasure(
+          {"/usr/bin/yad", "--entry", "--title=BenchEntryYad", "--text=Directory name"}, vEnv,
+          "BenchEntryYad", "");
       if (i >= 0) yad.Add(ry);
     }
     if (fZenity) {
-      Launch rz = LaunchAndMeasure({"/usr/bin/zenity", "--entry", "--title=BenchEntryZenity",
-                                    "--text=Directory name"},
-                                   vEnv, "BenchEntryZenity", "");
+      Launch rz = LaunchAndMeasure(
+          {"/usr/bin/zenity", "--entry", "--title=BenchEntryZenity", "--text=Directory name"}, vEnv,
+          "BenchEntryZenity", "");
       if (i >= 0) zen.Add(rz);
     }
   }
@@ -524,19 +529,26 @@ void StartUpFigures(int nRuns) {
     if (a.empty() || b.empty()) return std::string("-");
     return Fmt("%.2f", Percentile(a, 0.5) / Percentile(b, 0.5));
   };
-  std::printf("\nStart-up on the X server %s, median (min-max) of %d interleaved runs, started from nothing\n",
-              std::getenv("DISPLAY"), nRuns);
-  std::printf("(tolvane: /n with an empty program directory; kit: /n with the sample kit and a 10 MB stored log)\n");
+  std::printf(
+      "\nStart-up on the X server %s, median (min-max) of %d interleaved runs, started from "
+      "nothing\n",
+      std::getenv("DISPLAY"), nRuns);
+  std::printf(
+      "(tolvane: /n with an empty program directory; kit: /n with the sample kit and a 10 MB "
+      "stored log)\n");
   for (const auto& [pszPeer, pPeer] : {std::pair<const char*, LaunchFigures*>{"bare window", &bare},
-                                       {"yad --entry", &yad}, {"zenity --entry", &zen}}) {
+                                       {"yad --entry", &yad},
+                                       {"zenity --entry", &zen}}) {
     if (pPeer->vMapped.empty()) continue;
     Row("figure", "tolvane", pszPeer, "ratio");
     Row("start to mapped window", med(tol.vMapped, "ms", 1), med(pPeer->vMapped, "ms", 1),
         ratio(tol.vMapped, pPeer->vMapped));
-    Row("  kit: start to mapped window", med(kit.vMapped, "ms", 1), "", ratio(kit.vMapped, pPeer->vMapped));
+    Row("  kit: start to mapped window", med(kit.vMapped, "ms", 1), "",
+        ratio(kit.vMapped, pPeer->vMapped));
     Row("peak resident memory", med(tol.vPeak, "MiB", 1024), med(pPeer->vPeak, "MiB", 1024),
         ratio(tol.vPeak, pPeer->vPeak));
-    Row("  kit: peak resident memory", med(kit.vPeak, "MiB", 1024), "", ratio(kit.vPeak, pPeer->vPeak));
+    Row("  kit: peak resident memory", med(kit.vPeak, "MiB", 1024), "",
+        ratio(kit.vPeak, pPeer->vPeak));
     if (pPeer == &bare)
       Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024),
           med(bare.vIdle, "MiB", 1024), ratio(tol.vIdle, bare.vIdle));
@@ -546,8 +558,8 @@ void StartUpFigures(int nRuns) {
       ratio(kit.vServed, tol.vServed));
   Row("start to first answer (\"!msgquit\")", med(tol.vAnswer, "ms", 1), med(kit.vAnswer, "ms", 1),
       ratio(kit.vAnswer, tol.vAnswer));
-  Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024), med(kit.vIdle, "MiB", 1024),
-      ratio(kit.vIdle, tol.vIdle));
+  Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024),
+      med(kit.vIdle, "MiB", 1024), ratio(kit.vIdle, tol.vIdle));
   if (tol.nFailed + kit.nFailed + yad.nFailed + zen.nFailed)
     std::printf("(runs without a mapped window: tolvane %d, kit %d, yad %d, zenity %d)\n",
                 tol.nFailed, kit.nFailed, yad.nFailed, zen.nFailed);
@@ -614,8 +626,8 @@ int main(int argc, char** argv) {
       Fmt("%.1f us", usEarly), "", "");
   Row(Fmt("append one log line, shown, view at %.0f lines", (double)nLate).c_str(),
       Fmt("%.1f us", usLate), "", Fmt("%.2f", usLate / usEarly));
-  std::printf("(%d messages per rate, %d round trips, %d without an answer)\n", nMessages,
-              nRounds, nLostRounds);
+  std::printf("(%d messages per rate, %d round trips, %d without an answer)\n", nMessages, nRounds,
+              nLostRounds);
 
   StartUpFigures(nStartRuns);
   std::fflush(stdout);

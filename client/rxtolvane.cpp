@@ -92,8 +92,8 @@ static bool ParseSeconds(const RXSTRING& rx, unsigned* pulMs) {
 }
 
 static int Send(const RXSTRING& rx, const char* pszWho) {
-  int rc = TolClientSend(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0, nullptr, 0,
-                         nullptr);
+  int rc =
+      TolClientSend(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0, nullptr, 0, nullptr);
   if (rc != TOLC_OK) std::fprintf(stderr, "%s: %s\n", pszWho, TolClientError(rc));
   return rc;
 }

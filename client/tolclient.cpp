@@ -152,8 +152,8 @@ static int ReadPacket(int fd, char* pBuf, size_t cbBuf, size_t* pcb, bool* pfEnd
   }
 }
 
-int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
-                    size_t* pcbReply, unsigned ulTimeoutMs) {
+int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply, size_t* pcbReply,
+                    unsigned ulTimeoutMs) {
   if (pcbReply) *pcbReply = 0;
   if (cbMsg > TOLC_MSGMAX) {
     std::snprintf(szLastWhy, sizeof szLastWhy, "message longer than %d bytes", TOLC_MSGMAX);
@@ -177,8 +177,7 @@ int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply
   return rc;
 }
 
-int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
-                  size_t* pcbReply) {
+int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply, size_t* pcbReply) {
   return TolClientSendEx(pMsg, cbMsg, pReply, cbReply, pcbReply, 0);
 }
 
@@ -186,9 +185,9 @@ int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
 
 // The page requests that have an answer, as the monitor's dispatcher matches
 // them: the keyword over its own length.
-static const char* const apszPageRequests[] = {"!query",     "!choice",    "!message",
-                                               "!timedmsg",  "!okcancel",  "!checklist",
-                                               "!radiolist", "!twopanel",  "!editpath"};
+static const char* const apszPageRequests[] = {"!query",     "!choice",   "!message",
+                                               "!timedmsg",  "!okcancel", "!checklist",
+                                               "!radiolist", "!twopanel", "!editpath"};
 
 static bool StartsWith(const char* pMsg, size_t cbMsg, const char* pszKeyword) {
   size_t cch = std::strlen(pszKeyword);
@@ -245,7 +244,8 @@ static int ReadBoundReplies(int fd, char* pBuf, char** ppszAnswer, size_t* pcbAn
                     "the page went away without an answer (the monitor has gone)");
       return TOLC_GONE;
     }
-    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0) return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
+    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0)
+      return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
     if (cb >= 3 && std::memcmp(pBuf, "no=", 3) == 0) return Refused(pBuf);
     if (cb == 2 && std::memcmp(pBuf, "ok", 2) == 0) {
       fTaken = true;
@@ -297,13 +297,15 @@ int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
   if (!pBuf) return TOLC_GONE;
   for (;;) {
     size_t cb = 0;
-    int rc = TolClientSendEx("!dialogwait", 11, pBuf, TOLC_MSGMAX + 1, &cb,
-                             llDeadline ? (unsigned)(MsLeft(llDeadline) > 0 ? MsLeft(llDeadline) : 1) : 0);
+    int rc = TolClientSendEx(
+        "!dialogwait", 11, pBuf, TOLC_MSGMAX + 1, &cb,
+        llDeadline ? (unsigned)(MsLeft(llDeadline) > 0 ? MsLeft(llDeadline) : 1) : 0);
     if (rc != TOLC_OK) {
       std::free(pBuf);
       return rc;
     }
-    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0) return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
+    if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0)
+      return TakeAnswer(pBuf, cb, ppszAnswer, pcbAnswer);
     int msLeft = MsLeft(llDeadline);
     if (msLeft == 0) {
       std::free(pBuf);
@@ -319,15 +321,14 @@ const char* TolClientError(int rc) {
   switch (rc) {
     case TOLC_OK: return "ok";
     case TOLC_NOMONITOR:
-      std::snprintf(szText, sizeof szText, "no display monitor is running for this runtime directory (%s)",
-                    szLastWhy);
+      std::snprintf(szText, sizeof szText,
+                    "no display monitor is running for this runtime directory (%s)", szLastWhy);
       return szText;
     case TOLC_TOOLONG:
     case TOLC_TIMEOUT:
     case TOLC_USAGE:
     case TOLC_OLDMONITOR:
-    case TOLC_GONE:
-      return szLastWhy;
+    case TOLC_GONE: return szLastWhy;
     case TOLC_OPEN:
     case TOLC_UNANSWERED:
       std::snprintf(szText, sizeof szText, "refused: %s", szLastWhy);

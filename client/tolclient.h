@@ -12,14 +12,14 @@ extern "C" {
 // The results, the same numbers as tolsend's exit codes and as the REXX
 // functions' results.
 #define TOLC_OK 0
-#define TOLC_NOMONITOR 1    // no monitor serves this runtime directory
-#define TOLC_USAGE 2        // the request cannot be made like this
-#define TOLC_TIMEOUT 3      // the time limit passed without an answer
-#define TOLC_TOOLONG 4      // the message is longer than the monitor takes
-#define TOLC_OPEN 5         // refused: a page of its kind is already open
-#define TOLC_UNANSWERED 6   // the run refused to answer the page
-#define TOLC_GONE 7         // the page went away without an answer
-#define TOLC_OLDMONITOR 8   // the monitor does not understand bound requests
+#define TOLC_NOMONITOR 1   // no monitor serves this runtime directory
+#define TOLC_USAGE 2       // the request cannot be made like this
+#define TOLC_TIMEOUT 3     // the time limit passed without an answer
+#define TOLC_TOOLONG 4     // the message is longer than the monitor takes
+#define TOLC_OPEN 5        // refused: a page of its kind is already open
+#define TOLC_UNANSWERED 6  // the run refused to answer the page
+#define TOLC_GONE 7        // the page went away without an answer
+#define TOLC_OLDMONITOR 8  // the monitor does not understand bound requests
 
 #define TOLC_MSGMAX 60000
 #define TOLC_BOUNDPREFIX "!bound "
@@ -33,10 +33,9 @@ int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy);
 // what the monitor writes back before it disconnects (nothing for most
 // messages); *pcbReply is its length. ulTimeoutMs bounds every step
 // (connect, send, read); 0 is no limit.
-int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
-                  size_t* pcbReply);
-int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply,
-                    size_t* pcbReply, unsigned ulTimeoutMs);
+int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply, size_t* pcbReply);
+int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply, size_t* pcbReply,
+                    unsigned ulTimeoutMs);
 
 // Nonzero for a page request that has an answer to wait for (the messages
 // TolClientAsk takes), and for a "!dialogwait" message.

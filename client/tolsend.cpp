@@ -106,9 +106,12 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
       std::printf("tolsend %s\n", TOLC_VERSION);
       return 0;
     }
-    if (strName == "-w" || strName == "--wait") po->fWait = true;
-    else if (strName == "-l" || strName == "--legacy") po->fLegacy = true;
-    else if (strName == "-s" || strName == "--start") po->fStart = true;
+    if (strName == "-w" || strName == "--wait")
+      po->fWait = true;
+    else if (strName == "-l" || strName == "--legacy")
+      po->fLegacy = true;
+    else if (strName == "-s" || strName == "--start")
+      po->fStart = true;
     else if (strName == "--log") {
       po->fLog = true;
       i++;
@@ -189,7 +192,8 @@ static int StartMonitor(unsigned ulTimeoutMs) {
   std::string strProgram = MonitorProgram();
   pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+                 std::strerror(errno));
     return TOLC_NOMONITOR;
   }
   if (pid == 0) {
@@ -202,7 +206,8 @@ static int StartMonitor(unsigned ulTimeoutMs) {
     }
     if (fork() > 0) _exit(0);  // not our child: nothing to wait for
     execlp(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+                 std::strerror(errno));
     _exit(127);
   }
   int status = 0;
@@ -241,7 +246,8 @@ int main(int argc, char* argv[]) {
   std::string strMsg;
   if (opt.fLog) {
     strMsg = "!log ";
-    for (int i = opt.iFirstText; i < argc; i++) strMsg += (i > opt.iFirstText ? " " : "") + std::string(argv[i]);
+    for (int i = opt.iFirstText; i < argc; i++)
+      strMsg += (i > opt.iFirstText ? " " : "") + std::string(argv[i]);
   } else if (opt.fStdin) {
     if (!ReadStandardInput(&strMsg)) {
       std::fprintf(stderr, "tolsend: cannot read standard input: %s\n", std::strerror(errno));
@@ -266,7 +272,8 @@ int main(int argc, char* argv[]) {
   if (TolClientIsDialogWait(pMsg, cbMsg)) {
     // Its own reply is the answer: with -w wait for it, without take what
     // the one try brings.
-    if (opt.fWait) rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, 100, opt.ulTimeoutMs);
+    if (opt.fWait)
+      rc = TolClientWaitAnswer(&pszAnswer, &cbAnswer, 100, opt.ulTimeoutMs);
     else {
       pszAnswer = (char*)std::malloc(TOLC_MSGMAX + 1);
       if (!pszAnswer) return Say(TOLC_GONE);

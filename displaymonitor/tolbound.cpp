@@ -99,15 +99,22 @@ void TolBindRequest(const char* pszRequest) {
 }
 
 static void InsertPageOfKind(const PAGEKIND* pkind, char* pszArg) {
-  if (pkind->phwnd == &hwndQuery) InsertQueryPage(pszArg);
-  else if (pkind->phwnd == &hwndChoice) InsertChoicePage(pszArg);
-  else if (pkind->phwnd == &hwndChecklist) InsertChecklistPage(pszArg);
-  else if (pkind->phwnd == &hwndRadiolist) InsertRadiolistPage(pszArg);
-  else if (pkind->phwnd == &hwndTwoPanel) InsertTwoPanelPage(pszArg);
-  else if (pkind->phwnd == &hwndEditPath) InsertEditPath(pszArg);
-  else InsertMessagePage(pszArg, std::strcmp(pkind->pszKeyword, "!okcancel") == 0   ? MSGK_OKCANCEL
-                                 : std::strcmp(pkind->pszKeyword, "!timedmsg") == 0 ? MSGK_TIMED
-                                                                                    : MSGK_MESSAGE);
+  if (pkind->phwnd == &hwndQuery)
+    InsertQueryPage(pszArg);
+  else if (pkind->phwnd == &hwndChoice)
+    InsertChoicePage(pszArg);
+  else if (pkind->phwnd == &hwndChecklist)
+    InsertChecklistPage(pszArg);
+  else if (pkind->phwnd == &hwndRadiolist)
+    InsertRadiolistPage(pszArg);
+  else if (pkind->phwnd == &hwndTwoPanel)
+    InsertTwoPanelPage(pszArg);
+  else if (pkind->phwnd == &hwndEditPath)
+    InsertEditPath(pszArg);
+  else
+    InsertMessagePage(pszArg, std::strcmp(pkind->pszKeyword, "!okcancel") == 0   ? MSGK_OKCANCEL
+                              : std::strcmp(pkind->pszKeyword, "!timedmsg") == 0 ? MSGK_TIMED
+                                                                                 : MSGK_MESSAGE);
 }
 
 void InsertBoundPage(char* pszRequest, HCONN hconn) {

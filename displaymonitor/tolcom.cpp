@@ -182,8 +182,8 @@ void PipeWait(void) {
     // A client that has already gone cannot take the answer: it stays pending
     // for the next "!dialogwait" without a failed write.
     if (!DosQueryNPipeConnAlive(PipeHandle, hconnCurrent)) return;
-    rc = DosWriteNPipeConn(PipeHandle, hconnCurrent, pszReturnBuf,
-                           (ULONG)std::strlen(pszReturnBuf));
+    rc =
+        DosWriteNPipeConn(PipeHandle, hconnCurrent, pszReturnBuf, (ULONG)std::strlen(pszReturnBuf));
     if (rc == NO_ERROR) {
       fReturnBuf = FALSE;
       ulReplyGeneration++;

@@ -70,15 +70,15 @@
 
 // ---------------------------------------------------------------- Sequence page
 #define IDD_SEQUENCEPAGE 700
-#define IDC_SEQMESSAGE 701      // latest log line
+#define IDC_SEQMESSAGE 701  // latest log line
 #define IDC_SEQPROGRESSLABEL 702
-#define IDC_SEQPROGRESS 703     // the progress ribbon (slider)
+#define IDC_SEQPROGRESS 703  // the progress ribbon (slider)
 #define IDC_SEQAPPLICATION 704
 #define IDC_SEQRESUME 705
 #define IDC_SEQPAUSE 706
 #define IDC_SEQSETTINGS 707
 #define IDC_SEQEDIT 708
-#define IDC_SEQSTART 709        // "Start", or "Stop" while a run is active
+#define IDC_SEQSTART 709  // "Start", or "Stop" while a run is active
 #define IDC_SEQLINE 711
 #define IDC_SEQNAME 712
 #define IDC_SEQLIST 713

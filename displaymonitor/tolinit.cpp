@@ -54,23 +54,25 @@ static const TOLOPTION aOptions[] = {
     {"--unanswered", "POLICY", OptionUnanswered,
      "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
     {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
-    {"--show-answered", nullptr, OptionShowAnswered, "leave pages answered from a file in sight a moment"},
+    {"--show-answered", nullptr, OptionShowAnswered,
+     "leave pages answered from a file in sight a moment"},
     {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
     {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
     {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
     {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
     {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
-    {"--program-dir", "DIR", OptionProgramDir,
-     "take the scripts, sequences and log from DIR"},
-    {"--frontend", "qt|terminal", OptionFrontend, "show the monitor in a window or in this terminal"},
+    {"--program-dir", "DIR", OptionProgramDir, "take the scripts, sequences and log from DIR"},
+    {"--frontend", "qt|terminal", OptionFrontend,
+     "show the monitor in a window or in this terminal"},
 };
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
 static BOOL OptionHelp(const char*) {
-  std::printf("Usage: tolvane [/n] [OPTION]...\n"
-              "The display monitor of the installer scripts.\n\n"
-              "  /n                   do not start ApplicationEd.cmd INIT at start-up\n");
+  std::printf(
+      "Usage: tolvane [/n] [OPTION]...\n"
+      "The display monitor of the installer scripts.\n\n"
+      "  /n                   do not start ApplicationEd.cmd INIT at start-up\n");
   for (const TOLOPTION& opt : aOptions) {
     char szLeft[64];
     std::snprintf(szLeft, sizeof szLeft, "%s%s%s", opt.pszName, opt.pszValue ? " " : "",
@@ -156,7 +158,8 @@ static void TolChooseProgramDir(void) {
   }
   // The installed kit itself still lists and shows everything; only what
   // its runs would write fails.
-  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy, szKit);
+  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy,
+               szKit);
   setenv("TOLVANE_PROGRAM_DIR", szKit, 1);
 }
 
@@ -223,9 +226,7 @@ void TolSetOriginalDir(void) {
   }
 }
 
-BOOL GetProgramDir(char* pszProgramDir) {
-  return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX);
-}
+BOOL GetProgramDir(char* pszProgramDir) { return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX); }
 
 // A second monitor ends here; it names the runtime directory the first one
 // holds, since that directory is what makes two monitors one too many.

@@ -199,8 +199,7 @@ void RexxProc(ULONG ulArg) {
 // The result text, cut to the buffer less one byte for the NUL. A script
 // that did not run leaves the buffer's text as it was (cut the same way);
 // one that ran without a result leaves the empty text.
-static void TakeResult(APIRET rcStart, RXSTRING* prxResult, char* pReturnBuf,
-                       int iReturnBufSize) {
+static void TakeResult(APIRET rcStart, RXSTRING* prxResult, char* pReturnBuf, int iReturnBufSize) {
   if (iReturnBufSize < 1) {
     if (prxResult->strptr && prxResult->strptr != pReturnBuf) RexxFreeMemory(prxResult->strptr);
     return;
@@ -208,8 +207,10 @@ static void TakeResult(APIRET rcStart, RXSTRING* prxResult, char* pReturnBuf,
   ULONG n = prxResult->strlength;
   if (n > (ULONG)(iReturnBufSize - 1)) n = (ULONG)(iReturnBufSize - 1);
   if (!prxResult->strptr) {
-    if (rcStart != 0) pReturnBuf[iReturnBufSize - 1] = 0;
-    else pReturnBuf[0] = 0;
+    if (rcStart != 0)
+      pReturnBuf[iReturnBufSize - 1] = 0;
+    else
+      pReturnBuf[0] = 0;
   } else if (prxResult->strptr == pReturnBuf) {
     pReturnBuf[n] = 0;
   } else {
@@ -238,8 +239,8 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   else
     rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
   if (rc != 0) {
-    std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld",
-                  pszRexxName, (long)(LONG)rc);
+    std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld", pszRexxName,
+                  (long)(LONG)rc);
     LogMessage(szText);
   }
   TakeResult(rc, &rxResult, pReturnBuf, iReturnBufSize);

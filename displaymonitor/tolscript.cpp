@@ -47,8 +47,8 @@ static BOOL JudgeDirectory(const std::string& strDir, uid_t uidEntry, std::strin
   // replace it, so it must be the user's own; root's files there are not
   // the user's choice.
   if (fShared && uidEntry != geteuid()) {
-    *pstrReason = "it lies in the shared directory " + strDir + " and belongs to " +
-                  OwnerText(uidEntry);
+    *pstrReason =
+        "it lies in the shared directory " + strDir + " and belongs to " + OwnerText(uidEntry);
     return FALSE;
   }
   return TRUE;

@@ -21,9 +21,12 @@ static void StopLastTimer(HTIMER htimer) {
 }
 
 static void LogTimerStartError(APIRET rc) {
-  if (rc == ERROR_TS_SEMHANDLE) LogMessage("Timer: DosAsynchTimer ERROR_TS_SEMHANDLE");
-  else if (rc == ERROR_TS_NOTIMER) LogMessage("Timer: DosAsynchTimer ERROR_TS_NOTIMER");
-  else LogMessage("Timer: DosAsyncTimer error");
+  if (rc == ERROR_TS_SEMHANDLE)
+    LogMessage("Timer: DosAsynchTimer ERROR_TS_SEMHANDLE");
+  else if (rc == ERROR_TS_NOTIMER)
+    LogMessage("Timer: DosAsynchTimer ERROR_TS_NOTIMER");
+  else
+    LogMessage("Timer: DosAsyncTimer error");
 }
 
 void ThreadTimerProc(ULONG) {

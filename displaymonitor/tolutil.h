@@ -22,7 +22,7 @@
 #define TOL_SEMNAME "\\SEM32\\TOLVANESPECIAL"
 #define TOL_WINPOS_KEY "Display Parameters"
 #define TOL_PATHMAX 260
-#define TOL_MSGMAX 60000           // one pipe message, and the reply with its NUL
+#define TOL_MSGMAX 60000                // one pipe message, and the reply with its NUL
 #define TOL_ANSWERMAX (TOL_MSGMAX - 4)  // "dc=" and the NUL
 #define TOL_THREADSTACK 65536
 
@@ -39,7 +39,7 @@
 #define UM_LISTUPDATE (WM_USER + 212)
 #define UM_EDITPATHPAGE (WM_USER + 214)
 #define UM_APPLICATIONCMD (WM_USER + 215)
-#define UM_LOGFLUSH (WM_USER + 216)  // the lines handled so far go into the view
+#define UM_LOGFLUSH (WM_USER + 216)      // the lines handled so far go into the view
 #define UM_LOGLOADCHUNK (WM_USER + 217)  // mp1 a malloc'ed piece of the stored log, mp2 its bytes
 #define UM_LOGLOADED (WM_USER + 218)     // the stored log is in the view
 #define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
@@ -134,10 +134,10 @@ void TolHoldCurrentConnection(void);
 // ---------------------------------------------------------------- bound page requests (tolbound)
 // The codes a bound asker is told with "no=", the same numbers as tolsend's
 // exit codes and the REXX functions' results.
-#define TOL_RC_USAGE 2        // not a page request with an answer
-#define TOL_RC_OPEN 5         // a page of its kind is already open
-#define TOL_RC_UNANSWERED 6   // the run refused to answer the page
-#define TOL_RC_GONE 7         // the page went away without an answer
+#define TOL_RC_USAGE 2       // not a page request with an answer
+#define TOL_RC_OPEN 5        // a page of its kind is already open
+#define TOL_RC_UNANSWERED 6  // the run refused to answer the page
+#define TOL_RC_GONE 7        // the page went away without an answer
 
 // "!bound": takes the request on the current connection (pipe thread).
 void TolBindRequest(const char* pszRequest);
@@ -229,8 +229,7 @@ MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // height from the page's font (WM_MEASUREITEM), and the item drawn with a
 // square box (fBox) holding an X (fCross), its text in lTextColor.
 MRESULT TolMeasureItem(HWND hwndPage);
-MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
-                    BOOL fCross);
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
 // The Radiolist page's item: a round mark, filled when the item is chosen,
 // so that it reads as one choice among several, not as a tick box.
 MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);
@@ -329,9 +328,9 @@ BOOL LoadLogFile(const char* pszTextFile);
 // pages while the view fills. Lines logged meanwhile wait, in order, behind
 // the stored log.
 BOOL StartLogLoading(const char* pszTextFile);
-BOOL LogLoading(void);  // the stored log is not all in the view yet
+BOOL LogLoading(void);                               // the stored log is not all in the view yet
 void ImportLogChunk(char* pchChunk, ULONG cbChunk);  // UM_LOGLOADCHUNK
-void FinishLogLoading(void);                          // UM_LOGLOADED
+void FinishLogLoading(void);                         // UM_LOGLOADED
 void ComposeLogText(const char* pszLogMessage, std::string* pstrText);
 void AppendLogMessage(const std::string& strText);
 // Replaces the file as a whole or not at all; on failure errno tells why.
@@ -351,11 +350,11 @@ ULONG GetLogFileLength(LONG* plOffset);
 void TolSetRunLogFile(const char* pszPath);  // --log-file; empty for the default
 std::string TolRunLogDir(void);              // $XDG_STATE_HOME/tolvane or ~/.local/state/tolvane
 BOOL TolOpenRunLog(void);
-void TolRunLogLine(const char* pszLine);     // main thread: one line the Log page got
+void TolRunLogLine(const char* pszLine);  // main thread: one line the Log page got
 // The writer writes what it holds now; with fWait, returns once it is written.
 void TolFlushRunLog(BOOL fWait);
-void TolCloseRunLog(void);                   // writes everything and closes the file
-const char* TolRunLogPath(void);             // the file in use, "" when there is none
+void TolCloseRunLog(void);        // writes everything and closes the file
+const char* TolRunLogPath(void);  // the file in use, "" when there is none
 void TolPruneRunLogs(const char* pszDir, int nKeep);
 // How long the writer may hold a line (0: the usual 200 ms); tests lengthen
 // it to see which event wrote the file.
@@ -372,8 +371,7 @@ BOOL StartRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf
                int iReturnBufSize);
 // Runs a script on the calling thread; its result text goes to pReturnBuf.
 // Returns the script's return code.
-LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
-             int iReturnBufSize);
+LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf, int iReturnBufSize);
 // One warm-up call on the main thread at start-up (see tolrexx).
 void RexxWarmUp(void);
 

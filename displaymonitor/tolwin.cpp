@@ -22,9 +22,9 @@ BOOL CreateMonitorWindow(void) {
   ULONG flCreate = FCF_TITLEBAR | FCF_SYSMENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON |
                    FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON;
   HWND hwndClient = 0;
-  HWND hwnd = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, WC_NOTEBOOK, TOL_TITLE,
-                                 BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 0, ID_TOLVANE_ICON,
-                                 &hwndClient);
+  HWND hwnd =
+      WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flCreate, WC_NOTEBOOK, TOL_TITLE,
+                         BKS_TABBEDDIALOG | BKS_MAJORTABTOP, 0, ID_TOLVANE_ICON, &hwndClient);
   hwndFrame = hwnd;
   hwndNotebook = hwndClient;
   return hwnd != 0;
@@ -56,8 +56,8 @@ BOOL StartNotebook(void) {
 }
 
 BOOL TolIsPageWaiting(void) {
-  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist ||
-         hwndTwoPanel || hwndList || hwndEditPath;
+  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist || hwndTwoPanel ||
+         hwndList || hwndEditPath;
 }
 
 // A page that waits for the user never takes the keyboard from the program
@@ -105,14 +105,15 @@ static void LabelPageControls(ULONG idTemplate, HWND hwndDlg) {
   };
   for (const auto& l : aLabels)
     if (l.idTemplate == idTemplate)
-      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl), WinWindowFromID(hwndDlg, l.idLabel));
+      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl),
+                         WinWindowFromID(hwndDlg, l.idLabel));
 }
 
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
                    ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn) {
   HWND hwndNb = hwndNotebook;
-  *pulPageId = LONGFROMMR(
-      WinSendMsg(hwndNb, BKM_INSERTPAGE, 0, MPFROM2SHORT(TOL_PAGESTYLE, usOrder)));
+  *pulPageId =
+      LONGFROMMR(WinSendMsg(hwndNb, BKM_INSERTPAGE, 0, MPFROM2SHORT(TOL_PAGESTYLE, usOrder)));
   WinSendMsg(hwndNb, BKM_SETSTATUSLINETEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
   PVOID pTemplate = nullptr;
   HWND hwndDlg = 0;
@@ -140,8 +141,7 @@ void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId) {
   WinDestroyWindow(hwndDlg);
 }
 
-MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1,
-                       MPARAM mp2) {
+MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (*pBlock > 4) return 0;
   (*pBlock)++;
   MRESULT mr = pfnWork(hwnd, msg, mp1, mp2);

@@ -23,10 +23,14 @@ struct PAGE {
 };
 
 const PAGE aPages[] = {
-    {&hwndQuery, IDD_QUERYPAGE, FALSE},       {&hwndChoice, IDD_CHOICEPAGE, FALSE},
-    {&hwndMessage, IDD_MESSAGEPAGE, FALSE},   {&hwndChecklist, IDD_CHECKLISTPAGE, FALSE},
-    {&hwndRadiolist, IDD_RADIOLISTPAGE, FALSE}, {&hwndTwoPanel, IDD_TWOPANELPAGE, TRUE},
-    {&hwndList, IDD_LISTPAGE, TRUE},          {&hwndEditPath, IDD_EDITPATHPAGE, FALSE},
+    {&hwndQuery, IDD_QUERYPAGE, FALSE},
+    {&hwndChoice, IDD_CHOICEPAGE, FALSE},
+    {&hwndMessage, IDD_MESSAGEPAGE, FALSE},
+    {&hwndChecklist, IDD_CHECKLISTPAGE, FALSE},
+    {&hwndRadiolist, IDD_RADIOLISTPAGE, FALSE},
+    {&hwndTwoPanel, IDD_TWOPANELPAGE, TRUE},
+    {&hwndList, IDD_LISTPAGE, TRUE},
+    {&hwndEditPath, IDD_EDITPATHPAGE, FALSE},
     {&hwndLog, IDD_LOGPAGE, FALSE},
 };
 
@@ -55,9 +59,7 @@ void UserAction(const uint8_t* p, size_t cb) {
   ULONG id = p[1] == 0 ? IDC_OK : p[1] == 1 ? IDC_CANCEL : page.idTemplate + p[1] % 24;
   HWND hwndCtl = WinWindowFromID(hwndPage, id);
   switch (p[2] % 4) {
-    case 0:
-      WinTestClick(hwndPage, id);
-      break;
+    case 0: WinTestClick(hwndPage, id); break;
     case 1:
       if (hwndCtl && !page.fListRunsScripts) WinTestClickItem(hwndCtl, p[3]);
       break;

@@ -10,8 +10,10 @@
 static std::vector<std::string> ModelFields(const std::string& strText) {
   std::vector<std::string> v(1);
   for (char c : strText) {
-    if (c == '\n') v.emplace_back();
-    else v.back() += c;
+    if (c == '\n')
+      v.emplace_back();
+    else
+      v.back() += c;
   }
   return v;
 }

@@ -47,10 +47,10 @@ APIRET DosStopTimer(HTIMER htimer);
 // a connection that has gone reaches no other.
 typedef ULONG HCONN;
 
-#define NPE_MESSAGE 1  // hconn's message arrived whole: cbMessage bytes in the buffer
-#define NPE_HANGUP 2   // the client of a held connection went away
-#define NPE_TIMEOUT 3  // a client sent nothing within TOL_PIPE_READ_DEADLINE; dropped
-#define NPE_REFUSED 4  // a peer of another uid (ulPeerUid); dropped unread
+#define NPE_MESSAGE 1    // hconn's message arrived whole: cbMessage bytes in the buffer
+#define NPE_HANGUP 2     // the client of a held connection went away
+#define NPE_TIMEOUT 3    // a client sent nothing within TOL_PIPE_READ_DEADLINE; dropped
+#define NPE_REFUSED 4    // a peer of another uid (ulPeerUid); dropped unread
 #define NPE_READERROR 5  // reading failed (rc; ERROR_MORE_DATA: too long); dropped
 #define NPE_UNREAD 6     // a lingering connection's client closed without reading the answer
 

@@ -368,8 +368,7 @@ BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel);
 // ticks or radio marks). Items of owner-drawn multiple-selection lists are
 // so without being told. Applies to the items inserted afterwards.
 BOOL WinShowSelectionAsChecks(HWND hwndList, BOOL fChecks);
-BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
-                     ULONG fl);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinStoreWindowPos(const char* pszAppName, const char* pszKeyName, HWND hwnd);
@@ -395,8 +394,8 @@ BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindow
 
 // Shows a modal message box on the GUI thread; a caller on another thread
 // waits until it has been closed. Returns MBID_OK or MBID_CANCEL.
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char* pszText,
-                    const char* pszCaption, ULONG idWindow, ULONG flStyle);
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, const char* pszText, const char* pszCaption,
+                    ULONG idWindow, ULONG flStyle);
 
 // Text of a notebook tab or status line, for BKM_QUERYTABTEXT and
 // BKM_QUERYSTATUSLINETEXT (mp2); the result is the text's length.

@@ -57,15 +57,15 @@ struct FONTMETRICS {
 // have the list box draw it. When fsState and fsStateOld differ after a
 // drawn item, the list box inverts the item to show the selection.
 struct OWNERITEM {
-  HWND hwnd;          // the list box
-  HPS hps;            // presentation space of the list box, valid during the call
-  ULONG fsState;      // TRUE when the item is selected
+  HWND hwnd;      // the list box
+  HPS hps;        // presentation space of the list box, valid during the call
+  ULONG fsState;  // TRUE when the item is selected
   ULONG fsAttribute;
-  ULONG fsStateOld;   // the selection state the item is shown with now
+  ULONG fsStateOld;  // the selection state the item is shown with now
   ULONG fsAttributeOld;
-  RECTL rclItem;      // the item's rectangle in list box coordinates
-  LONG idItem;        // the item's index
-  ULONG hItem;        // the item's handle (LM_SETITEMHANDLE)
+  RECTL rclItem;  // the item's rectangle in list box coordinates
+  LONG idItem;    // the item's index
+  ULONG hItem;    // the item's handle (LM_SETITEMHANDLE)
 };
 typedef OWNERITEM* POWNERITEM;
 

@@ -28,8 +28,8 @@ HOBJECT WinQueryObject(const char* pszObjectID);
 // OBJECTID, URL (WPUrl) and OPEN (open once created) understood. The
 // location is a folder object's id or path. Updating keeps the object's id
 // and its place and takes the new settings.
-HOBJECT WinCreateObject(const char* pszClassName, const char* pszTitle,
-                        const char* pszSetupString, const char* pszLocation, ULONG ulFlags);
+HOBJECT WinCreateObject(const char* pszClassName, const char* pszTitle, const char* pszSetupString,
+                        const char* pszLocation, ULONG ulFlags);
 // Opens the object without waiting: a folder or file with the opener, a URL
 // object's address with the opener. FALSE when the opener cannot start.
 BOOL WinOpenObject(HOBJECT hObject, ULONG ulView, BOOL fFlag);

@@ -53,8 +53,7 @@ std::string Text(ULONG id) { return ItemText(hwndApplication, id); }
 std::vector<std::string> Items() { return ListItems(Ctl(IDC_APPLIST)); }
 
 LONG Selection() {
-  return LONGFROMMR(
-      WinSendMsg(Ctl(IDC_APPLIST), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  return LONGFROMMR(WinSendMsg(Ctl(IDC_APPLIST), LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
 }
 
 LONG Checked(ULONG id) { return LONGFROMMR(WinSendMsg(Ctl(id), BM_QUERYCHECK, 0, 0)); }
@@ -251,7 +250,8 @@ TEST_F(ApplicationPage, BitsInTheCatalogueOrder) {
   };
   for (const Case& c : aCases) {
     Apped(std::string("B") + c.pszBits);
-    for (int i = 0; i < 5; i++) EXPECT_EQ(Checked(aidBoxes[i]), c.aChecks[i]) << c.pszBits << " #" << i;
+    for (int i = 0; i < 5; i++)
+      EXPECT_EQ(Checked(aidBoxes[i]), c.aChecks[i]) << c.pszBits << " #" << i;
     EXPECT_EQ(EnabledBoxes(), 5) << c.pszBits;
   }
 }

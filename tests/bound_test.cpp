@@ -45,8 +45,10 @@ struct Asker {
       char* psz = nullptr;
       size_t cb = 0;
       rc = TolClientAsk(strMsg.data(), strMsg.size(), &psz, &cb, ulTimeoutMs);
-      if (psz) strAnswer.assign(psz, cb);
-      else strWhy = TolClientError(rc);
+      if (psz)
+        strAnswer.assign(psz, cb);
+      else
+        strWhy = TolClientError(rc);
       std::free(psz);
       sTook = SecondsSince(tp);
       fDone = true;
@@ -142,7 +144,8 @@ TEST_F(Bound, AskerThatGivesUpTakesItsPageWithIt) {
   EXPECT_EQ(a.rc, TOLC_TIMEOUT) << a.strWhy;
   EXPECT_LT(a.sTook, 0.4 + 0.5);
   EXPECT_TRUE(PumpUntil([] { return hwndQuery == 0; })) << "the page lingered";
-  EXPECT_TRUE(WaitForLogLine("The script that asked for the query page has gone; the page was removed."));
+  EXPECT_TRUE(
+      WaitForLogLine("The script that asked for the query page has gone; the page was removed."));
   EXPECT_TRUE(SlotEmpty()) << "the removed page's answer went into the reply slot";
 
   Asker b("!okcancel Danger\nDelete all your files?", 10000);
@@ -162,7 +165,8 @@ TEST_F(Bound, AskerKilledTakesItsPageWithIt) {
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
   close(fd);
   EXPECT_TRUE(PumpUntil([] { return hwndMessage == 0; }));
-  EXPECT_TRUE(WaitForLogLine("The script that asked for the message page has gone; the page was removed."));
+  EXPECT_TRUE(
+      WaitForLogLine("The script that asked for the message page has gone; the page was removed."));
   EXPECT_TRUE(SlotEmpty());
 }
 
@@ -176,8 +180,10 @@ TEST_F(Bound, RefusedRequestTellsItsAsker) {
   } aCases[] = {{"open page asked bound", true}, {"open page asked the old way", false}};
   for (const Case& c : aCases) {
     std::unique_ptr<Asker> pFirst;
-    if (c.fFirstBound) pFirst = std::make_unique<Asker>("!query First\none\np\nD", 20000);
-    else SendMessage("!query First\none\np\nD");
+    if (c.fFirstBound)
+      pFirst = std::make_unique<Asker>("!query First\none\np\nD", 20000);
+    else
+      SendMessage("!query First\none\np\nD");
     ASSERT_TRUE(PumpUntil([] { return hwndQuery != 0; })) << c.pszName;
     HWND hwndFirst = hwndQuery;
     Asker second("!query Second\ntwo\np\nD", 20000);
@@ -242,7 +248,8 @@ TEST_F(Bound, OldStyleScriptStillWorks) {
 
 // A request that is no page request with an answer cannot be bound.
 TEST_F(Bound, OnlyPageRequestsCanBeBound) {
-  for (const char* psz : {"!bound !listpanel T\nm", "!bound hello", "!bound", "!bound !dialogwait"}) {
+  for (const char* psz :
+       {"!bound !listpanel T\nm", "!bound hello", "!bound", "!bound !dialogwait"}) {
     std::string strReply = SendMessage(psz);
     EXPECT_EQ(strReply.rfind("no=2 ", 0), 0u) << psz << ": " << strReply;
   }
@@ -273,7 +280,8 @@ TEST_F(Bound, ManyOneMessageConnectionsLoseNothing) {
   int nEmpty = 0, nDuplicated = 0;
   for (const std::string& str : LoggedSince(iFirst)) {
     int i = -1;
-    if (str.empty()) nEmpty++;
+    if (str.empty())
+      nEmpty++;
     else if (std::sscanf(str.c_str(), "numbered %d", &i) == 1 && i >= 0 && i < nConnections)
       nDuplicated += aSeen[i]++ > 0;
   }

@@ -73,8 +73,8 @@ TEST_F(ListPages, ChecklistButtonsAndClicksDecideTheAnswer) {
       {{IDC_CHECKNONE}, {}, ""},
       {{IDC_CHECKALL}, {}, "a;b;c"},
       {{IDC_CHECKNONE, IDC_CHECKALL}, {}, "a;b;c"},
-      {{}, {1}, "a;b;c"},   // a click ticks the unticked
-      {{}, {0, 2}, ""},     // and unticks the ticked
+      {{}, {1}, "a;b;c"},  // a click ticks the unticked
+      {{}, {0, 2}, ""},    // and unticks the ticked
       {{IDC_CHECKNONE}, {2}, "c"},
   };
   for (const Case& c : aCases) {
@@ -84,7 +84,8 @@ TEST_F(ListPages, ChecklistButtonsAndClicksDecideTheAnswer) {
       ASSERT_TRUE(WinTestClick(hwnd, id));
       Pump(30);
     }
-    for (LONG i : c.vClicked) ASSERT_TRUE(WinTestClickItem(WinWindowFromID(hwnd, IDC_CHECKLIST), i));
+    for (LONG i : c.vClicked)
+      ASSERT_TRUE(WinTestClickItem(WinWindowFromID(hwnd, IDC_CHECKLIST), i));
     EXPECT_EQ(Press(hwnd, IDC_CHECKOK), c.pszAnswer) << c.pszAnswer;
   }
 }
@@ -99,40 +100,56 @@ TEST_F(ListPages, ChecklistTicksFollowTheirItems) {
     std::vector<std::string> vItems;
     std::vector<LONG> vSelected;
   } aCases[] = {
-      {"insert at the front", [](HWND h) {
-         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("x"));
-       }, {"x", "a", "b", "c", "d", "e"}, {1, 3, 5}},
-      {"insert in the middle, ticked", [](HWND h) {
+      {"insert at the front",
+       [](HWND h) { WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(0), MPFROMP("x")); },
+       {"x", "a", "b", "c", "d", "e"},
+       {1, 3, 5}},
+      {"insert in the middle, ticked",
+       [](HWND h) {
          WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(2), MPFROMP("x"));
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
-       }, {"a", "b", "x", "c", "d", "e"}, {0, 2, 3, 5}},
-      {"insert at the end", [](HWND h) {
-         WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("x"));
-       }, {"a", "b", "c", "d", "e", "x"}, {0, 2, 4}},
-      {"delete a ticked one", [](HWND h) {
-         WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(2), 0);
-       }, {"a", "b", "d", "e"}, {0, 3}},
-      {"delete an unticked one", [](HWND h) {
-         WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(1), 0);
-       }, {"a", "c", "d", "e"}, {0, 1, 3}},
-      {"untick the first, tick the last twice", [](HWND h) {
+       },
+       {"a", "b", "x", "c", "d", "e"},
+       {0, 2, 3, 5}},
+      {"insert at the end",
+       [](HWND h) { WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("x")); },
+       {"a", "b", "c", "d", "e", "x"},
+       {0, 2, 4}},
+      {"delete a ticked one",
+       [](HWND h) { WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(2), 0); },
+       {"a", "b", "d", "e"},
+       {0, 3}},
+      {"delete an unticked one",
+       [](HWND h) { WinSendMsg(h, LM_DELETEITEM, MPFROMSHORT(1), 0); },
+       {"a", "c", "d", "e"},
+       {0, 1, 3}},
+      {"untick the first, tick the last twice",
+       [](HWND h) {
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(FALSE));
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
-       }, {"a", "b", "c", "d", "e"}, {2, 3, 4}},
-      {"none, then delete all and fill anew", [](HWND h) {
+       },
+       {"a", "b", "c", "d", "e"},
+       {2, 3, 4}},
+      {"none, then delete all and fill anew",
+       [](HWND h) {
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMSHORT(FALSE));
          WinSendMsg(h, LM_DELETEALL, 0, 0);
          WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("p"));
          WinSendMsg(h, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("q"));
          WinSendMsg(h, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
-       }, {"p", "q"}, {1}},
-      {"the space bar on the focused item", [](HWND h) {
+       },
+       {"p", "q"},
+       {1}},
+      {"the space bar on the focused item",
+       [](HWND h) {
          ASSERT_TRUE(WinTestClickItem(h, 1));  // ticks b and gives it the focus
-         ASSERT_TRUE(WinTestKey(h, "Space"));   // and unticks it
+         ASSERT_TRUE(WinTestKey(h, "Space"));  // and unticks it
          ASSERT_TRUE(WinTestKey(h, "Down"));
-         ASSERT_TRUE(WinTestKey(h, "Space"));   // unticks c
-       }, {"a", "b", "c", "d", "e"}, {0, 4}},
+         ASSERT_TRUE(WinTestKey(h, "Space"));  // unticks c
+       },
+       {"a", "b", "c", "d", "e"},
+       {0, 4}},
   };
   for (const Case& c : aCases) {
     HWND hwnd = OpenChecklist({"T", "I", "P", "a", "!b", "c", "!d", "e"});
@@ -144,10 +161,12 @@ TEST_F(ListPages, ChecklistTicksFollowTheirItems) {
     // Asked from a ticked position, the query gives the next one after it.
     for (size_t k = 0; k + 1 < c.vSelected.size(); k++)
       EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(c.vSelected[k]), 0)),
-                c.vSelected[k + 1]) << c.pszWhat;
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION,
-                                    MPFROMSHORT((LONG)c.vItems.size() - 1), 0)),
-              LIT_NONE) << c.pszWhat;
+                c.vSelected[k + 1])
+          << c.pszWhat;
+    EXPECT_EQ(LONGFROMMR(
+                  WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT((LONG)c.vItems.size() - 1), 0)),
+              LIT_NONE)
+        << c.pszWhat;
     WinTestClick(hwnd, IDC_CHECKOK);
     WaitAnswer();
   }
@@ -158,8 +177,8 @@ TEST_F(ListPages, ChecklistAnswersTheItemsBytesAndMarksEmptySelections) {
     std::vector<std::string> vItems;
     const char* pszAnswer;
   } aCases[] = {
-      {{"", "!x"}, ";"},               // a ticked empty text alone
-      {{"!x", "!y"}, ""},              // nothing ticked
+      {{"", "!x"}, ";"},                 // a ticked empty text alone
+      {{"!x", "!y"}, ""},                // nothing ticked
       {{"!!b", "b!", "a;z"}, "b!;a;z"},  // ";" inside a text is not escaped
       {{"caf\xe9", "\xc3\xa9t\xc3\xa9"}, "caf\xe9;\xc3\xa9t\xc3\xa9"},  // Latin-1 and UTF-8
   };
@@ -229,7 +248,8 @@ TEST_F(ListPages, OnlyOKEndsAPageAndASecondRequestOfTheSameKindIsRefused) {
   ASSERT_TRUE(hwndR);
   EXPECT_EQ(TabTexts().size(), nTabsBefore + 2);
   EXPECT_EQ(TopTabText(), "Radio");
-  const char* pszRadioRefusal = "An attempt was made to add a radiolist page when one already exists.";
+  const char* pszRadioRefusal =
+      "An attempt was made to add a radiolist page when one already exists.";
   size_t nRadioRefusals = LogCount(pszRadioRefusal);
   SendMessage("!radiolist Radio 2\nI\nP\nq");
   EXPECT_TRUE(PumpUntil([&] { return LogCount(pszRadioRefusal) == nRadioRefusals + 1; }));
@@ -353,7 +373,8 @@ TEST_F(ListPages, ItemsBeyondWhatAListCanAddressAreLeftOutWithALogLine) {
   ASSERT_TRUE(PumpUntil(
       [] { return hwndChecklist && ItemCount(hwndChecklist, IDC_CHECKLIST) == TOL_LISTITEMMAX; },
       60000));
-  EXPECT_TRUE(WaitForLogLine("The checklist page shows the first 32767 items; 7233 more were left out."));
+  EXPECT_TRUE(
+      WaitForLogLine("The checklist page shows the first 32767 items; 7233 more were left out."));
   Pump(50);  // the last selection is posted after the last item
   EXPECT_EQ(SelectedItems(hwndChecklist, IDC_CHECKLIST).size(), (size_t)TOL_LISTITEMMAX);
   EXPECT_EQ(Press(hwndChecklist, IDC_CHECKOK), std::string(TOL_LISTITEMMAX, ';'));

@@ -62,7 +62,8 @@ class ChoicePage : public testing::Test {
 };
 
 TEST_F(ChoicePage, ThreeChoicesWithTheSecondAsDefault) {
-  HWND hwnd = Open(Fields({"Setup type", "How shall it be set up?", "Custom", "Typical", "Custom", "Minimal"}));
+  HWND hwnd = Open(
+      Fields({"Setup type", "How shall it be set up?", "Custom", "Typical", "Custom", "Minimal"}));
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopTabText(), "Setup type");
   EXPECT_EQ(StatusLineText(ulChoicePageId), "Setup type");
@@ -92,7 +93,8 @@ TEST_F(ChoicePage, DefaultDifferingInCaseIsNotFound) {
 }
 
 TEST_F(ChoicePage, SevenChoiceFieldsMakeFiveButtonsAndTheClickedOneAnswers) {
-  HWND hwnd = Open(Fields({"Seven", "Pick", "one", "one", "two", "three", "four", "five", "six", "seven"}));
+  HWND hwnd =
+      Open(Fields({"Seven", "Pick", "one", "one", "two", "three", "four", "five", "six", "seven"}));
   ASSERT_NE(hwnd, 0u);
   for (int n = 1; n <= 5; n++) EXPECT_TRUE(WinTestIsShown(Button(hwnd, n))) << n;
   EXPECT_EQ(ItemText(hwnd, IDC_CHOICE5), "five");
@@ -160,7 +162,9 @@ TEST_F(ChoicePage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertChoicePage(strdup("Second\nSecond prompt\nz\nx\ny\nz")));
   Pump(100);
-  EXPECT_EQ(LoggedSince(iFirstLine), std::vector<std::string>{"An attempt was made to add a choice page when one already exists."});
+  EXPECT_EQ(LoggedSince(iFirstLine),
+            std::vector<std::string>{
+                "An attempt was made to add a choice page when one already exists."});
   EXPECT_EQ(hwndChoice.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
   EXPECT_EQ(ItemText(hwnd, IDC_CHOICETEXT), "First prompt");

@@ -23,11 +23,15 @@ class Desktop : public testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(HarnessStartMonitor()); }
   void SetUp() override { DrainAnswer(); }
   void TearDown() override {
-    for (auto [phwnd, id] : {std::pair{&hwndQuery, (ULONG)IDC_OK}, {&hwndChecklist, (ULONG)IDC_CHECKOK},
-                             {&hwndRadiolist, (ULONG)IDC_RADIOOK}, {&hwndChoice, (ULONG)IDC_OK},
+    for (auto [phwnd, id] : {std::pair{&hwndQuery, (ULONG)IDC_OK},
+                             {&hwndChecklist, (ULONG)IDC_CHECKOK},
+                             {&hwndRadiolist, (ULONG)IDC_RADIOOK},
+                             {&hwndChoice, (ULONG)IDC_OK},
                              {&hwndEditPath, (ULONG)IDC_EPSAVE}})
       if (*phwnd) WinPostMsg(*phwnd, WM_COMMAND, MPFROMSHORT(id), 0);
-    PumpUntil([] { return !hwndQuery && !hwndChecklist && !hwndRadiolist && !hwndChoice && !hwndEditPath; });
+    PumpUntil([] {
+      return !hwndQuery && !hwndChecklist && !hwndRadiolist && !hwndChoice && !hwndEditPath;
+    });
     DrainAnswer();
   }
   static HWND OpenQuery(const std::string& strTitle, const std::string& strDefault) {
@@ -62,7 +66,8 @@ TEST_F(Desktop, TypingOnTheQueryOkGoesIntoTheEntryAcrossProgress) {
       {"", "a", " b", "a b"},  // a space after the first letter is text
   };
   for (const auto& c : aCases) {
-    SCOPED_TRACE(std::string("default \"") + c.pszDefault + "\", keys " + c.pszFirst + "|" + c.pszSecond);
+    SCOPED_TRACE(std::string("default \"") + c.pszDefault + "\", keys " + c.pszFirst + "|" +
+                 c.pszSecond);
     HWND hwnd = OpenQuery("Where", c.pszDefault);
     ASSERT_TRUE(hwnd);
     HWND hwndOk = WinWindowFromID(hwnd, IDC_OK);
@@ -102,7 +107,8 @@ int FocusMarkPixels(HWND hwndList, LONG i) {
 
 TEST_F(Desktop, ListsMarkTheCurrentItemWhileTheyHaveTheKeyboard) {
   SendMessage("!checklist Parts\nTick.\nCatalog\nProgram\nSamples");
-  ASSERT_TRUE(PumpUntil([] { return hwndChecklist && ItemCount(hwndChecklist, IDC_CHECKLIST) == 2; }));
+  ASSERT_TRUE(
+      PumpUntil([] { return hwndChecklist && ItemCount(hwndChecklist, IDC_CHECKLIST) == 2; }));
   SendMessage("!editpath Path\n/usr/local/bin;/usr/bin\nEdit.");
   ASSERT_TRUE(PumpUntil([] { return hwndEditPath && ItemCount(hwndEditPath, IDC_EPLIST) == 2; }));
   struct {
@@ -213,7 +219,8 @@ TEST_F(Desktop, StoredGeometryIsFittedToTheScreen) {
     SWP swp{};
     WinQueryWindowPos(hwndFrame, &swp);
     QRect r((int)swp.x, (int)swp.y, (int)swp.cx, (int)swp.cy);
-    EXPECT_TRUE(rcAvail.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_TRUE(rcAvail.contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
     if (rcAvail.contains(QRect((int)c.x, (int)c.y, (int)c.cx, (int)c.cy))) {
       EXPECT_EQ(swp.cx, c.cx) << "a fitting window keeps its size";
       EXPECT_EQ(swp.x, c.x);

@@ -71,9 +71,7 @@ TEST(Dispatch, SeparatorIsSkippedWhateverItIsAndMayBeMissing) {
     const char* pszText;
   } aCases[] = {
       {"!queryXTitle", "Title"},  // any character after the keyword is the separator
-      {"!query\nTitle", "Title"},
-      {"!query", ""},
-      {"!query ", ""},
+      {"!query\nTitle", "Title"}, {"!query", ""}, {"!query ", ""},
       {"!query  two", " two"},  // only one separator character is skipped
   };
   for (const Case& c : aCases) {
@@ -86,12 +84,12 @@ TEST(Dispatch, SeparatorIsSkippedWhateverItIsAndMayBeMissing) {
 TEST(Dispatch, EverythingElseIsALogLineKeptAsSent) {
   const char* apszLines[] = {
       "Installing the base system",
-      "",                        // an empty message is an empty line
+      "",  // an empty message is an empty line
       "!QUERY capitals are no keyword",
       "!Message neither",
       "!nosuchcommand with text",  // the mark stays
       "!",
-      "line with CR LF\r\n",       // nothing is stripped from the end
+      "line with CR LF\r\n",  // nothing is stripped from the end
       "  leading blanks",
   };
   for (const char* psz : apszLines) {

@@ -192,7 +192,8 @@ TEST_F(EditPathPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertEditPath(strdup("Second\n/z\nSecond text")));
   Pump(100);
-  EXPECT_EQ(LoggedSince(iFirstLine), Strings{"An attempt was made to add a Edit Path page when one already exists."});
+  EXPECT_EQ(LoggedSince(iFirstLine),
+            Strings{"An attempt was made to add a Edit Path page when one already exists."});
   EXPECT_EQ(hwndEditPath.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
   EXPECT_EQ(Entries(hwnd), (Strings{"/x", "/y"}));

@@ -93,8 +93,10 @@ TEST_F(Faults, ConnectionFromAnotherUidIsRefusedUnreadAndTheNextClientIsServed) 
   std::atomic<char> cChild{0};
   std::thread th([&] {
     char c = 0;
-    if (read(afd[0], &c, 1) == 1) cChild = c;
-    else cChild = 9;
+    if (read(afd[0], &c, 1) == 1)
+      cChild = c;
+    else
+      cChild = 9;
   });
   ASSERT_TRUE(PumpUntil([&] { return cChild.load() != 0; }, 10000));
   th.join();

@@ -86,8 +86,10 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   for (int k = 0; k < kClients; k++)
     vClients.emplace_back([&, k] {
       for (int n = 0; n < kPerClient; n++) {
-        if (SendOnce(FloodLine(k, n))) cSent++;
-        else cFailed++;
+        if (SendOnce(FloodLine(k, n)))
+          cSent++;
+        else
+          cFailed++;
       }
     });
   // Stuck: nothing more has been sent for a while.
@@ -100,8 +102,8 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   ULONG cbQueued = WinQueryQueueBytes();
   ULONG cQueued = WinQueryQueueCount();
   std::printf("flood: held: %d of %d lines sent, queue %lu posts %lu bytes, RSS %.1f -> %.1f MB\n",
-              cSent.load(), kClients * kPerClient, (unsigned long)cQueued,
-              (unsigned long)cbQueued, mbBefore, mbHeld);
+              cSent.load(), kClients * kPerClient, (unsigned long)cQueued, (unsigned long)cbQueued,
+              mbBefore, mbHeld);
   const size_t cbFlood = (size_t)kClients * kPerClient * kLineBytes;
   // Full, and no further: the rest of the flood waits at the endpoint.
   EXPECT_LE(cbQueued, kQueueBound + kLineBytes);
@@ -130,8 +132,9 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
     fAsked = true;
   });
   ASSERT_TRUE(PumpUntil([&] { return fAsked.load() && hwndMessage.load() != 0; }, 240000));
-  double msPage = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            tpFloodEnd).count();
+  double msPage =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tpFloodEnd)
+          .count();
   thAsk.join();
   std::printf("flood: the page came %.0f ms after the flood's end\n", msPage);
   EXPECT_EQ(cFailed.load(), 0);
@@ -177,7 +180,8 @@ TEST(Flood, PostsBeyondTheBoundWaitExceptTheGuiThreadsOwn) {
   for (int i = 0; i < 3; i++) LogMessage(("gui n=" + std::to_string(i)).c_str());
   EXPECT_EQ(WinQueryQueueCount(), 1003u);
 
-  ASSERT_TRUE(PumpUntil([&] { return cPosted.load() == kPosts && WinQueryQueueCount() == 0; }, 60000));
+  ASSERT_TRUE(
+      PumpUntil([&] { return cPosted.load() == kPosts && WinQueryQueueCount() == 0; }, 60000));
   th.join();
   int nNext = 0, nGui = 0;
   for (const std::string& s : LoggedSince(iFirst)) {

@@ -75,9 +75,13 @@ TEST_F(HelpPage, OpenStartsTheViewerWithTheManualWithoutWaiting) {
   std::string strDir = HarnessDirs_().strRoot;
   // The viewer stays until the test lets it go: the monitor must not wait.
   std::string strViewer = WriteScript(
-      "viewer", "printf '%s\\n' \"$@\" > \"" + strDir + "/viewer.$$\"\n"
-                "mv \"" + strDir + "/viewer.$$\" \"" + strDir + "/viewer-args.$$\"\n"
-                "i=0; while [ ! -e \"" + strDir + "/release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n");
+      "viewer", "printf '%s\\n' \"$@\" > \"" + strDir +
+                    "/viewer.$$\"\n"
+                    "mv \"" +
+                    strDir + "/viewer.$$\" \"" + strDir +
+                    "/viewer-args.$$\"\n"
+                    "i=0; while [ ! -e \"" +
+                    strDir + "/release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n");
   setenv("TOLVANE_VIEWER", strViewer.c_str(), 1);
   ULONG cBoxes = Boxes();
   WinTestClick(hwndHelp, IDC_HELPOPEN);
@@ -117,7 +121,8 @@ class PictureButton : public HelpPage {
     HelpPage::SetUp();
     strOpened = HarnessDirs_().strRoot + "/opened";
     unlink(strOpened.c_str());
-    std::string strOpener = WriteScript("opener", "printf '%s\\n' \"$*\" >> \"" + strOpened + "\"\n");
+    std::string strOpener =
+        WriteScript("opener", "printf '%s\\n' \"$*\" >> \"" + strOpened + "\"\n");
     setenv("TOLVANE_OPENER", strOpener.c_str(), 1);
     setenv("TOLVANE_HOMEPAGE", "https://home.example.net/tolvane?x=1", 1);
   }

@@ -35,8 +35,8 @@ bool ListBecomes(const std::vector<std::string>& v) {
 std::string Settings() { return ReadFile(HarnessDirs_().strProgram + "/appsettings.txt"); }
 
 const std::vector<std::string> vAll = {
-    "Chess Tutor", "Color Mixer", "Disk Gauge",  "Mail Sorter", "Net Notes",   "Pad Writer",
-    "Photo Frame", "Quick Calc",  "Sky Clock",   "Tidy Files",  "Tune Player", "Weather Board"};
+    "Chess Tutor", "Color Mixer", "Disk Gauge", "Mail Sorter", "Net Notes",   "Pad Writer",
+    "Photo Frame", "Quick Calc",  "Sky Clock",  "Tidy Files",  "Tune Player", "Weather Board"};
 const std::vector<std::string> vLocal = {"Color Mixer", "Disk Gauge", "Pad Writer",
                                          "Photo Frame", "Quick Calc", "Tidy Files"};
 
@@ -71,8 +71,10 @@ TEST_F(KitCatalogue, SelectionDescribesTheInstalledState) {
   };
   for (const Case& c : aCases) {
     SendMessage(std::string("!apped P") + c.pszName);
-    EXPECT_TRUE(PumpUntil([&] { return Text(IDC_APPDESCRIPTION).find(c.pszState) != std::string::npos; }))
-        << c.pszName << ": " << Text(IDC_APPDESCRIPTION);
+    EXPECT_TRUE(PumpUntil([&] {
+      return Text(IDC_APPDESCRIPTION).find(c.pszState) != std::string::npos;
+    })) << c.pszName
+        << ": " << Text(IDC_APPDESCRIPTION);
     EXPECT_EQ(Text(IDC_APPDESCRIPTION).rfind(c.pszName, 0), 0u) << Text(IDC_APPDESCRIPTION);
   }
 }
@@ -101,7 +103,8 @@ TEST_F(KitCatalogue, SettingsListPageSwitchesACategory) {
   ASSERT_TRUE(PumpUntil([] { return hwndList.load() != 0; }, 10000));
   EXPECT_EQ(TopTabText(), "Settings");
   HWND hwndItems = WinWindowFromID(hwndList, 604);
-  ASSERT_TRUE(PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) == 6; }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) == 6; }));
   // Item 1 is "Web applications": a double click switches it off.
   ASSERT_TRUE(WinTestDoubleClickItem(hwndItems, 1));
   EXPECT_TRUE(ListBecomes(vLocal));

@@ -195,9 +195,11 @@ TEST_F(Kit, AStartClearsTheMarkerOfARunThatIsGone) {
     std::vector<std::string> v = LoggedSince(nBefore);
     return std::find(v.begin(), v.end(), str) != v.end();
   };
-  ASSERT_TRUE(PumpUntil([&] { return since("The run that left context.dat has ended; its markers were cleared."); },
-                        20000));
-  EXPECT_TRUE(PumpUntil([&] { return since("Sequence \"Sample Fonts\" finished after 6 of 6 steps."); }, 30000));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return since("The run that left context.dat has ended; its markers were cleared."); },
+      20000));
+  EXPECT_TRUE(PumpUntil(
+      [&] { return since("Sequence \"Sample Fonts\" finished after 6 of 6 steps."); }, 30000));
   EXPECT_FALSE(since("A sequence is already running; \"Sample Fonts.seq\" was not started."));
   EXPECT_TRUE(PumpUntil([] { return !Exists("context.dat"); }));
 }
@@ -208,7 +210,8 @@ TEST_F(Kit, ABadSequenceIsRefusedBeforeAnythingRuns) {
     const char* pszLogged;
   } aCases[] = {
       {"APP x\nFROB a b\n", "Bad.seq, line 2: unknown step \"FROB\"."},
-      {"COPY ../../etc/passwd p\n", "Bad.seq, line 1: the path \"../../etc/passwd\" must not climb with \"..\"."},
+      {"COPY ../../etc/passwd p\n",
+       "Bad.seq, line 1: the path \"../../etc/passwd\" must not climb with \"..\"."},
       {"MKDIR /tmp/x\n", "Bad.seq, line 1: the path \"/tmp/x\" must be relative."},
       {"# none\nLOG !quit\n", "Bad.seq, line 2: a LOG text must not begin with \"!\"."},
       {"TARGET ../up\nAPP x\n", "Bad.seq, line 1: TARGET needs a folder without \"..\"."},
@@ -298,9 +301,9 @@ TEST_F(Kit, DeleteAsksFirst) {
   // The list follows once the script has had it rescanned.
   EXPECT_TRUE(PumpUntil([] {
     HWND hwndList = WinWindowFromID(Page(), IDC_SEQLIST);
-    return LONGFROMMR(WinSendMsg(hwndList, LM_SEARCHSTRING, MPFROM2SHORT(LSS_CASESENSITIVE,
-                                                                         LIT_FIRST),
-                                 MPFROMP("Spare"))) == LIT_NONE;
+    return LONGFROMMR(WinSendMsg(hwndList, LM_SEARCHSTRING,
+                                 MPFROM2SHORT(LSS_CASESENSITIVE, LIT_FIRST), MPFROMP("Spare"))) ==
+           LIT_NONE;
   }));
 }
 
@@ -313,8 +316,9 @@ TEST_F(Kit, EditSwitchesStepsOnAndOff) {
   HWND hwndItems = WinWindowFromID(hwndTp, IDC_TPLIST);
   // A heading with the title, then the steps by number; the items arrive
   // as posted insertions after the page itself.
-  ASSERT_TRUE(PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) == 10; }))
-      << LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0));
+  ASSERT_TRUE(PumpUntil([&] {
+    return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) == 10;
+  })) << LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0));
   // Selecting a step shows what it does.
   WinTestClickItem(hwndItems, 6);
   EXPECT_TRUE(PumpUntil([&] {
@@ -344,7 +348,8 @@ TEST_F(Kit, EditCancelledChangesNothing) {
   Press(IDC_SEQEDIT);
   ASSERT_TRUE(PumpUntil([] { return hwndTwoPanel.load() != 0; }));
   HWND hwndItems = WinWindowFromID(hwndTwoPanel, IDC_TPLIST);
-  ASSERT_TRUE(PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) > 2; }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return LONGFROMMR(WinSendMsg(hwndItems, LM_QUERYITEMCOUNT, 0, 0)) > 2; }));
   WinTestDoubleClickItem(hwndItems, 2);
   Pump(50);
   ASSERT_TRUE(WinTestClick(hwndTwoPanel, IDC_TPCANCEL));

@@ -20,8 +20,7 @@ class ListPage : public ::testing::Test {
 
   static HWND Open(const std::string& strArg, LONG nItems) {
     SendMessage("!listpanel " + strArg);
-    EXPECT_TRUE(
-        PumpUntil([&] { return hwndList && ItemCount(hwndList, IDC_LISTLIST) == nItems; }));
+    EXPECT_TRUE(PumpUntil([&] { return hwndList && ItemCount(hwndList, IDC_LISTLIST) == nItems; }));
     Pump(30);
     return hwndList;
   }
@@ -164,8 +163,9 @@ TEST_F(ListPage, KitCallbacksDescribeAndNoteTheChoiceAndSetEdEndFinishes) {
   CopyFromKit("describe.dat");
   HWND hwnd = Open("Kit\nm\nListDescribe.cmd\nListDescribe.cmd\nChoose\nWait\nColour\nSize", 2);
   ASSERT_TRUE(hwnd);
-  EXPECT_TRUE(PumpUntil(
-      [&] { return DlgText(hwnd, IDC_LISTDESCRIPTION) == "The colour of the window background."; }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return DlgText(hwnd, IDC_LISTDESCRIPTION) == "The colour of the window background.";
+  }));
   ASSERT_TRUE(WinTestClick(hwnd, IDC_LISTBUTTONTWO));
   EXPECT_TRUE(WaitForLogLine("Chosen from the list: Colour"));
   EXPECT_TRUE(PumpUntil([&] {

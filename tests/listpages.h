@@ -20,8 +20,8 @@ inline std::vector<std::string> ItemTexts(HWND hwndDlg, ULONG idList) {
   std::vector<std::string> v;
   LONG n = ItemCount(hwndDlg, idList);
   for (LONG i = 0; i < n; i++) {
-    LONG cch = LONGFROMMR(
-        WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+    LONG cch =
+        LONGFROMMR(WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
     std::string s((size_t)cch + 1, '\0');
     WinSendDlgItemMsg(hwndDlg, idList, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1),
                       MPFROMP(s.data()));

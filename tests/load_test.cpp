@@ -65,8 +65,10 @@ std::string Tag(const char* pszKind, int k, int n) {
 // as long as the endpoint takes.
 std::string LineOf(int k, int n) {
   std::string s = Tag("load", k, n);
-  if (n == 0) s.resize(TOL_MSGMAX, 'x');
-  else s.append((size_t)((n * 37 + k * 11) % 120), (char)('a' + n % 26));
+  if (n == 0)
+    s.resize(TOL_MSGMAX, 'x');
+  else
+    s.append((size_t)((n * 37 + k * 11) % 120), (char)('a' + n % 26));
   return s;
 }
 
@@ -112,8 +114,10 @@ void RunClient(int k, ClientResult* pr) {
       if (std::strlen(s.c_str()) < s.size()) pr->nBinaryNul++;
       if (!SendOnce(s)) pr->nFailed++;
     }
-    if (SendOnce(LineOf(k, n))) pr->nSent++;
-    else pr->nFailed++;
+    if (SendOnce(LineOf(k, n)))
+      pr->nSent++;
+    else
+      pr->nFailed++;
   }
 }
 
@@ -129,8 +133,8 @@ const char* AnswerFor(int i) { return ClosedByScript(i) || i % 3 == 0 ? "OK" : "
 
 void RunScript(const std::atomic<bool>* pfStop, ScriptResult* pr) {
   for (int i = 0; !*pfStop || i < 20; i++) {
-    std::string s = std::string(ClosedByScript(i) ? "!message" : "!okcancel") + " Load\n" +
-                    RoundText(i);
+    std::string s =
+        std::string(ClosedByScript(i) ? "!message" : "!okcancel") + " Load\n" + RoundText(i);
     pr->nAsked++;
     TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
     if (ClosedByScript(i)) TolClientSend("!msgquit", 8, nullptr, 0, nullptr);
@@ -176,17 +180,22 @@ void Count(const std::string& s, Tally* pt) {
   int k = 0, n = 0;
   if (std::sscanf(s.c_str(), "load k=%d n=%d", &k, &n) == 2 && k >= 0 && k < kClients) {
     pt->nLogged++;
-    if (n < pt->vNext[k]) pt->nDuplicated++;
-    else if (n > pt->vNext[k]) pt->nOutOfOrder++;
+    if (n < pt->vNext[k])
+      pt->nDuplicated++;
+    else if (n > pt->vNext[k])
+      pt->nOutOfOrder++;
     if (s != LineOf(k, n)) pt->nOther++;
     if (n >= pt->vNext[k]) pt->vNext[k] = n + 1;
-  } else if (std::sscanf(s.c_str(), "\xfe" "bin k=%d n=%d", &k, &n) == 2 && k >= 0 &&
-             k < kClients) {
+  } else if (std::sscanf(s.c_str(),
+                         "\xfe"
+                         "bin k=%d n=%d",
+                         &k, &n) == 2 &&
+             k >= 0 && k < kClients) {
     pt->nBinarySeen++;
     if (n != pt->vNextBinary[k] || s != BinaryLogged(k, n)) {
       if (pt->nBinaryWrong++ == 0)
-        std::printf("load: unexpected binary line k=%d n=%d (wanted n=%d), %zu bytes, want %zu\n", k,
-                    n, pt->vNextBinary[k], s.size(), BinaryLogged(k, n).size());
+        std::printf("load: unexpected binary line k=%d n=%d (wanted n=%d), %zu bytes, want %zu\n",
+                    k, n, pt->vNextBinary[k], s.size(), BinaryLogged(k, n).size());
     }
     pt->vNextBinary[k] = n + kOddEvery;
   } else if (s.rfind("big k=", 0) == 0) {
@@ -223,9 +232,12 @@ ViewTally TallyView(const std::string& strText) {
     if (s.rfind("big k=", 0) == 0) vt.nOversized++;
     if (std::sscanf(s.c_str(), "load k=%d n=%d", &k, &n) != 2 || k < 0 || k >= kClients) continue;
     vt.nLines++;
-    if (s != LineOf(k, n)) vt.nOutOfOrder++;
-    else if (n < vNext[k]) vt.nDuplicated++;
-    else if (n > vNext[k]) vt.nOutOfOrder++;
+    if (s != LineOf(k, n))
+      vt.nOutOfOrder++;
+    else if (n < vNext[k])
+      vt.nDuplicated++;
+    else if (n > vNext[k])
+      vt.nOutOfOrder++;
     if (n >= vNext[k]) vNext[k] = n + 1;
   }
   for (int k = 0; k < kClients; k++) vt.nLost += kPerClient - vNext[k];
@@ -282,8 +294,7 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
                               total.nBinaryNul + total.nCutOff);
   PumpUntil([&] { return LoggedLines().size() - iFirst >= nExpected; }, 120000);
   Pump(200);
-  double sTook =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
+  double sTook = std::chrono::duration<double>(std::chrono::steady_clock::now() - tpStart).count();
 
   // The monitor still answers: a last question, answered by the user.
   std::atomic<bool> fLastDone{false};
@@ -299,7 +310,12 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
     fLastDone = true;
   });
   User userLast;
-  PumpUntil([&] { userLast.Act(); return fLastDone.load(); }, 30000);
+  PumpUntil(
+      [&] {
+        userLast.Act();
+        return fLastDone.load();
+      },
+      30000);
   thLast.join();
 
   // What the user sees: the Log page's whole view, saved as a file.
@@ -322,13 +338,15 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   std::printf("load: %d clients, %.1f s\n", kClients, sTook);
   std::printf("load: lines sent %d, lines logged %d, lost %d, duplicated %d, out of order %d\n",
               total.nSent, t.nLogged, nLost, t.nDuplicated, t.nOutOfOrder);
-  std::printf("load: oversized %d (refused with a read error: %d), empty %d, cut off %d "
-              "(empty lines logged: %d), binary %d (logged: %d)\n",
-              total.nOversized, t.nOversizedSeen, total.nEmpty, total.nCutOff, t.nEmptySeen,
-              total.nBinary, t.nBinarySeen);
-  std::printf("load: in the Log page's view (saved as a file): lines %d, lost %d, duplicated "
-              "%d, out of order %d\n",
-              view.nLines, view.nLost, view.nDuplicated, view.nOutOfOrder);
+  std::printf(
+      "load: oversized %d (refused with a read error: %d), empty %d, cut off %d "
+      "(empty lines logged: %d), binary %d (logged: %d)\n",
+      total.nOversized, t.nOversizedSeen, total.nEmpty, total.nCutOff, t.nEmptySeen, total.nBinary,
+      t.nBinarySeen);
+  std::printf(
+      "load: in the Log page's view (saved as a file): lines %d, lost %d, duplicated "
+      "%d, out of order %d\n",
+      view.nLines, view.nLost, view.nDuplicated, view.nOutOfOrder);
   std::printf("load: page requests %d, answers delivered %d, wrong %d, missing %d\n",
               script.nAsked.load(), script.nDelivered.load(), script.nWrong.load(),
               script.nMissing.load());

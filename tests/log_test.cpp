@@ -158,8 +158,10 @@ std::string BottomLineText() {
 TEST_F(LogPage, WrappedLinesDoNotPushTheNewestOutOfSight) {
   std::string strLong(400, 'w');
   for (std::string strWhere : {"on the Log page", "on another page"}) {
-    if (strWhere == "on the Log page") TurnToLog();
-    else WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulHelpPageId), 0);
+    if (strWhere == "on the Log page")
+      TurnToLog();
+    else
+      WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulHelpPageId), 0);
     Pump(20);
     for (int i = 0; i < 2 * nLogLines; i++) Log("long line " + std::to_string(i) + " " + strLong);
     Log("newest " + strWhere);
@@ -272,8 +274,10 @@ TEST_F(SaveAs, TakesTheLinesOfABurstNotYetInTheView) {
   for (const char* psz : {"burst 1", "burst 2", "burst 3"}) LogMessage(psz);
   QMSG qmsg, qmsgFlush{};
   while (qmsgFlush.msg != UM_LOGFLUSH && WinWaitMsg(hab, &qmsg, 1000)) {
-    if (qmsg.msg == UM_LOGFLUSH) qmsgFlush = qmsg;
-    else TolHandleMsg(&qmsg);
+    if (qmsg.msg == UM_LOGFLUSH)
+      qmsgFlush = qmsg;
+    else
+      TolHandleMsg(&qmsg);
   }
   ASSERT_EQ(qmsgFlush.msg, (ULONG)UM_LOGFLUSH);
   std::string strTarget = strDir + "/burst.log";
@@ -353,8 +357,12 @@ const DLGTEMPLATE dlgApp = {9731, "app", 0, 0, 0, 280, 120, "10.Helv", aAppContr
 
 TEST_F(LogPage, ALogLineIsAlsoTheSequenceAndApplicationMessageLine) {
   HWND hwndSeqStandIn = 0, hwndAppStandIn = 0;
-  if (!hwndSequence) hwndSequence = hwndSeqStandIn = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgSeq, nullptr);
-  if (!hwndApplication) hwndApplication = hwndAppStandIn = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgApp, nullptr);
+  if (!hwndSequence)
+    hwndSequence = hwndSeqStandIn =
+        WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgSeq, nullptr);
+  if (!hwndApplication)
+    hwndApplication = hwndAppStandIn =
+        WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, StandInProc, (PVOID)&dlgApp, nullptr);
   LONG nBefore = ViewLines();
   LogLine("Installing \xC3\xA9l\xC3\xA8ve 2.1");
   char sz[256];

@@ -10,10 +10,10 @@
 namespace {
 
 const std::vector<std::string> vKeywords = {
-    "!sequence",  "!line",      "!application", "!query",      "!dialogwait", "!choice",
-    "!message",   "!timedmsg",  "!okcancel",    "!msgquit",    "!checklist",  "!radiolist",
-    "!twopanel",  "!tpcallback", "!listpanel",  "!listcallback", "!editpath", "!setseqbar",
-    "!scanseq",   "!seqbuttons", "!apped",      "!quit",       "!log"};
+    "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
+    "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
+    "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
+    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!log"};
 
 bool NoPageOpen() {
   return !hwndQuery && !hwndMessage && !hwndChoice && !hwndChecklist && !hwndRadiolist &&
@@ -25,8 +25,10 @@ bool NoPageOpen() {
 std::vector<std::string> LinesOf(const std::vector<std::string>& vMessages, bool fRaw = false) {
   size_t iFirst = LoggedLines().size();
   for (const std::string& s : vMessages) {
-    if (fRaw) EXPECT_TRUE(SendRawMessage(s));
-    else SendMessage(s);
+    if (fRaw)
+      EXPECT_TRUE(SendRawMessage(s));
+    else
+      SendMessage(s);
     Pump(20);
   }
   SendMessage("-- end --");

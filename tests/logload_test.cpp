@@ -55,7 +55,8 @@ TEST(StoredLog, IsLoadedWholeAndInOrderFromTheProgramDirectory) {
   std::string strStartup = strView.substr(log.strShown.size());
   LONG nLines = LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
   LONG nStartupBreaks = 0;
-  for (size_t i = strStartup.find("\r\n"); i != std::string::npos; i = strStartup.find("\r\n", i + 2))
+  for (size_t i = strStartup.find("\r\n"); i != std::string::npos;
+       i = strStartup.find("\r\n", i + 2))
     nStartupBreaks++;
   EXPECT_EQ(nLines, 4004 + nStartupBreaks);  // the stored log has 4003 breaks
 

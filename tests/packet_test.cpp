@@ -44,8 +44,10 @@ TEST(ReadPacket, PacketSentWhileReadingIsNeverEmpty) {
     }
     ASSERT_EQ(rc, (APIRET)NO_ERROR);
     sz[cb] = 0;
-    if (cb == 0) nEmpty++;
-    else if (std::string(sz) != "line " + std::to_string(i)) nWrong++;
+    if (cb == 0)
+      nEmpty++;
+    else if (std::string(sz) != "line " + std::to_string(i))
+      nWrong++;
     while (iDone.load(std::memory_order_acquire) != i) {
     }
     close(afd[0]);

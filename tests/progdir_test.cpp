@@ -58,7 +58,8 @@ TEST(UserKit, FirstUseCopiesTheWholeKitAndMakesItWritable) {
   // The copy is the user's: files and folders take changes (by their
   // modes too, which count even where the tests run as root).
   for (const char* psz : {"/tolbatch.cmd", "/archives"})
-    EXPECT_NE(fs::status(r.strDir + psz).permissions() & fs::perms::owner_write, fs::perms::none) << psz;
+    EXPECT_NE(fs::status(r.strDir + psz).permissions() & fs::perms::owner_write, fs::perms::none)
+        << psz;
   std::ofstream(r.strDir + "/tolbatch.cmd", std::ios::app) << "/* changed */\n";
   EXPECT_EQ(ReadFile(r.strDir + "/tolbatch.cmd"), "/* runs sequences */\n/* changed */\n");
   std::ofstream(r.strDir + "/archives/new.txt") << "x";
@@ -96,7 +97,8 @@ TEST(UserKit, RefusedCopiesLeaveNothingAndSayWhy) {
     std::string strKit, strDataHome, strWhyHas;
   } aCases[] = {
       {"data home under a file", strKit, strRoot + "/file/data", strRoot + "/file"},
-      {"no installed kit", strRoot + "/missing", strRoot + "/data2", "copying " + strRoot + "/missing"},
+      {"no installed kit", strRoot + "/missing", strRoot + "/data2",
+       "copying " + strRoot + "/missing"},
   };
   for (const Case& c : aCases) {
     KitCopy r = CopyKit(c.strKit, c.strDataHome);

@@ -77,7 +77,8 @@ int Finish(Child* pchild, std::string* pstrOut, int msTimeout = 20000) {
   char ach[4096];
   for (;;) {
     int msLeft = (int)std::chrono::duration_cast<std::chrono::milliseconds>(
-                     tpEnd - std::chrono::steady_clock::now()).count();
+                     tpEnd - std::chrono::steady_clock::now())
+                     .count();
     if (msLeft <= 0) break;
     pollfd pfd{pchild->fdOut, POLLIN, 0};
     if (poll(&pfd, 1, msLeft) <= 0) break;
@@ -99,7 +100,7 @@ int Finish(Child* pchild, std::string* pstrOut, int msTimeout = 20000) {
 }
 
 int RunProgram(const std::vector<std::string>& vArgs, const std::vector<std::string>& vEnv,
-        std::string* pstrOut) {
+               std::string* pstrOut) {
   Child child = Start(vArgs, vEnv);
   return Finish(&child, pstrOut);
 }
@@ -147,19 +148,56 @@ TEST(StartUp, EachCaseThatEndsTheRunEarlySaysWhyWithItsExitCode) {
     int nLines;  // how many lines it says; 0 for any number
   } aCases[] = {
       {"--help", {"--help"}, Headless(), false, 0, "Usage: tolvane [/n] [OPTION]...", 0},
-      {"the help names the run log's option", {"--help"}, Headless(), false, 0, "--log-file PATH", 0},
+      {"the help names the run log's option",
+       {"--help"},
+       Headless(),
+       false,
+       0,
+       "--log-file PATH",
+       0},
       {"--version", {"--version"}, Headless(), false, 0, "Tolvane Special v0.67\n", 1},
-      {"an unknown option", {"/n", "--bogus"}, Headless(), false, 2, "tolvane: unknown option --bogus\n", 2},
-      {"--log-file without its value", {"--log-file"}, Headless(), false, 2,
-       "tolvane: option --log-file needs a value\n", 2},
-      {"--log-file with an empty value", {"--log-file="}, Headless(), false, 2,
-       "tolvane: bad value for --log-file=\n", 2},
-      {"no display set", {"/n"}, {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"}, false, 1,
-       "tolvane: no X display found (DISPLAY is not set); ", 1},
-      {"a display that does not answer", {"/n"}, {"DISPLAY=:4711", "QT_QPA_PLATFORM"}, false, 1,
-       "tolvane: no X display found (cannot open display :4711); ", 1},
-      {"a second instance", {"/n"}, Headless(), true, 1,
-       "tolvane: a monitor already runs for the runtime directory " + strRuntime + "\n", 1},
+      {"an unknown option",
+       {"/n", "--bogus"},
+       Headless(),
+       false,
+       2,
+       "tolvane: unknown option --bogus\n",
+       2},
+      {"--log-file without its value",
+       {"--log-file"},
+       Headless(),
+       false,
+       2,
+       "tolvane: option --log-file needs a value\n",
+       2},
+      {"--log-file with an empty value",
+       {"--log-file="},
+       Headless(),
+       false,
+       2,
+       "tolvane: bad value for --log-file=\n",
+       2},
+      {"no display set",
+       {"/n"},
+       {"DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY"},
+       false,
+       1,
+       "tolvane: no X display found (DISPLAY is not set); ",
+       1},
+      {"a display that does not answer",
+       {"/n"},
+       {"DISPLAY=:4711", "QT_QPA_PLATFORM"},
+       false,
+       1,
+       "tolvane: no X display found (cannot open display :4711); ",
+       1},
+      {"a second instance",
+       {"/n"},
+       Headless(),
+       true,
+       1,
+       "tolvane: a monitor already runs for the runtime directory " + strRuntime + "\n",
+       1},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pszWhat);
@@ -208,16 +246,32 @@ TEST(RunLogFile, AKilledMonitorLeavesEveryLineLoggedUpToTheLastSecondAndAnEndedO
     std::string strBefore;  // what the file holds before this run's lines
     bool fQuit = false;     // ended at once by "!quit" instead of killed
   } aCases[] = {
-      {"--log-file", {"/n", "--log-file", strRoot + "/killed-option.log"}, Headless(),
-       [&] { return strRoot + "/killed-option.log"; }, ""},
-      {"the setting", {"/n"}, Headless({"TOLVANE_LOG_FILE=" + strRoot + "/killed-setting.log"}),
-       [&] { return strRoot + "/killed-setting.log"; }, ""},
-      {"the default place", {"/n"}, Headless({"TOLVANE_LOG_FILE", "XDG_STATE_HOME=" + strStateHome}),
-       fnStateFile, ""},
-      {"a file whose last line was cut off", {"/n", "--log-file", strCut}, Headless(),
-       [&] { return strCut; }, "whole\r\ncut off by a kil\r\n"},
-      {"ended by !quit right after the lines", {"/n", "--log-file", strRoot + "/quit.log"}, Headless(),
-       [&] { return strRoot + "/quit.log"; }, "", true},
+      {"--log-file",
+       {"/n", "--log-file", strRoot + "/killed-option.log"},
+       Headless(),
+       [&] { return strRoot + "/killed-option.log"; },
+       ""},
+      {"the setting",
+       {"/n"},
+       Headless({"TOLVANE_LOG_FILE=" + strRoot + "/killed-setting.log"}),
+       [&] { return strRoot + "/killed-setting.log"; },
+       ""},
+      {"the default place",
+       {"/n"},
+       Headless({"TOLVANE_LOG_FILE", "XDG_STATE_HOME=" + strStateHome}),
+       fnStateFile,
+       ""},
+      {"a file whose last line was cut off",
+       {"/n", "--log-file", strCut},
+       Headless(),
+       [&] { return strCut; },
+       "whole\r\ncut off by a kil\r\n"},
+      {"ended by !quit right after the lines",
+       {"/n", "--log-file", strRoot + "/quit.log"},
+       Headless(),
+       [&] { return strRoot + "/quit.log"; },
+       "",
+       true},
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pszWhat);

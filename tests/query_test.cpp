@@ -93,7 +93,8 @@ TEST_F(QueryPage, FieldFourChoosesTheBrowseMode) {
     if (c.fBrowseShown) {
       ULONG cBefore = WinTestLastFileDialog(nullptr, 0, nullptr, 0);
       ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYBROWSE));
-      ASSERT_TRUE(PumpUntil([&] { return WinTestLastFileDialog(nullptr, 0, nullptr, 0) > cBefore; }));
+      ASSERT_TRUE(
+          PumpUntil([&] { return WinTestLastFileDialog(nullptr, 0, nullptr, 0) > cBefore; }));
       EXPECT_EQ(LastDialogTitle(), c.pszDialogTitle);
     }
     PressOk(hwnd);
@@ -151,7 +152,9 @@ TEST_F(QueryPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   size_t iFirstLine = LoggedLines().size();
   EXPECT_FALSE(InsertQueryPage(strdup("Second\nsecond value\nSecond prompt\nD")));
   Pump(100);
-  EXPECT_EQ(LoggedSince(iFirstLine), std::vector<std::string>{"An attempt was made to add a query page when one already exists."});
+  EXPECT_EQ(
+      LoggedSince(iFirstLine),
+      std::vector<std::string>{"An attempt was made to add a query page when one already exists."});
   EXPECT_EQ(hwndQuery.load(), hwnd);
   EXPECT_EQ(TabTexts(), vTabs);
   EXPECT_EQ(ItemText(hwnd, IDC_QUERYTEXT), "First prompt");
@@ -192,7 +195,8 @@ TEST_F(QueryPage, OkTurnsBackToARequestedPageToo) {
 }
 
 TEST_F(QueryPage, WideningKeepsBrowseAtTheRightEdge) {
-  HWND hwnd = OpenQuery("Wide\n\nA prompt long enough to wrap over more than one line when narrow\n");
+  HWND hwnd =
+      OpenQuery("Wide\n\nA prompt long enough to wrap over more than one line when narrow\n");
   ASSERT_NE(hwnd, 0u);
   SWP swpFrame;
   ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
@@ -255,7 +259,8 @@ TEST_F(QueryPage, FileBrowseFillsTheEntryAndRemembersThePlace) {
 void BrowseDirectory(HWND hwnd, std::string* pstrStart) {
   ULONG cBefore = WinTestLastFileDialog(nullptr, 0, nullptr, 0);
   ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYBROWSE));
-  ASSERT_TRUE(PumpUntil([&] { return WinTestLastFileDialog(nullptr, 0, nullptr, 0) > cBefore; }, 15000));
+  ASSERT_TRUE(
+      PumpUntil([&] { return WinTestLastFileDialog(nullptr, 0, nullptr, 0) > cBefore; }, 15000));
   EXPECT_EQ(LastDialogTitle(pstrStart), "Find directory");
 }
 
@@ -289,12 +294,9 @@ TEST_F(QueryPage, DirectoryBrowseStartsWhereEvarSays) {
     const char* pszEntry;
     std::string strStart;
   } aCases[] = {
-      {"~/inst", strHome + "/inst/"},
-      {"$TOL_TEST_APPS/a", "/srv/apps/a/"},
-      {"${TOL_TEST_APPS}x", "/srv/appsx/"},
-      {"%TOL_TEST_APPS%/b", "/srv/apps/b/"},
-      {"/plain/dir", "/plain/dir/"},
-      {"50% $", "50% $/"},
+      {"~/inst", strHome + "/inst/"},       {"$TOL_TEST_APPS/a", "/srv/apps/a/"},
+      {"${TOL_TEST_APPS}x", "/srv/appsx/"}, {"%TOL_TEST_APPS%/b", "/srv/apps/b/"},
+      {"/plain/dir", "/plain/dir/"},        {"50% $", "50% $/"},
   };
   for (const Case& c : aCases) {
     SCOPED_TRACE(c.pszEntry);

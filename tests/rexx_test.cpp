@@ -56,7 +56,7 @@ TEST(TolRexx, ResultTextAndReturnCode) {
       {"exit 0", 256, 0, "0"},
       {"exit -2", 256, -2, "-2"},
       {"exit 70000", 256, 70000 - 65536, "70000"},  // the return code has 16 bits
-      {"none", 256, 0, ""},                          // ran, but gave no result
+      {"none", 256, 0, ""},                         // ran, but gave no result
   };
   for (const Case& c : aCases) {
     std::string strBuf(c.cbBuf + 8, '#');
@@ -93,9 +93,9 @@ TEST(TolRexx, FindsScriptsWhateverTheirLetterCase) {
     const char* pszName;
     const char* pszResult;
   } aCases[] = {
-      {"TolBatch.cmd", "program a"}, {"tolbatch.cmd", "program a"}, {"TOLBATCH.CMD", "program a"},
-      {"both.cmd", "start"},  // the start directory comes first
-      {"Twin.cmd", "Twin"},   {"twin.cmd", "twin"},  // an exact spelling wins
+      {"TolBatch.cmd", "program a"}, {"tolbatch.cmd", "program a"},
+      {"TOLBATCH.CMD", "program a"}, {"both.cmd", "start"},  // the start directory comes first
+      {"Twin.cmd", "Twin"},          {"twin.cmd", "twin"},   // an exact spelling wins
       {"sub/inner.cmd", "inner"},
   };
   for (const Case& c : aCases) {
@@ -174,16 +174,15 @@ TEST(StartRexx, ReturnsAtOnceAndNeverWritesTheCallersBuffer) {
 
 TEST(StartRexx, EightScriptsAtOnceEachGetTheirOwnResults) {
   ASSERT_TRUE(HarnessStartMonitor());
-  WriteFile(ProgramPath("worker.cmd"),
-            std::string(szHeader) +
-                "parse arg n\n"
-                "bad = 0\n"
-                "do k = 1 to 6\n"
-                "  want = n * 10 + k\n"
-                "  'sleep 0.01; exit' want\n"
-                "  if rc <> want then bad = bad + 1\n"
-                "end\n"
-                "call TolSend 'worker' n 'bad' bad 'in' directory()\n");
+  WriteFile(ProgramPath("worker.cmd"), std::string(szHeader) +
+                                           "parse arg n\n"
+                                           "bad = 0\n"
+                                           "do k = 1 to 6\n"
+                                           "  want = n * 10 + k\n"
+                                           "  'sleep 0.01; exit' want\n"
+                                           "  if rc <> want then bad = bad + 1\n"
+                                           "end\n"
+                                           "call TolSend 'worker' n 'bad' bad 'in' directory()\n");
   // The scan of the Sequence page leaves the program directory current;
   // every script starts in the monitor's start directory all the same.
   ASSERT_EQ(chdir(HarnessDirs_().strProgram.c_str()), 0);
@@ -192,9 +191,8 @@ TEST(StartRexx, EightScriptsAtOnceEachGetTheirOwnResults) {
     ASSERT_TRUE(StartRexx("Worker.cmd", std::to_string(n).c_str(), szBuf, sizeof szBuf));
   }
   for (int n = 1; n <= 8; n++)
-    EXPECT_TRUE(WaitForLogLine("worker " + std::to_string(n) + " bad 0 in " +
-                                   HarnessDirs_().strStart,
-                               20000))
+    EXPECT_TRUE(WaitForLogLine(
+        "worker " + std::to_string(n) + " bad 0 in " + HarnessDirs_().strStart, 20000))
         << n;
   // The interpreter's signal handlers do not outlive its first call in a thread.
   for (int iSig : {SIGHUP, SIGINT, SIGTERM}) {
@@ -206,14 +204,13 @@ TEST(StartRexx, EightScriptsAtOnceEachGetTheirOwnResults) {
 
 TEST(StartRexx, DeepRecursionFitsTheScriptThreadStack) {
   ASSERT_TRUE(HarnessStartMonitor());
-  WriteFile(ProgramPath("deep.cmd"),
-            std::string(szHeader) +
-                "parse arg n\n"
-                "call TolSend 'depth' f(n)\n"
-                "exit\n"
-                "f: procedure\n"
-                "  if arg(1) = 0 then return 0\n"
-                "  return 1 + f(arg(1) - 1)\n");
+  WriteFile(ProgramPath("deep.cmd"), std::string(szHeader) +
+                                         "parse arg n\n"
+                                         "call TolSend 'depth' f(n)\n"
+                                         "exit\n"
+                                         "f: procedure\n"
+                                         "  if arg(1) = 0 then return 0\n"
+                                         "  return 1 + f(arg(1) - 1)\n");
   char szBuf[256];
   ASSERT_TRUE(StartRexx("deep.cmd", "4000", szBuf, sizeof szBuf));
   EXPECT_TRUE(WaitForLogLine("depth 4000", 30000));
@@ -222,18 +219,17 @@ TEST(StartRexx, DeepRecursionFitsTheScriptThreadStack) {
 TEST(ExternalFunctions, ScriptTalksToTheMonitor) {
   ASSERT_TRUE(HarnessStartMonitor());
   DrainAnswer();
-  WriteFile(ProgramPath("talk.cmd"),
-            std::string(szHeader) +
-                "call TolSend 'talk: loaded' RxFuncQuery('TolAsk')\n"
-                "a = TolWait(0.3)\n"
-                "call TolSend 'talk: waited [' || a || '] rc' rc\n"
-                "a = TolAsk('!okcancel Question' || '0a'x || 'Go on?')\n"
-                "call TolSend 'talk: answer [' || a || '] rc' rc\n"
-                "signal on syntax\n"
-                "a = TolAsk()\n"
-                "call TolSend 'talk: no error'\n"
-                "exit\n"
-                "syntax: call TolSend 'talk: syntax' rc\n");
+  WriteFile(ProgramPath("talk.cmd"), std::string(szHeader) +
+                                         "call TolSend 'talk: loaded' RxFuncQuery('TolAsk')\n"
+                                         "a = TolWait(0.3)\n"
+                                         "call TolSend 'talk: waited [' || a || '] rc' rc\n"
+                                         "a = TolAsk('!okcancel Question' || '0a'x || 'Go on?')\n"
+                                         "call TolSend 'talk: answer [' || a || '] rc' rc\n"
+                                         "signal on syntax\n"
+                                         "a = TolAsk()\n"
+                                         "call TolSend 'talk: no error'\n"
+                                         "exit\n"
+                                         "syntax: call TolSend 'talk: syntax' rc\n");
   char szBuf[256];
   ASSERT_TRUE(StartRexx("talk.cmd", "", szBuf, sizeof szBuf));
   EXPECT_TRUE(WaitForLogLine("talk: loaded 0"));
@@ -262,8 +258,8 @@ TEST(ExternalFunctions, PackageInTheStandaloneInterpreter) {
                            "exit 3\n");
   std::atomic<int> iStatus{-1};
   std::thread th([&] {
-    std::string strCommand = std::string("LD_LIBRARY_PATH='") + pszBinary + "' regina '" +
-                             strScript + "' </dev/null";
+    std::string strCommand =
+        std::string("LD_LIBRARY_PATH='") + pszBinary + "' regina '" + strScript + "' </dev/null";
     iStatus = std::system(strCommand.c_str());
   });
   EXPECT_TRUE(WaitForLogLine("terminal: hello", 15000));

@@ -23,7 +23,8 @@ std::string strStartPath;  // the file start-up chose
 std::string FileText(const std::string& strPath) { return ReadFile(strPath); }
 
 bool EndsWith(const std::string& s, const std::string& strTail) {
-  return s.size() >= strTail.size() && s.compare(s.size() - strTail.size(), strTail.size(), strTail) == 0;
+  return s.size() >= strTail.size() &&
+         s.compare(s.size() - strTail.size(), strTail.size(), strTail) == 0;
 }
 
 std::vector<std::string> DirNames(const std::string& strDir) {
@@ -125,7 +126,8 @@ TEST_F(RunLog, HeldLinesAreWrittenOnAPageRequestAndAtTheClose) {
 
   SendMessage("!message Run log\nA page request writes the held lines.");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() != 0; }));
-  EXPECT_TRUE(PumpUntil([&] { return EndsWith(FileText(strPath), "held one\r\nheld two\r\n"); }, 3000));
+  EXPECT_TRUE(
+      PumpUntil([&] { return EndsWith(FileText(strPath), "held one\r\nheld two\r\n"); }, 3000));
   SendMessage("!msgquit");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() == 0; }));
   DrainAnswer();
@@ -162,7 +164,8 @@ TEST_F(RunLog, AFileThatCannotBeWrittenIsSaidOnceAndTheMonitorGoesOn) {
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pszWhat);
     size_t iFirst = LoggedLines().size();
-    setenv("XDG_STATE_HOME", c.strStateHome.empty() ? strStateHome.c_str() : c.strStateHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", c.strStateHome.empty() ? strStateHome.c_str() : c.strStateHome.c_str(),
+           1);
     ReopenRunLog(c.strChoice);
     for (int i = 0; i < 3; i++) {
       LogThroughEndpoint(std::string(c.pszWhat) + ", line " + std::to_string(i));

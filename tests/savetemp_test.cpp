@@ -51,15 +51,15 @@ TEST(SaveAsLeftovers, TheNextSaveRemovesWhatAKilledOneLeftAndNothingElse) {
     bool fOtherOwner;
     bool fRemoved;
   } aCases[] = {
-      {".log.txt.tolvane-save-" + strDead + ".Ab12Cd", false, false, true},   // killed save
+      {".log.txt.tolvane-save-" + strDead + ".Ab12Cd", false, false, true},    // killed save
       {".other.txt.tolvane-save-" + strDead + ".Zz9yX8", false, false, true},  // of another name
-      {".log.txt.tolvane-save-" + strLive + ".Ab12Cd", false, false, false},  // still saving
-      {".log.txt.tolvane-save-" + strDead + ".Ab12", false, false, false},    // not our pattern
-      {"log.txt.tolvane-save-" + strDead + ".Ab12Cd", false, false, false},   // no leading dot
+      {".log.txt.tolvane-save-" + strLive + ".Ab12Cd", false, false, false},   // still saving
+      {".log.txt.tolvane-save-" + strDead + ".Ab12", false, false, false},     // not our pattern
+      {"log.txt.tolvane-save-" + strDead + ".Ab12Cd", false, false, false},    // no leading dot
       {".log.txt.tolvane-save-x" + strDead + ".Ab12Cd", false, false, false},
-      {".log.txt.Ab12Cd", false, false, false},                               // not marked
-      {".dir.tolvane-save-" + strDead + ".Ab12Cd", true, false, false},       // not a file
-      {".theirs.tolvane-save-" + strDead + ".Ab12Cd", false, true, false},    // not ours
+      {".log.txt.Ab12Cd", false, false, false},                             // not marked
+      {".dir.tolvane-save-" + strDead + ".Ab12Cd", true, false, false},     // not a file
+      {".theirs.tolvane-save-" + strDead + ".Ab12Cd", false, true, false},  // not ours
   };
   for (const Case& c : aCases) {
     const std::string strPath = strDir + "/" + c.strName;

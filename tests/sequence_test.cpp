@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const apszScripts[] = {"tolbatch.cmd", "SeqEd.cmd",     "scansettings.cmd",
-                                   "SetEd.cmd",    "SeqDel.cmd",    "SeqImport.cmd"};
+const char* const apszScripts[] = {"tolbatch.cmd", "SeqEd.cmd",  "scansettings.cmd",
+                                   "SetEd.cmd",    "SeqDel.cmd", "SeqImport.cmd"};
 
 std::string ProgramFile(const std::string& strName) {
   return HarnessDirs_().strProgram + "/" + strName;
@@ -65,8 +65,10 @@ class SequencePage : public testing::Test {
   }
   // As the user does it: a click on the item, or taking the selection away.
   static void Select(LONG i) {
-    if (i == LIT_NONE) WinSendMsg(Control(IDC_SEQLIST), LM_SELECTITEM, MPFROMSHORT(LIT_NONE), 0);
-    else WinTestClickItem(Control(IDC_SEQLIST), i);
+    if (i == LIT_NONE)
+      WinSendMsg(Control(IDC_SEQLIST), LM_SELECTITEM, MPFROMSHORT(LIT_NONE), 0);
+    else
+      WinTestClickItem(Control(IDC_SEQLIST), i);
     Pump(20);
   }
   static LONG IndexOf(const std::string& strName) {
@@ -316,9 +318,12 @@ TEST_F(SequencePage, TheRibbonIsDrawnFromTheLeftToTheArm) {
 TEST_F(SequencePage, SequenceReplacesTheCaptionAndTurnsToThePage) {
   for (bool fRunning : {true, false}) {
     for (bool fPageWaiting : {true, false}) {
-      SCOPED_TRACE(std::string(fRunning ? "running" : "idle") + (fPageWaiting ? ", message waiting" : ""));
-      if (fRunning) WriteFile(ProgramFile("context.dat"), "");
-      else std::remove(ProgramFile("context.dat").c_str());
+      SCOPED_TRACE(std::string(fRunning ? "running" : "idle") +
+                   (fPageWaiting ? ", message waiting" : ""));
+      if (fRunning)
+        WriteFile(ProgramFile("context.dat"), "");
+      else
+        std::remove(ProgramFile("context.dat").c_str());
       ULONG ulFront = ulLogPageId;
       if (fPageWaiting) {
         SendMessage("!message Notice\nSomething else on top.");

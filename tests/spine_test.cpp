@@ -16,10 +16,18 @@ TEST(ParsePipeArg, FieldsAndTheirEdges) {
     int n;
     const char* pszField;  // null: no such field
   } aCases[] = {
-      {"Title\nPrompt", 1, "Title"}, {"Title\nPrompt", 2, "Prompt"}, {"Title\nPrompt", 3, nullptr},
-      {"whole", 1, "whole"},         {"", 1, ""},                     {"a\n", 2, ""},
-      {"a\n\nc", 2, ""},             {"a\n\nc", 3, "c"},              {"a\r\nb", 1, "a\r"},
-      {"x", 0, nullptr},             {"x", -1, nullptr},              {" q \"x\" ", 1, " q \"x\" "},
+      {"Title\nPrompt", 1, "Title"},
+      {"Title\nPrompt", 2, "Prompt"},
+      {"Title\nPrompt", 3, nullptr},
+      {"whole", 1, "whole"},
+      {"", 1, ""},
+      {"a\n", 2, ""},
+      {"a\n\nc", 2, ""},
+      {"a\n\nc", 3, "c"},
+      {"a\r\nb", 1, "a\r"},
+      {"x", 0, nullptr},
+      {"x", -1, nullptr},
+      {" q \"x\" ", 1, " q \"x\" "},
   };
   for (const Case& c : aCases) {
     char* psz = parsePipeArg(c.pszText, c.n);
@@ -45,9 +53,7 @@ class Spine : public testing::Test {
     tCloseMessageTime = 0;
     DrainAnswer();
   }
-  static bool CancelShown() {
-    return WinIsWindowVisible(WinWindowFromID(hwndMessage, 305));
-  }
+  static bool CancelShown() { return WinIsWindowVisible(WinWindowFromID(hwndMessage, 305)); }
   static std::string MessageText() {
     char sz[2048] = "";
     WinQueryWindowText(WinWindowFromID(hwndMessage, 401), sizeof sz, sz);
@@ -56,7 +62,8 @@ class Spine : public testing::Test {
 };
 
 TEST_F(Spine, ReplySlotHoldsOneAnswerDeliveredOnce) {
-  EXPECT_EQ(SendMessage("!dialogwait"), "") << "nothing pending: the connection closes without data";
+  EXPECT_EQ(SendMessage("!dialogwait"), "")
+      << "nothing pending: the connection closes without data";
   ProcessReturnCode("first");
   ProcessReturnCode("second");
   EXPECT_EQ(SendMessage("!dialogwait"), "dc=second") << "a newer answer replaces the older one";
@@ -193,7 +200,8 @@ TEST_F(Spine, MessagesAtTheSizeLimits) {
     EXPECT_EQ(fLogged, c.fServed) << c.cb;
     if (!c.fServed) {
       bool fReported = false;
-      for (const std::string& s : LoggedLines()) fReported |= s == "DosRead error: return code = 234";
+      for (const std::string& s : LoggedLines())
+        fReported |= s == "DosRead error: return code = 234";
       EXPECT_TRUE(fReported);
     }
   }

@@ -38,25 +38,66 @@ struct PageCase {
 
 const std::vector<PageCase>& Cases() {
   static const std::vector<PageCase> v = {
-      {"query", "!query Where\n/opt/tools\nThe folder for the tools:\nT", &hwndQuery, 0, 0, IDC_OK,
+      {"query",
+       "!query Where\n/opt/tools\nThe folder for the tools:\nT",
+       &hwndQuery,
+       0,
+       0,
+       IDC_OK,
        {{IDC_QUERYTEXT, Area::Whole}, {IDC_QUERYENTRY, Area::Inside}}},
-      {"choice", "!choice Kind\nWhich kind of install?\nTypical\nTypical\nCustom", &hwndChoice, 0, 0,
-       IDC_OK, {{IDC_CHOICETEXT, Area::Whole}, {IDC_CHOICE1, Area::Label}, {IDC_CHOICE1 + 1, Area::Label}}},
-      {"message", "!message Note\nThe files are copied now.", &hwndMessage, 0, 0, IDC_OK,
+      {"choice",
+       "!choice Kind\nWhich kind of install?\nTypical\nTypical\nCustom",
+       &hwndChoice,
+       0,
+       0,
+       IDC_OK,
+       {{IDC_CHOICETEXT, Area::Whole}, {IDC_CHOICE1, Area::Label}, {IDC_CHOICE1 + 1, Area::Label}}},
+      {"message",
+       "!message Note\nThe files are copied now.",
+       &hwndMessage,
+       0,
+       0,
+       IDC_OK,
        {{IDC_MESSAGETEXT, Area::Inside}}},
-      {"checklist", "!checklist Parts\nTick the parts.\nCatalog\nProgram\n!Samples", &hwndChecklist,
-       IDC_CHECKLIST, 2, IDC_CHECKOK,
-       {{IDC_CHECKINSTRUCTIONS, Area::Whole}, {IDC_CHECKPROMPT, Area::Whole}, {IDC_CHECKLIST, Area::FirstItem}}},
-      {"radiolist", "!radiolist Language\nPick one.\nCatalog\nEnglish\n!Suomi", &hwndRadiolist,
-       IDC_RADIOLIST, 2, IDC_RADIOOK,
-       {{IDC_RADIOINSTRUCTIONS, Area::Whole}, {IDC_RADIOPROMPT, Area::Whole}, {IDC_RADIOLIST, Area::FirstItem}}},
-      {"twopanel", "!twopanel Extras\nDouble click an item.\nnone.cmd\nIcons\n!Samples", &hwndTwoPanel,
-       IDC_TPLIST, 2, IDC_TPOK, {{IDC_TPLIST, Area::FirstItem}}},
-      {"list", "!listpanel Settings\nPick a setting.\nsel.cmd\nent.cmd\nChange\nnone\nColour\nSize",
-       &hwndList, IDC_LISTLIST, 2, IDC_LISTCLOSE,
+      {"checklist",
+       "!checklist Parts\nTick the parts.\nCatalog\nProgram\n!Samples",
+       &hwndChecklist,
+       IDC_CHECKLIST,
+       2,
+       IDC_CHECKOK,
+       {{IDC_CHECKINSTRUCTIONS, Area::Whole},
+        {IDC_CHECKPROMPT, Area::Whole},
+        {IDC_CHECKLIST, Area::FirstItem}}},
+      {"radiolist",
+       "!radiolist Language\nPick one.\nCatalog\nEnglish\n!Suomi",
+       &hwndRadiolist,
+       IDC_RADIOLIST,
+       2,
+       IDC_RADIOOK,
+       {{IDC_RADIOINSTRUCTIONS, Area::Whole},
+        {IDC_RADIOPROMPT, Area::Whole},
+        {IDC_RADIOLIST, Area::FirstItem}}},
+      {"twopanel",
+       "!twopanel Extras\nDouble click an item.\nnone.cmd\nIcons\n!Samples",
+       &hwndTwoPanel,
+       IDC_TPLIST,
+       2,
+       IDC_TPOK,
+       {{IDC_TPLIST, Area::FirstItem}}},
+      {"list",
+       "!listpanel Settings\nPick a setting.\nsel.cmd\nent.cmd\nChange\nnone\nColour\nSize",
+       &hwndList,
+       IDC_LISTLIST,
+       2,
+       IDC_LISTCLOSE,
        {{IDC_LISTDESCRIPTION, Area::Inside}, {IDC_LISTLIST, Area::FirstItem}}},
-      {"editpath", "!editpath Search path\n/usr/local/bin;/usr/bin\nEdit the search path.", &hwndEditPath,
-       IDC_EPLIST, 2, IDC_EPSAVE, {{IDC_EPTEXT, Area::Whole}, {IDC_EPLIST, Area::FirstItem}}},
+      {"editpath",
+       "!editpath Search path\n/usr/local/bin;/usr/bin\nEdit the search path.",
+       &hwndEditPath,
+       IDC_EPLIST,
+       2,
+       IDC_EPSAVE,
+       {{IDC_EPTEXT, Area::Whole}, {IDC_EPLIST, Area::FirstItem}}},
   };
   return v;
 }
@@ -94,13 +135,13 @@ class Theme : public testing::TestWithParam<bool> {
 
 TEST_P(Theme, EveryPageReads) {
   const char* pszScheme = GetParam() ? "dark" : "light";
-  const std::string strShots = std::getenv("TOLVANE_KEEP_SHOTS") ? std::getenv("TOLVANE_KEEP_SHOTS") : "";
+  const std::string strShots =
+      std::getenv("TOLVANE_KEEP_SHOTS") ? std::getenv("TOLVANE_KEEP_SHOTS") : "";
   for (const PageCase& pc : Cases()) {
     SCOPED_TRACE(std::string(pc.pszName) + " page, " + pszScheme + " scheme");
     SendMessage(pc.strCommand);
-    ASSERT_TRUE(PumpUntil([&] {
-      return *pc.phwnd && (!pc.idList || ItemCount(*pc.phwnd, pc.idList) == pc.nItems);
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return *pc.phwnd && (!pc.idList || ItemCount(*pc.phwnd, pc.idList) == pc.nItems); }));
     Pump(80);
     HWND hwnd = *pc.phwnd;
     if (!strShots.empty())
@@ -112,7 +153,8 @@ TEST_P(Theme, EveryPageReads) {
       ULONG ulText = 0, ulBack = 0;
       LONG nContrast = WinTestContrast(hwndCtl, &rcl, &ulText, &ulBack);
       char sz[64];
-      std::snprintf(sz, sizeof sz, "#%06lX on #%06lX", (unsigned long)ulText, (unsigned long)ulBack);
+      std::snprintf(sz, sizeof sz, "#%06lX on #%06lX", (unsigned long)ulText,
+                    (unsigned long)ulBack);
       EXPECT_GE(nContrast, 450) << "control " << look.id << ": " << sz;
     }
     WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(pc.idClose), 0);

@@ -22,7 +22,8 @@ class TwoPanelPage : public ::testing::Test {
 
   static HWND Open(const std::string& strArg, LONG nItems) {
     SendMessage("!twopanel " + strArg);
-    EXPECT_TRUE(PumpUntil([&] { return hwndTwoPanel && ItemCount(hwndTwoPanel, IDC_TPLIST) == nItems; }));
+    EXPECT_TRUE(
+        PumpUntil([&] { return hwndTwoPanel && ItemCount(hwndTwoPanel, IDC_TPLIST) == nItems; }));
     Pump(30);
     return hwndTwoPanel;
   }

@@ -15,10 +15,10 @@ namespace {
 // come back to it.
 LONG block = 0;
 int nTarget = 0;
-int nRuns = 0;      // activations of the work so far
-int nDepth = 0;     // activations of the work running now
-int nDeepest = 0;   // the most that ran at once
-int nDropped = 0;   // nested calls answered without running the work
+int nRuns = 0;     // activations of the work so far
+int nDepth = 0;    // activations of the work running now
+int nDeepest = 0;  // the most that ran at once
+int nDropped = 0;  // nested calls answered without running the work
 MRESULT mrDropped = 0;
 
 MRESULT NestingWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -64,14 +64,18 @@ std::string SettingsFile() { return HarnessDirs_().strRoot + "/config/Tolvane Sp
 // Takes what the main loop would take for a while; TRUE when WM_QUIT came.
 bool QuitPosted() {
   bool fQuit = false;
-  PumpUntil([&] {
-    QMSG qmsg;
-    while (WinWaitMsg(hab, &qmsg, 0)) {
-      if (qmsg.msg == WM_QUIT) fQuit = true;
-      else TolHandleMsg(&qmsg);
-    }
-    return fQuit;
-  }, 200);
+  PumpUntil(
+      [&] {
+        QMSG qmsg;
+        while (WinWaitMsg(hab, &qmsg, 0)) {
+          if (qmsg.msg == WM_QUIT)
+            fQuit = true;
+          else
+            TolHandleMsg(&qmsg);
+        }
+        return fQuit;
+      },
+      200);
   return fQuit;
 }
 

@@ -34,7 +34,7 @@ std::string ReadAll(int fd) {
 // Runs WpLocate with the arguments, in this environment plus the changes
 // given (an empty value removes a variable).
 Outcome RunWpLocate(const std::vector<std::string>& vArgs,
-                const std::map<std::string, std::string>& mEnv = {}) {
+                    const std::map<std::string, std::string>& mEnv = {}) {
   const char* pszBin = std::getenv("TOLVANE_BINARY_DIR");
   std::string strExe = std::string(pszBin ? pszBin : ".") + "/WpLocate";
   std::vector<std::string> vEnv;
@@ -113,8 +113,10 @@ TEST(WpLocate, FindsTheDesktopTheWayTheDesktopNamesIt) {
   } aCases[] = {
       {strElsewhere + "/srv/desk/", "", strElsewhere + "/srv/desk"},
       {"", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", strHome + "/Schreibtisch"},
-      {"", "# a comment\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n  XDG_DESKTOP_DIR=\"" + strElsewhere +
-               "/data/desk\"\n", strElsewhere + "/data/desk"},
+      {"",
+       "# a comment\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n  XDG_DESKTOP_DIR=\"" + strElsewhere +
+           "/data/desk\"\n",
+       strElsewhere + "/data/desk"},
       {"", "XDG_DESKTOP_DIR=\"relative/desk\"\n", strHome + "/Desktop"},
       {"", "", strHome + "/Desktop"},
       {"relative", "", strHome + "/Desktop"},
@@ -122,9 +124,9 @@ TEST(WpLocate, FindsTheDesktopTheWayTheDesktopNamesIt) {
   for (const Case& c : aCases) {
     unlink((strConfig + "/user-dirs.dirs").c_str());
     if (!c.strUserDirs.empty()) WriteFile(strConfig + "/user-dirs.dirs", c.strUserDirs);
-    Outcome r = RunWpLocate({"<WP_DESKTOP>"}, {{"XDG_DESKTOP_DIR", c.strDesktopEnv},
-                                           {"HOME", strHome},
-                                           {"XDG_CONFIG_HOME", strConfig}});
+    Outcome r = RunWpLocate(
+        {"<WP_DESKTOP>"},
+        {{"XDG_DESKTOP_DIR", c.strDesktopEnv}, {"HOME", strHome}, {"XDG_CONFIG_HOME", strConfig}});
     EXPECT_EQ(r.strOut, c.strExpected + "\n") << c.strDesktopEnv << " / " << c.strUserDirs;
     // The path printed is a folder that exists: it is made when missing.
     struct stat st;
@@ -134,8 +136,8 @@ TEST(WpLocate, FindsTheDesktopTheWayTheDesktopNamesIt) {
   std::string strFile = HarnessDirs_().strRoot + "/a-file";
   WriteFile(strFile, "x");
   Outcome r = RunWpLocate({"<WP_DESKTOP>"}, {{"XDG_DESKTOP_DIR", strFile + "/Desktop"},
-                                         {"HOME", strHome},
-                                         {"XDG_CONFIG_HOME", strConfig}});
+                                             {"HOME", strHome},
+                                             {"XDG_CONFIG_HOME", strConfig}});
   EXPECT_NE(r.rc, 0);
   EXPECT_EQ(r.strOut, "");
   EXPECT_NE(r.strErr.find("<WP_DESKTOP>"), std::string::npos) << r.strErr;
@@ -161,28 +163,34 @@ TEST(DesktopObjects, CreatedObjectsAreFoundByIdInOtherProcesses) {
 }
 
 TEST(DesktopObjects, UpdateIfExistsKeepsIdAndPlaceReplaceMovesFailRefuses) {
-  HOBJECT hA = WinCreateObject("WPFolder", "Place A", "OBJECTID=<TEST_A>", "<WP_DESKTOP>", CO_FAILIFEXISTS);
-  HOBJECT hB = WinCreateObject("WPFolder", "Place B", "OBJECTID=<TEST_B>", "<WP_DESKTOP>", CO_FAILIFEXISTS);
+  HOBJECT hA =
+      WinCreateObject("WPFolder", "Place A", "OBJECTID=<TEST_A>", "<WP_DESKTOP>", CO_FAILIFEXISTS);
+  HOBJECT hB =
+      WinCreateObject("WPFolder", "Place B", "OBJECTID=<TEST_B>", "<WP_DESKTOP>", CO_FAILIFEXISTS);
   ASSERT_NE(hA, 0u);
   ASSERT_NE(hB, 0u);
-  HOBJECT hLink = WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://one.example.net/",
-                                  "<TEST_A>", CO_UPDATEIFEXISTS);
+  HOBJECT hLink =
+      WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://one.example.net/",
+                      "<TEST_A>", CO_UPDATEIFEXISTS);
   ASSERT_NE(hLink, 0u);
   std::string strLink = PathOf(hA) + "/Site.desktop";
   EXPECT_EQ(PathOf(hLink), strLink);
 
   // Updating in another place with another address: same file, new address.
-  HOBJECT hAgain = WinCreateObject("WPUrl", "Site renamed", "OBJECTID=<TEST_LINK>;URL=https://two.example.net/",
-                                   "<TEST_B>", CO_UPDATEIFEXISTS);
+  HOBJECT hAgain =
+      WinCreateObject("WPUrl", "Site renamed", "OBJECTID=<TEST_LINK>;URL=https://two.example.net/",
+                      "<TEST_B>", CO_UPDATEIFEXISTS);
   EXPECT_EQ(PathOf(hAgain), strLink);
   std::string strEntry = ReadFile(strLink);
   EXPECT_NE(strEntry.find("\nURL=https://two.example.net/\n"), std::string::npos) << strEntry;
   EXPECT_NE(strEntry.find("\nName=Site renamed\n"), std::string::npos) << strEntry;
 
-  EXPECT_EQ(WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://x.example.net/", "<TEST_B>",
-                            CO_FAILIFEXISTS), 0u);
-  HOBJECT hMoved = WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://three.example.net/",
-                                   "<TEST_B>", CO_REPLACEIFEXISTS);
+  EXPECT_EQ(WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://x.example.net/",
+                            "<TEST_B>", CO_FAILIFEXISTS),
+            0u);
+  HOBJECT hMoved =
+      WinCreateObject("WPUrl", "Site", "OBJECTID=<TEST_LINK>;URL=https://three.example.net/",
+                      "<TEST_B>", CO_REPLACEIFEXISTS);
   EXPECT_EQ(PathOf(hMoved), PathOf(hB) + "/Site.desktop");
   EXPECT_EQ(ReadFile(strLink), "");
   EXPECT_EQ(PathOf(WinQueryObject("<TEST_LINK>")), PathOf(hB) + "/Site.desktop");
@@ -196,7 +204,8 @@ TEST(DesktopObjects, RefusesWhatWouldNotBeASafeLink) {
     const char* pszLocation;
   } aCases[] = {
       {"WPUrl", "Bad", "OBJECTID=<TEST_BAD>;URL=--help", "<WP_DESKTOP>"},
-      {"WPUrl", "Bad", "OBJECTID=<TEST_BAD>;URL=https://x.example.net/\nType=Application", "<WP_DESKTOP>"},
+      {"WPUrl", "Bad", "OBJECTID=<TEST_BAD>;URL=https://x.example.net/\nType=Application",
+       "<WP_DESKTOP>"},
       {"WPUrl", "Bad\nExec=x", "OBJECTID=<TEST_BAD>;URL=https://x.example.net/", "<WP_DESKTOP>"},
       {"WPUrl", "Bad", "OBJECTID=<TEST_BAD>", "<WP_DESKTOP>"},
       {"WPUrl", "..", "OBJECTID=<TEST_BAD>;URL=https://x.example.net/", "<WP_DESKTOP>"},
@@ -205,7 +214,8 @@ TEST(DesktopObjects, RefusesWhatWouldNotBeASafeLink) {
       {"WPProgram", "Bad", "OBJECTID=<TEST_BAD>", "<WP_DESKTOP>"},
   };
   for (const Case& c : aCases)
-    EXPECT_EQ(WinCreateObject(c.pszClass, c.pszTitle, c.pszSetup, c.pszLocation, CO_UPDATEIFEXISTS), 0u)
+    EXPECT_EQ(WinCreateObject(c.pszClass, c.pszTitle, c.pszSetup, c.pszLocation, CO_UPDATEIFEXISTS),
+              0u)
         << c.pszTitle << " " << c.pszSetup;
   EXPECT_EQ(WinQueryObject("<TEST_BAD>"), 0u);
 }

@@ -17,14 +17,15 @@
 static const char szUsage[] = "usage: WpLocate <object id>\n";
 
 static int PrintHelp(void) {
-  std::printf("%s"
-              "Prints the file-system path of the desktop object with the given id,\n"
-              "for example WpLocate \"<WP_DESKTOP>\".\n\n"
-              "  --help     print this help and exit\n"
-              "  --version  print the version and exit\n\n"
-              "Exit status: 0 the path was printed; 1 no argument, or no object with\n"
-              "that id (nothing on standard output); 2 an unknown option.\n",
-              szUsage);
+  std::printf(
+      "%s"
+      "Prints the file-system path of the desktop object with the given id,\n"
+      "for example WpLocate \"<WP_DESKTOP>\".\n\n"
+      "  --help     print this help and exit\n"
+      "  --version  print the version and exit\n\n"
+      "Exit status: 0 the path was printed; 1 no argument, or no object with\n"
+      "that id (nothing on standard output); 2 an unknown option.\n",
+      szUsage);
   return 0;
 }
 

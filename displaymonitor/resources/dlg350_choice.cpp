@@ -3,8 +3,9 @@
 #include "../tolid.h"
 
 static const DLGCONTROL aControls[] = {
-    {IDC_CHOICETEXT, WC_STATIC, "", SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK | WS_GROUP | WS_VISIBLE,
-     4, 74, 58, 8, "10.Helv", CLR_BLACK},
+    {IDC_CHOICETEXT, WC_STATIC, "",
+     SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK | WS_GROUP | WS_VISIBLE, 4, 74, 58, 8, "10.Helv",
+     CLR_BLACK},
     {IDC_CHOICE1, WC_BUTTON, "", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, 60, 60, 300, 11,
      "10.Helv", 0},
     {IDC_CHOICE1 + 1, WC_BUTTON, "", BS_AUTORADIOBUTTON | WS_VISIBLE, 60, 46, 300, 11, "10.Helv",
@@ -19,7 +20,7 @@ static const DLGCONTROL aControls[] = {
 };
 
 static const DLGTEMPLATE dlgChoice = {
-    IDD_CHOICEPAGE, "Choice Page", WS_CLIPSIBLINGS | WS_SAVEBITS, 20, 46, 280, 120,
-    "10.Helv", aControls, sizeof aControls / sizeof aControls[0]};
+    IDD_CHOICEPAGE, "Choice Page", WS_CLIPSIBLINGS | WS_SAVEBITS,         20, 46, 280, 120,
+    "10.Helv",      aControls,     sizeof aControls / sizeof aControls[0]};
 
 static const int fRegistered = (TolRegisterDialogTemplate(&dlgChoice), 1);

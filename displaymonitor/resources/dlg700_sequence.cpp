@@ -9,8 +9,8 @@ static const DLGCONTROL aControls[] = {
     {IDC_SEQMESSAGELABEL, WC_STATIC, "Message:", SEQ_TEXT, 2, 4, 45, 8, "10.Helv", 0},
     {IDC_SEQMESSAGE, WC_STATIC, "", SEQ_TEXT, 48, 4, 220, 8, "10.Helv", 0},
     {IDC_SEQPROGRESSLABEL, WC_STATIC, "Progress:", SEQ_TEXT, 2, 16, 55, 8, "10.Helv", 0},
-    {IDC_SEQPROGRESS, WC_SLIDER, "",
-     SLS_HORIZONTAL | SLS_READONLY | SLS_RIBBONSTRIP | WS_VISIBLE, 58, 16, 220, 8, nullptr, 0},
+    {IDC_SEQPROGRESS, WC_SLIDER, "", SLS_HORIZONTAL | SLS_READONLY | SLS_RIBBONSTRIP | WS_VISIBLE,
+     58, 16, 220, 8, nullptr, 0},
     {IDC_SEQAPPLICATION, WC_STATIC, "Application:", SEQ_TEXT, 2, 28, 270, 8, "10.Helv", 0},
     {IDC_SEQLINE, WC_STATIC, "Line:", SEQ_TEXT, 132, 40, 100, 8, "10.Helv", 0},
     {IDC_SEQNAME, WC_STATIC, "Sequence:", SEQ_TEXT, 2, 40, 120, 8, "10.Helv", 0},
@@ -26,7 +26,7 @@ static const DLGCONTROL aControls[] = {
 };
 
 static const DLGTEMPLATE dlgSequence = {
-    IDD_SEQUENCEPAGE, "Sequence Page", WS_CLIPSIBLINGS | WS_SAVEBITS, 0, 0, 280, 150,
-    "10.Helv", aControls, sizeof aControls / sizeof aControls[0]};
+    IDD_SEQUENCEPAGE, "Sequence Page", WS_CLIPSIBLINGS | WS_SAVEBITS,         0, 0, 280, 150,
+    "10.Helv",        aControls,       sizeof aControls / sizeof aControls[0]};
 
 static const int fRegistered = (TolRegisterDialogTemplate(&dlgSequence), 1);

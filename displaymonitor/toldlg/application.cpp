@@ -68,15 +68,16 @@ static MRESULT InitApplicationPage(HWND hwnd) {
   hwndApplication = hwnd;
   WinEnableControl(hwnd, IDC_APPINSTALL, FALSE);
   WinEnableWindowUpdate(WinWindowFromID(hwnd, IDC_APPLIST), FALSE);
-  if (fApplicationEdInit) StartApplicationEd("INIT");
-  else WinSetDlgItemText(hwnd, IDC_APPSTATUS, "Ready");
+  if (fApplicationEdInit)
+    StartApplicationEd("INIT");
+  else
+    WinSetDlgItemText(hwnd, IDC_APPSTATUS, "Ready");
   return MRFROMLONG(TRUE);
 }
 
 static void PlaceControl(HWND hwnd, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
   POINTL ptl = TolMapDlgPoint(hwnd, x, y);
-  WinSetWindowPos(WinWindowFromID(hwnd, id), HWND_TOP, ptl.x, ptl.y, cx, cy,
-                  SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(WinWindowFromID(hwnd, id), HWND_TOP, ptl.x, ptl.y, cx, cy, SWP_MOVE | SWP_SIZE);
 }
 
 static void LayoutApplicationPage(HWND hwnd, const SWP* pswp) {
@@ -93,12 +94,12 @@ static void LayoutApplicationPage(HWND hwnd, const SWP* pswp) {
 
 static MRESULT ApplicationCommand(HWND hwnd, USHORT usId) {
   switch (usId) {
-    case IDC_APPINSTALL:
-      StartForSelected(hwnd, "INSTALL");
-      break;
+    case IDC_APPINSTALL: StartForSelected(hwnd, "INSTALL"); break;
     case IDC_APPSETTINGS:
-      if (hwndList) WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
-      else StartApplicationEd("EDIT");
+      if (hwndList)
+        WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
+      else
+        StartApplicationEd("EDIT");
       break;
     case IDC_APPREFRESH:
       WinEnableControl(hwnd, IDC_APPINSTALL, FALSE);
@@ -113,43 +114,31 @@ static MRESULT ApplicationCommand(HWND hwnd, USHORT usId) {
 static MRESULT ApplicationControl(HWND hwnd, USHORT usId, USHORT usCode) {
   switch (usId) {
     case IDC_APPLIST:
-      if (usCode == LN_SELECT) StartForSelected(hwnd, "SELECT");
-      else if (usCode == LN_ENTER) StartForSelected(hwnd, "INSTALL");
+      if (usCode == LN_SELECT)
+        StartForSelected(hwnd, "SELECT");
+      else if (usCode == LN_ENTER)
+        StartForSelected(hwnd, "INSTALL");
       break;
-    case IDC_APPLOCAL:
-      ChangeAppBit((SHORT)usId, "showLocalApps");
-      break;
-    case IDC_APPWEB:
-      ChangeAppBit((SHORT)usId, "showWebApps");
-      break;
-    case IDC_APPUPTODATE:
-      ChangeAppBit((SHORT)usId, "showUptoDate");
-      break;
-    case IDC_APPUPDATEAVAIL:
-      ChangeAppBit((SHORT)usId, "showUpdateAvailable");
-      break;
-    case IDC_APPNOTINSTALLED:
-      ChangeAppBit((SHORT)usId, "showNotInstalled");
-      break;
+    case IDC_APPLOCAL: ChangeAppBit((SHORT)usId, "showLocalApps"); break;
+    case IDC_APPWEB: ChangeAppBit((SHORT)usId, "showWebApps"); break;
+    case IDC_APPUPTODATE: ChangeAppBit((SHORT)usId, "showUptoDate"); break;
+    case IDC_APPUPDATEAVAIL: ChangeAppBit((SHORT)usId, "showUpdateAvailable"); break;
+    case IDC_APPNOTINSTALLED: ChangeAppBit((SHORT)usId, "showNotInstalled"); break;
   }
   return 0;
 }
 
 static MRESULT ApplicationPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitApplicationPage(hwnd);
+    case WM_INITDLG: return InitApplicationPage(hwnd);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutApplicationPage(hwnd, pswp);
       return 0;
     }
-    case WM_SYSCOMMAND:
-      return 0;
-    case WM_COMMAND:
-      return ApplicationCommand(hwnd, SHORT1FROMMP(mp1));
-    case WM_CONTROL:
-      return ApplicationControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+    case WM_SYSCOMMAND: return 0;
+    case WM_COMMAND: return ApplicationCommand(hwnd, SHORT1FROMMP(mp1));
+    case WM_CONTROL: return ApplicationControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
@@ -163,27 +152,13 @@ void ApplicationEdCmdEx(char* pszMessage) {
   if (!pszMessage) return;
   const char* pszText = pszMessage[0] ? pszMessage + 1 : pszMessage;
   switch (pszMessage[0]) {
-    case 'L':
-      AddApplicationList(pszText);
-      break;
-    case 'C':
-      ClearApplicationList();
-      break;
-    case 'S':
-      SetAppStatus(pszText);
-      break;
-    case 'D':
-      SetAppDescription(pszText);
-      break;
-    case 'R':
-      ReplaceApp(pszText);
-      break;
-    case 'P':
-      PickApp(pszText);
-      break;
-    case 'B':
-      SetAppBits(pszText);
-      break;
+    case 'L': AddApplicationList(pszText); break;
+    case 'C': ClearApplicationList(); break;
+    case 'S': SetAppStatus(pszText); break;
+    case 'D': SetAppDescription(pszText); break;
+    case 'R': ReplaceApp(pszText); break;
+    case 'P': PickApp(pszText); break;
+    case 'B': SetAppBits(pszText); break;
   }
   std::free(pszMessage);
 }

@@ -36,8 +36,7 @@ static MRESULT DrawItemText(POWNERITEM poi, const char* pszText, LONG lTextColor
   return MRFROMLONG(TRUE);
 }
 
-MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox,
-                    BOOL fCross) {
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross) {
   const RECTL& rcl = poi->rclItem;
   LONG h = rcl.yTop - rcl.yBottom;
   LONG m = h / 4;
@@ -180,10 +179,8 @@ static void AnswerChecklistPage(HWND hwnd) {
 
 static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitChecklistPage(hwnd);
-    case WM_MEASUREITEM:
-      return TolMeasureItem(hwnd);
+    case WM_INITDLG: return InitChecklistPage(hwnd);
+    case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aChecklist.size()) return MRFROMLONG(FALSE);
@@ -198,20 +195,15 @@ static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       if (hwnd != hwndChecklist) return 0;  // a command posted before the page went
       switch (SHORT1FROMMP(mp1)) {
-        case IDC_CHECKALL:
-          SelectAllItems(WinWindowFromID(hwnd, IDC_CHECKLIST));
-          break;
+        case IDC_CHECKALL: SelectAllItems(WinWindowFromID(hwnd, IDC_CHECKLIST)); break;
         case IDC_CHECKNONE:
           WinSendDlgItemMsg(hwnd, IDC_CHECKLIST, LM_SELECTITEM, MPFROMSHORT(LIT_NONE),
                             MPFROMSHORT(FALSE));
           break;
-        case IDC_CHECKOK:
-          AnswerChecklistPage(hwnd);
-          break;
+        case IDC_CHECKOK: AnswerChecklistPage(hwnd); break;
       }
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

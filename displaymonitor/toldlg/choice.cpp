@@ -107,8 +107,8 @@ static void LayoutChoicePage(HWND hwnd, const SWP* pswp) {
     HWND hwndChoiceButton = WinWindowFromID(hwnd, id);
     SWP swp{};
     WinQueryWindowPos(hwndChoiceButton, &swp);
-    WinSetWindowPos(hwndChoiceButton, HWND_TOP, 0, 0, std::max<LONG>(pswp->cx - ptlChoiceMargin.x, 0),
-                    swp.cy, SWP_SIZE);
+    WinSetWindowPos(hwndChoiceButton, HWND_TOP, 0, 0,
+                    std::max<LONG>(pswp->cx - ptlChoiceMargin.x, 0), swp.cy, SWP_SIZE);
   }
 }
 
@@ -131,8 +131,7 @@ static void AnswerChoicePage(HWND hwnd) {
 
 static MRESULT ChoicePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitChoicePage(hwnd);
+    case WM_INITDLG: return InitChoicePage(hwnd);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutChoicePage(hwnd, pswp);
@@ -142,8 +141,7 @@ static MRESULT ChoicePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndChoice) return 0;  // a command queued for a page already gone
       if (SHORT1FROMMP(mp1) == IDC_OK) AnswerChoicePage(hwnd);
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -25,8 +25,8 @@ BOOL InsertEditPath(char* pszParameter) {
   pszOriginalPath = parsePipeArg(pszParameter, 2);
   if (!pszOriginalPath) pszOriginalPath = strdup("");
   char* pszText = parsePipeArg(pszParameter, 3);
-  TolInsertPage(IDD_EDITPATHPAGE, EditPathProc, pszTitle ? pszTitle : "", BKA_FIRST,
-                &ulEditPathId, nullptr, TRUE);
+  TolInsertPage(IDD_EDITPATHPAGE, EditPathProc, pszTitle ? pszTitle : "", BKA_FIRST, &ulEditPathId,
+                nullptr, TRUE);
   WinSetDlgItemText(hwndEditPath, IDC_EPTEXT, pszText ? pszText : "");
   TolPageShown(TPK_EDITPATH, pszTitle);
   std::free(pszTitle);
@@ -67,7 +67,8 @@ static char* BuildPathAnswer(HWND hwndBox) {
   LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
   size_t nTotalChars = 1;
   for (LONG i = 0; i < nItems; i++)
-    nTotalChars += (size_t)LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0)) + 1;
+    nTotalChars +=
+        (size_t)LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0)) + 1;
   if (nTotalChars - 1 > TOL_ANSWERMAX) return nullptr;
   char* pszAnswer = (char*)std::malloc(nTotalChars);
   if (!pszAnswer) return nullptr;
@@ -130,9 +131,7 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
     case IDC_EPDELETE:
       if (iSelected != LIT_NONE) WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(iSelected), 0);
       break;
-    case IDC_EPSAVE:
-      SaveEditPath(hwnd, hwndBox);
-      break;
+    case IDC_EPSAVE: SaveEditPath(hwnd, hwndBox); break;
     case IDC_EPDISCARD:
       if (TolPageAnswered(TPS_EDITPATH, pszOriginalPath ? pszOriginalPath : ""))
         TolAnswerPage(hwnd, pszOriginalPath ? pszOriginalPath : "");
@@ -144,8 +143,8 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
 static void LayoutEditPath(HWND hwnd, const SWP* pswp) {
   POINTL ptlList = TolMapDlgPoint(hwnd, 4, 4);
   POINTL ptlListSize = TolMapDlgPoint(hwnd, 200, 50);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_EPLIST), HWND_TOP, ptlList.x, ptlList.y,
-                  ptlListSize.x, pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_EPLIST), HWND_TOP, ptlList.x, ptlList.y, ptlListSize.x,
+                  pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
   POINTL ptlText = TolMapDlgPoint(hwnd, 4, 42);
   POINTL ptlTextSize = TolMapDlgPoint(hwnd, 8, 38);
   WinSetWindowPos(WinWindowFromID(hwnd, IDC_EPTEXT), HWND_TOP, ptlText.x, pswp->cy - ptlText.y,
@@ -167,8 +166,7 @@ static MRESULT EditPathWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       // A command queued for a page already gone does nothing.
       if (hwnd == hwndEditPath) EditPathCommand(hwnd, SHORT1FROMMP(mp1));
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

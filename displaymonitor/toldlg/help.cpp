@@ -53,9 +53,9 @@ static std::string FindManual(void) {
 
 void TolHelp(void) {
   std::string strManual = FindManual();
-  APIRET rc = strManual.empty()
-                  ? ERROR_FILE_NOT_FOUND
-                  : TolStartCommand(Setting("TOLVANE_VIEWER", TOL_VIEWER_DEFAULT), strManual.c_str());
+  APIRET rc = strManual.empty() ? ERROR_FILE_NOT_FOUND
+                                : TolStartCommand(Setting("TOLVANE_VIEWER", TOL_VIEWER_DEFAULT),
+                                                  strManual.c_str());
   if (rc == NO_ERROR) return;
   char szMessage[80];
   std::snprintf(szMessage, sizeof szMessage, "Error %i opening the user manual.", (int)rc);
@@ -87,11 +87,12 @@ static MRESULT HelpPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       WinSetDlgItemText(hwnd, IDC_HELPBUILDDATE, "Build Date: " __DATE__);
       return MRFROMLONG(TRUE);
     case WM_COMMAND:
-      if (SHORT1FROMMP(mp1) == IDC_HELPOPEN) TolHelp();
-      else if (SHORT1FROMMP(mp1) == IDC_HELPPICTURE) OpenHomePage();
+      if (SHORT1FROMMP(mp1) == IDC_HELPOPEN)
+        TolHelp();
+      else if (SHORT1FROMMP(mp1) == IDC_HELPPICTURE)
+        OpenHomePage();
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -118,8 +118,7 @@ static void CloseListPage(HWND hwnd) {
 
 static MRESULT ListPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitListPage(hwnd);
+    case WM_INITDLG: return InitListPage(hwnd);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutListPage(hwnd, pswp);
@@ -127,16 +126,19 @@ static MRESULT ListPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_CONTROL:
       if (hwnd != hwndList || SHORT1FROMMP(mp1) != IDC_LISTLIST) return 0;
-      if (SHORT2FROMMP(mp1) == LN_SELECT) ListSelect(hwnd);
-      else if (SHORT2FROMMP(mp1) == LN_ENTER) ListEnter(hwnd);
+      if (SHORT2FROMMP(mp1) == LN_SELECT)
+        ListSelect(hwnd);
+      else if (SHORT2FROMMP(mp1) == LN_ENTER)
+        ListEnter(hwnd);
       return 0;
     case WM_COMMAND:
       if (hwnd != hwndList) return 0;  // a command posted before the page went
-      if (SHORT1FROMMP(mp1) == IDC_LISTBUTTONTWO) ListEnter(hwnd);
-      else if (SHORT1FROMMP(mp1) == IDC_LISTCLOSE) CloseListPage(hwnd);
+      if (SHORT1FROMMP(mp1) == IDC_LISTBUTTONTWO)
+        ListEnter(hwnd);
+      else if (SHORT1FROMMP(mp1) == IDC_LISTCLOSE)
+        CloseListPage(hwnd);
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

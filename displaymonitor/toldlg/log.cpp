@@ -77,8 +77,8 @@ static void LayoutLogPage(HWND hwnd, const SWP* pswp) {
   POINTL ptlOrigin = TolMapDlgPoint(hwnd, 5, 18);
   POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 22);
   POINTL ptlSize = {pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y};
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LOGTEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
-                  ptlSize.x, ptlSize.y, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LOGTEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y, ptlSize.x,
+                  ptlSize.y, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
   WinMapDlgPoints(hwnd, &ptlSize, 1, FALSE);
   nLogLines = ptlSize.y / LOG_LINEHEIGHT - 1;
   SetLogCursor();
@@ -123,9 +123,7 @@ static void SaveLogAs(HWND hwnd) {
 
 static MRESULT LogPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      hwndLog = hwnd;
-      return MRFROMLONG(TRUE);
+    case WM_INITDLG: hwndLog = hwnd; return MRFROMLONG(TRUE);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutLogPage(hwnd, pswp);
@@ -134,11 +132,12 @@ static MRESULT LogPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       // Enter and Escape arrive as other commands; the page stays as it is
       // and keeps receiving the log.
-      if (SHORT1FROMMP(mp1) == IDC_LOGCOPY) WinSendDlgItemMsg(hwnd, IDC_LOGTEXT, MLM_COPY, 0, 0);
-      else if (SHORT1FROMMP(mp1) == IDC_LOGSAVEAS) SaveLogAs(hwnd);
+      if (SHORT1FROMMP(mp1) == IDC_LOGCOPY)
+        WinSendDlgItemMsg(hwnd, IDC_LOGTEXT, MLM_COPY, 0, 0);
+      else if (SHORT1FROMMP(mp1) == IDC_LOGSAVEAS)
+        SaveLogAs(hwnd);
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -24,7 +24,8 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   const char* pszTab = pszTitle ? pszTitle : "";
   // A request the old way shows its text in the page that is open; a bound
   // asker of that page is told that its question is no longer shown.
-  if (hwndMessage) TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
+  if (hwndMessage)
+    TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
   if (!hwndMessage)
     TolInsertPage(IDD_MESSAGEPAGE, MessagePageProc, pszTab, BKA_FIRST, &ulMessagePageId, nullptr,
                   FALSE);
@@ -36,7 +37,7 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == MSGK_OKCANCEL);
   tCloseMessageTime = nMessageType == MSGK_TIMED ? time(nullptr) + MESSAGE_TIMEOUT : 0;
   TolPageShown(nMessageType == MSGK_OKCANCEL ? TPK_OKCANCEL
-               : nMessageType == MSGK_TIMED ? TPK_TIMEDMSG
+               : nMessageType == MSGK_TIMED  ? TPK_TIMEDMSG
                                              : TPK_MESSAGE,
                pszTitle);
   std::free(pszTitle);
@@ -74,8 +75,7 @@ static void AnswerMessagePage(HWND hwnd, const char* pszAnswer) {
 
 static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitMessagePage(hwnd);
+    case WM_INITDLG: return InitMessagePage(hwnd);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutMessagePage(hwnd, pswp);
@@ -83,11 +83,12 @@ static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_COMMAND:
       if (hwnd != hwndMessage) return 0;  // a close request for a page already gone
-      if (SHORT1FROMMP(mp1) == IDC_OK) AnswerMessagePage(hwnd, "OK");
-      else if (SHORT1FROMMP(mp1) == IDC_CANCEL) AnswerMessagePage(hwnd, "Cancel");
+      if (SHORT1FROMMP(mp1) == IDC_OK)
+        AnswerMessagePage(hwnd, "OK");
+      else if (SHORT1FROMMP(mp1) == IDC_CANCEL)
+        AnswerMessagePage(hwnd, "Cancel");
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -136,8 +136,7 @@ static void BrowseDirectory(HWND hwnd) {
 
 static MRESULT QueryPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitQueryPage(hwnd);
+    case WM_INITDLG: return InitQueryPage(hwnd);
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutQueryPage(hwnd, pswp);
@@ -148,12 +147,13 @@ static MRESULT QueryPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (SHORT1FROMMP(mp1) == IDC_OK) {
         AnswerQueryPage(hwnd);
       } else if (SHORT1FROMMP(mp1) == IDC_QUERYBROWSE) {
-        if (fBrowseDir) BrowseDirectory(hwnd);
-        else BrowseFile(hwnd);
+        if (fBrowseDir)
+          BrowseDirectory(hwnd);
+        else
+          BrowseFile(hwnd);
       }
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -54,8 +54,7 @@ static MRESULT InitRadiolistPage(HWND hwnd) {
     }
     WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(pszItem));
   }
-  if (nRadiolist > 0)
-    WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(lSelected), MPFROMSHORT(TRUE));
+  if (nRadiolist > 0) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(lSelected), MPFROMSHORT(TRUE));
   return MRFROMLONG(TRUE);
 }
 
@@ -95,10 +94,8 @@ static void AnswerRadiolistPage(HWND hwnd) {
 
 static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitRadiolistPage(hwnd);
-    case WM_MEASUREITEM:
-      return TolMeasureItem(hwnd);
+    case WM_INITDLG: return InitRadiolistPage(hwnd);
+    case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aRadiolist.size()) return MRFROMLONG(FALSE);
@@ -113,8 +110,7 @@ static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndRadiolist) return 0;  // a command posted before the page went
       if (SHORT1FROMMP(mp1) == IDC_RADIOOK) AnswerRadiolistPage(hwnd);
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

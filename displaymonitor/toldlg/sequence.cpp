@@ -51,21 +51,16 @@ void AddTolvaneGroup(const char* pszGroup) {
                     MPFROMP(pszGroup));
 }
 
-void ClearTolvaneGroups(void) {
-  WinSendDlgItemMsg(hwndSequence, IDC_SEQLIST, LM_DELETEALL, 0, 0);
-}
+void ClearTolvaneGroups(void) { WinSendDlgItemMsg(hwndSequence, IDC_SEQLIST, LM_DELETEALL, 0, 0); }
 
 // Directory-search failures in the codes of the original file system.
 static USHORT SearchError(int iErrno) {
   switch (iErrno) {
     case ENOENT:
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES:
-    case EPERM:
-      return ERROR_ACCESS_DENIED;
-    case ENOMEM:
-      return ERROR_NOT_ENOUGH_MEMORY;
+    case EPERM: return ERROR_ACCESS_DENIED;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
   }
   return (USHORT)iErrno;
 }
@@ -153,8 +148,8 @@ static char* QuerySelectedName(HWND hwnd) {
   LONG i = LONGFROMMR(
       WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   if (i == LIT_NONE) return nullptr;
-  LONG cch = LONGFROMMR(
-      WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
+  LONG cch =
+      LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
   if (cch < 0) return nullptr;
   char* pszName = (char*)std::malloc((size_t)cch + 1 + sizeof SEQ_EXT);
   if (!pszName) return nullptr;
@@ -256,16 +251,15 @@ void SetSeqBar(LONG nPosition) {
   if (nPosition < 0) nPosition = 0;
   if (nPosition > 99) nPosition = 99;
   WinSendDlgItemMsg(hwnd, IDC_SEQPROGRESS, SLM_SETSLIDERINFO,
-                    MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE),
-                    MPFROMLONG(nPosition));
+                    MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE), MPFROMLONG(nPosition));
 }
 
 // ---------------------------------------------------------------- the page
 
 BOOL InsertSequencePage(void) {
   if (!hwndSequence) {
-    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, "Sequence", BKA_FIRST, &ulSequenceId,
-                  nullptr, FALSE);
+    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, "Sequence", BKA_FIRST, &ulSequenceId, nullptr,
+                  FALSE);
     SetSeqBar(0);
   }
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
@@ -303,15 +297,12 @@ static MRESULT SequencePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutSequencePage(hwnd, pswp);
       return 0;
     }
-    case WM_COMMAND:
-      SequenceCommand(hwnd, SHORT1FROMMP(mp1));
-      return 0;
+    case WM_COMMAND: SequenceCommand(hwnd, SHORT1FROMMP(mp1)); return 0;
     case WM_CONTROL:
       // The list's selection and the ribbon's move share the code 1.
       if (SHORT2FROMMP(mp1) == LN_SELECT) SetSeqButtons();
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

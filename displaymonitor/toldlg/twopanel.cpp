@@ -86,8 +86,8 @@ static MRESULT InitTwoPanelPage(HWND hwnd) {
 static void LayoutTwoPanelPage(HWND hwnd, const SWP* pswp) {
   POINTL ptlList = TolMapDlgPoint(hwnd, 4, 20);
   POINTL ptlListSize = TolMapDlgPoint(hwnd, 120, 46);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPLIST), HWND_TOP, ptlList.x, ptlList.y,
-                  ptlListSize.x, pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
+  WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPLIST), HWND_TOP, ptlList.x, ptlList.y, ptlListSize.x,
+                  pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
   POINTL ptlMessage = TolMapDlgPoint(hwnd, 4, 22);
   POINTL ptlMessageSize = TolMapDlgPoint(hwnd, 8, 20);
   WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPMESSAGE), HWND_TOP, ptlMessage.x,
@@ -101,8 +101,8 @@ static void LayoutTwoPanelPage(HWND hwnd, const SWP* pswp) {
 }
 
 static LONG SelectedTwoPanelItem(HWND hwnd) {
-  LONG i = LONGFROMMR(
-      WinSendDlgItemMsg(hwnd, IDC_TPLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  LONG i =
+      LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_TPLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
   return (i >= 0 && i < nTwoPanel) ? i : LIT_NONE;
 }
 
@@ -117,8 +117,10 @@ static void TwoPanelToggle(HWND hwnd) {
   LONG i = SelectedTwoPanelItem(hwnd);
   if (i == LIT_NONE) return;
   LONG& f = afTP[(size_t)i];
-  if (f == TP_CHECKED) f = TP_UNCHECKED;
-  else if (f == TP_UNCHECKED) f = TP_CHECKED;
+  if (f == TP_CHECKED)
+    f = TP_UNCHECKED;
+  else if (f == TP_UNCHECKED)
+    f = TP_CHECKED;
   // Selecting it anew redraws it and describes it again.
   WinSendDlgItemMsg(hwnd, IDC_TPLIST, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(FALSE));
   WinSendDlgItemMsg(hwnd, IDC_TPLIST, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
@@ -158,10 +160,8 @@ static void CloseTwoPanelPage(HWND hwnd) {
 
 static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG:
-      return InitTwoPanelPage(hwnd);
-    case WM_MEASUREITEM:
-      return TolMeasureItem(hwnd);
+    case WM_INITDLG: return InitTwoPanelPage(hwnd);
+    case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= nTwoPanel) return MRFROMLONG(FALSE);
@@ -177,8 +177,10 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
     case WM_CONTROL:
       if (hwnd != hwndTwoPanel || SHORT1FROMMP(mp1) != IDC_TPLIST) return 0;
-      if (SHORT2FROMMP(mp1) == LN_SELECT) TwoPanelSelect(hwnd);
-      else if (SHORT2FROMMP(mp1) == LN_ENTER) TwoPanelToggle(hwnd);
+      if (SHORT2FROMMP(mp1) == LN_SELECT)
+        TwoPanelSelect(hwnd);
+      else if (SHORT2FROMMP(mp1) == LN_ENTER)
+        TwoPanelToggle(hwnd);
       return 0;
     case WM_COMMAND:
       if (hwnd != hwndTwoPanel) return 0;  // a command posted before the page went
@@ -193,8 +195,7 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         CloseTwoPanelPage(hwnd);
       }
       return 0;
-    case WM_SYSCOMMAND:
-      return 0;
+    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }

@@ -12,8 +12,8 @@ static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST)
 
 // Whole text, letter case ignored, from the first item.
 static LONG SearchApp(HWND hwndBox, const char* pszName) {
-  return LONGFROMMR(WinSendMsg(hwndBox, LM_SEARCHSTRING, MPFROM2SHORT(0, LIT_FIRST),
-                               MPFROMP(pszName)));
+  return LONGFROMMR(
+      WinSendMsg(hwndBox, LM_SEARCHSTRING, MPFROM2SHORT(0, LIT_FIRST), MPFROMP(pszName)));
 }
 
 static void InsertApp(HWND hwndBox, const char* pszName) {
@@ -113,7 +113,6 @@ void SetAppBits(const char* pszBits) {
   // tick a box, and the boxes are enabled again in any case.
   for (int i = 0; i < 5 && pszBits[i]; i++)
     if (pszBits[i] == '0' || pszBits[i] == '1')
-      WinSendDlgItemMsg(hwndApplication, aidBits[i], BM_SETCHECK,
-                        MPFROMSHORT(pszBits[i] - '0'), 0);
+      WinSendDlgItemMsg(hwndApplication, aidBits[i], BM_SETCHECK, MPFROMSHORT(pszBits[i] - '0'), 0);
   for (ULONG id : aidBits) WinEnableControl(hwndApplication, id, TRUE);
 }

@@ -33,8 +33,10 @@ void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 
 
 void CloseMessagePage(void) {
   HWND hwnd = hwndMessage;
-  if (hwnd) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
-  else ProcessReturnCode("OK");
+  if (hwnd)
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  else
+    ProcessReturnCode("OK");
 }
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }

@@ -42,9 +42,9 @@ static std::condition_variable cvRunLog;
 static std::string strPending;  // lines not yet handed to the file
 static bool fFlushAsked = false;
 static bool fStopAsked = false;
-static bool fWriterOn = false;   // lines are taken
-static ULONG ulStarted = 0;      // write rounds begun and done, for waiting
-static ULONG ulWritten = 0;      // on a flush
+static bool fWriterOn = false;  // lines are taken
+static ULONG ulStarted = 0;     // write rounds begun and done, for waiting
+static ULONG ulWritten = 0;     // on a flush
 static std::condition_variable cvWritten;
 static std::thread thWriter;
 static ULONG ulRunLogPeriod = RUNLOG_PERIOD_MS;  // under mtxRunLog
@@ -123,8 +123,10 @@ static int CreateRunLogFile(const std::string& strDir, std::string* pstrPath) {
   std::strftime(szStamp, sizeof szStamp, "%Y%m%d-%H%M%S", &tmNow);
   for (int i = 0; i < 100; i++) {
     char szName[64];
-    if (i == 0) std::snprintf(szName, sizeof szName, RUNLOG_PREFIX "%s" RUNLOG_SUFFIX, szStamp);
-    else std::snprintf(szName, sizeof szName, RUNLOG_PREFIX "%s_%02d" RUNLOG_SUFFIX, szStamp, i);
+    if (i == 0)
+      std::snprintf(szName, sizeof szName, RUNLOG_PREFIX "%s" RUNLOG_SUFFIX, szStamp);
+    else
+      std::snprintf(szName, sizeof szName, RUNLOG_PREFIX "%s_%02d" RUNLOG_SUFFIX, szStamp, i);
     *pstrPath = strDir + "/" + szName;
     int fd = open(pstrPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -262,7 +264,8 @@ void TolRunLogLine(const char* pszLine) {
   if (!fWriterOn) return;
   size_t cbBefore = strPending.size();
   AppendRunLogText(pszLine);
-  bool fWake = cbBefore == 0 || (cbBefore < RUNLOG_HIGHWATER && strPending.size() >= RUNLOG_HIGHWATER);
+  bool fWake =
+      cbBefore == 0 || (cbBefore < RUNLOG_HIGHWATER && strPending.size() >= RUNLOG_HIGHWATER);
   lock.unlock();
   if (fWake) cvRunLog.notify_one();
 }

@@ -54,7 +54,7 @@ struct Event {
   ULONG ulPosts = 0;
   bool fTimer = false;  // a one-shot timer is armed
   Clock::time_point tpTimer;
-  int fdLock = -1;      // named semaphores: the instance lock
+  int fdLock = -1;  // named semaphores: the instance lock
 };
 
 std::mutex mtxEvents;

@@ -33,9 +33,12 @@ FrontEnd DetectFrontEnd(char* pszWhy, ULONG cbWhy) {
 
 BOOL TolSelectFrontEnd(const char* pszName) {
   if (!pszName) return FALSE;
-  if (std::strcmp(pszName, "qt") == 0) feChosen = FrontEnd::Qt;
-  else if (std::strcmp(pszName, "terminal") == 0) feChosen = FrontEnd::Terminal;
-  else return FALSE;
+  if (std::strcmp(pszName, "qt") == 0)
+    feChosen = FrontEnd::Qt;
+  else if (std::strcmp(pszName, "terminal") == 0)
+    feChosen = FrontEnd::Terminal;
+  else
+    return FALSE;
   return TRUE;
 }
 

@@ -57,9 +57,9 @@ struct Pipe {
   std::mutex mtx;
   std::map<HCONN, Conn> mapConns;
   HCONN hconnNext = 1;
-  std::deque<PIPEEVENT> qEvents;        // found, not yet handed out
-  std::deque<std::string> qMessages;    // the message of each NPE_MESSAGE in qEvents
-  bool fListenPaused = false;           // out of descriptors: accept later
+  std::deque<PIPEEVENT> qEvents;      // found, not yet handed out
+  std::deque<std::string> qMessages;  // the message of each NPE_MESSAGE in qEvents
+  bool fListenPaused = false;         // out of descriptors: accept later
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -307,8 +307,7 @@ int PollTimeout(Pipe* pp, const Clock::time_point& tpNow) {
     if (!fAny || c.tpDue < tpFirst) tpFirst = c.tpDue;
     fAny = true;
   }
-  if (pp->fListenPaused && (!fAny || tpFirst > tpNow + std::chrono::milliseconds(10)))
-    return 10;
+  if (pp->fListenPaused && (!fAny || tpFirst > tpNow + std::chrono::milliseconds(10))) return 10;
   if (!fAny) return -1;
   if (tpFirst <= tpNow) return 0;
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(tpFirst - tpNow).count();

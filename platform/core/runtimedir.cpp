@@ -60,4 +60,3 @@ BOOL TolRuntimeDir(char* pszDir, ULONG cbDir, char* pszWhy, ULONG cbWhy) {
   std::memcpy(pszDir, strDir.c_str(), strDir.size() + 1);
   return TRUE;
 }
-

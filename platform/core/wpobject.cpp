@@ -76,8 +76,10 @@ std::string DesktopFromUserDirs() {
     size_t iEnd = v.find('"', 1);
     if (iEnd == std::string::npos) continue;
     v = v.substr(1, iEnd - 1);
-    if (v == "$HOME" || v.rfind("$HOME/", 0) == 0) strFound = HomeDir() + v.substr(5);
-    else if (!v.empty() && v[0] == '/') strFound = v;
+    if (v == "$HOME" || v.rfind("$HOME/", 0) == 0)
+      strFound = HomeDir() + v.substr(5);
+    else if (!v.empty() && v[0] == '/')
+      strFound = v;
   }
   return strFound.empty() ? strFound : StripSlashes(strFound);
 }
@@ -120,7 +122,8 @@ bool WriteFileAtomic(const std::string& strPath, const std::string& strText, mod
   while (fOk && cb > 0) {
     ssize_t n = write(fd, pch, cb);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fOk = false;
+    if (n <= 0)
+      fOk = false;
     else {
       pch += n;
       cb -= (size_t)n;
@@ -254,8 +257,10 @@ bool ValidUrl(const std::string& strUrl) {
 std::string EscapeEntryValue(const std::string& s) {
   std::string r;
   for (char c : s) {
-    if (c == '\\') r += "\\\\";
-    else r += c;
+    if (c == '\\')
+      r += "\\\\";
+    else
+      r += c;
   }
   return r;
 }
@@ -295,8 +300,10 @@ std::string LinkUrl(const std::string& strPath) {
       continue;
     }
     if (!fEntry) continue;
-    if (strLine == "Type=Link") fLink = true;
-    else if (strLine.rfind("URL=", 0) == 0) strUrl = UnescapeEntryValue(strLine.substr(4));
+    if (strLine == "Type=Link")
+      fLink = true;
+    else if (strLine.rfind("URL=", 0) == 0)
+      strUrl = UnescapeEntryValue(strLine.substr(4));
   }
   return fLink ? strUrl : "";
 }
@@ -355,8 +362,8 @@ HOBJECT WinQueryObject(const char* pszObjectID) {
   return strPath.empty() ? 0 : HandleFor(strPath);
 }
 
-HOBJECT WinCreateObject(const char* pszClassName, const char* pszTitle,
-                        const char* pszSetupString, const char* pszLocation, ULONG ulFlags) {
+HOBJECT WinCreateObject(const char* pszClassName, const char* pszTitle, const char* pszSetupString,
+                        const char* pszLocation, ULONG ulFlags) {
   if (!pszClassName || !pszTitle) return 0;
   std::string strClass = pszClassName;
   bool fFolder = strClass == "WPFolder";
@@ -375,8 +382,10 @@ HOBJECT WinCreateObject(const char* pszClassName, const char* pszTitle,
   std::string strPath;
   if (!strId.empty() && mRecord.count(strId) && Exists(mRecord[strId])) {
     if (ulFlags == CO_FAILIFEXISTS) return 0;
-    if (ulFlags == CO_UPDATEIFEXISTS) strPath = mRecord[strId];  // same id, same place
-    else if (!fFolder) unlink(mRecord[strId].c_str());          // a folder is never removed
+    if (ulFlags == CO_UPDATEIFEXISTS)
+      strPath = mRecord[strId];  // same id, same place
+    else if (!fFolder)
+      unlink(mRecord[strId].c_str());  // a folder is never removed
   }
   if (strPath.empty()) {
     std::string strDir = LocationDir(pszLocation);

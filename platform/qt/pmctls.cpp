@@ -112,7 +112,8 @@ class PushButton : public QPushButton {
         le->setFocus(Qt::OtherFocusReason);
         le->deselect();
         le->end(false);
-        QKeyEvent eCopy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), (ushort)e->count());
+        QKeyEvent eCopy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                        (ushort)e->count());
         QApplication::sendEvent(le, &eCopy);
         return;
       }
@@ -157,8 +158,10 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
     return cb;
   }
   QPushButton* pb = nullptr;
-  if (pc->flStyle & BS_BITMAP) pb = new BitmapButton(BitmapOf(pc->pszText), parent);
-  else pb = new PushButton(MnemonicText(pc->pszText), parent);
+  if (pc->flStyle & BS_BITMAP)
+    pb = new BitmapButton(BitmapOf(pc->pszText), parent);
+  else
+    pb = new PushButton(MnemonicText(pc->pszText), parent);
   pb->setAutoDefault(false);
   if (pc->flStyle & BS_NOPOINTERFOCUS) pb->setFocusPolicy(Qt::TabFocus);
   QObject::connect(pb, &QPushButton::clicked, pb, [hwnd] {
@@ -176,15 +179,18 @@ bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
   switch (msg) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
-      if (pwnd->flStyle & BS_BITMAP) ab->setIcon(QIcon(BitmapOf((const char*)mp1)));
-      else ab->setText(MnemonicText((const char*)mp1));
+      if (pwnd->flStyle & BS_BITMAP)
+        ab->setIcon(QIcon(BitmapOf((const char*)mp1)));
+      else
+        ab->setText(MnemonicText((const char*)mp1));
       return true;
     case PMI_QUERYTEXT:
       if (pwnd->flStyle & BS_BITMAP) {
         *(QByteArray*)mp1 = pwnd->baText;
         return true;
       }
-      *(QByteArray*)mp1 = TextOf(pwnd, ab->text().replace("&&", "\x01").replace('&', '~').replace('\x01', '&'));
+      *(QByteArray*)mp1 =
+          TextOf(pwnd, ab->text().replace("&&", "\x01").replace('&', '~').replace('\x01', '&'));
       return true;
     case BM_SETCHECK: {
       bool fWas = ab->isChecked();
@@ -192,9 +198,7 @@ bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
       *pmr = MRFROMLONG(fWas);
       return true;
     }
-    case BM_QUERYCHECK:
-      *pmr = MRFROMLONG(ab->isChecked() ? 1 : 0);
-      return true;
+    case BM_QUERYCHECK: *pmr = MRFROMLONG(ab->isChecked() ? 1 : 0); return true;
     case BM_QUERYCHECKINDEX: {
       LONG n = -1;
       if (QButtonGroup* g = ab->group()) {
@@ -205,11 +209,10 @@ bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
       *pmr = MRFROMLONG(n);
       return true;
     }
-    case BM_CLICK:
-      ab->click();
-      return true;
+    case BM_CLICK: ab->click(); return true;
     case BM_SETDEFAULT:
-      pwnd->flStyle = SHORT1FROMMP(mp1) ? (pwnd->flStyle | BS_DEFAULT) : (pwnd->flStyle & ~BS_DEFAULT);
+      pwnd->flStyle =
+          SHORT1FROMMP(mp1) ? (pwnd->flStyle | BS_DEFAULT) : (pwnd->flStyle & ~BS_DEFAULT);
       return true;
   }
   return false;
@@ -226,16 +229,20 @@ QWidget* CreateStatic(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
     gb->lower();
     return gb;
   }
-  if ((pc->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP) return new BitmapLabel(BitmapOf(pc->pszText), parent);
+  if ((pc->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP)
+    return new BitmapLabel(BitmapOf(pc->pszText), parent);
   auto* lbl = new QLabel(parent);
   lbl->setText(FromBytes(pc->pszText));
   lbl->setTextFormat(Qt::PlainText);
   Qt::Alignment al = Qt::AlignLeft;
   if (pc->flStyle & DT_CENTER) al = Qt::AlignHCenter;
   if (pc->flStyle & DT_RIGHT) al = Qt::AlignRight;
-  if (pc->flStyle & DT_VCENTER) al |= Qt::AlignVCenter;
-  else if (pc->flStyle & DT_BOTTOM) al |= Qt::AlignBottom;
-  else al |= Qt::AlignTop;
+  if (pc->flStyle & DT_VCENTER)
+    al |= Qt::AlignVCenter;
+  else if (pc->flStyle & DT_BOTTOM)
+    al |= Qt::AlignBottom;
+  else
+    al |= Qt::AlignTop;
   lbl->setAlignment(al);
   lbl->setWordWrap(pc->flStyle & DT_WORDBREAK);
   return lbl;
@@ -250,11 +257,10 @@ bool StaticMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT*) {
         lbl->setText(pwnd->strTextShown);
         if (QWidget* wLabelled = lbl->buddy()) wLabelled->setAccessibleName(lbl->text());
       }
-      if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data())) gb->setTitle(MnemonicText((const char*)mp1));
+      if (auto* gb = qobject_cast<QGroupBox*>(pwnd->w.data()))
+        gb->setTitle(MnemonicText((const char*)mp1));
       return true;
-    case PMI_QUERYTEXT:
-      *(QByteArray*)mp1 = pwnd->baText;
-      return true;
+    case PMI_QUERYTEXT: *(QByteArray*)mp1 = pwnd->baText; return true;
   }
   return false;
 }
@@ -290,9 +296,7 @@ bool EntryMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
       le->setText(s);
       return true;
     }
-    case PMI_QUERYTEXT:
-      *(QByteArray*)mp1 = TextOf(pwnd, le->text());
-      return true;
+    case PMI_QUERYTEXT: *(QByteArray*)mp1 = TextOf(pwnd, le->text()); return true;
     case EM_SETTEXTLIMIT:
       le->setMaxLength(SHORT1FROMMP(mp1));
       *pmr = MRFROMLONG(TRUE);

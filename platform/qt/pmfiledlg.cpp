@@ -66,8 +66,10 @@ QString StartDirOf(const FILEDLG* pfild) {
   QString strStart = FromBytes(pfild->szFullFile);
   QFileInfo fi(strStart);
   QString strDir;
-  if (pfild->fl & FDS_DIRECTORY_DIALOG) strDir = strStart;
-  else strDir = fi.isDir() ? strStart : fi.path();
+  if (pfild->fl & FDS_DIRECTORY_DIALOG)
+    strDir = strStart;
+  else
+    strDir = fi.isDir() ? strStart : fi.path();
   if (!(pfild->fl & FDS_DIRECTORY_DIALOG) && pfild->pszIDrive && *pfild->pszIDrive &&
       (fi.isRelative() || strStart.isEmpty()))
     strDir = FromBytes(pfild->pszIDrive);
@@ -116,8 +118,10 @@ HWND WinFileDlg(HWND, HWND, FILEDLG* pfild) {
       }
       dlg.setDirectory(strDir);
       QString strName = fi.fileName();
-      if (strName.contains('*') || strName.contains('?')) dlg.setNameFilter(strName);
-      else if (!strName.isEmpty() && !fi.isDir()) dlg.selectFile(strName);
+      if (strName.contains('*') || strName.contains('?'))
+        dlg.setNameFilter(strName);
+      else if (!strName.isEmpty() && !fi.isDir())
+        dlg.selectFile(strName);
     }
     bool fOk = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty();
     Finish(pfild, fOk, fOk ? dlg.selectedFiles().first().toUtf8() : QByteArray());

@@ -40,10 +40,10 @@ HPS NewPS(const PresSpace& ps) {
 
 QColor ColorOf(const PresSpace& ps, LONG lColor) {
   static const QColor aIndexed[16] = {
-      QColor(255, 255, 255), QColor(0, 0, 255),     QColor(255, 0, 0),     QColor(255, 0, 255),
-      QColor(0, 255, 0),     QColor(0, 255, 255),   QColor(255, 255, 0),   QColor(0, 0, 0),
-      QColor(128, 128, 128), QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(128, 0, 128),
-      QColor(0, 128, 0),     QColor(0, 128, 128),   QColor(128, 128, 0),   QColor(204, 204, 204)};
+      QColor(255, 255, 255), QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(255, 0, 255),
+      QColor(0, 255, 0),     QColor(0, 255, 255), QColor(255, 255, 0), QColor(0, 0, 0),
+      QColor(128, 128, 128), QColor(0, 0, 128),   QColor(128, 0, 0),   QColor(128, 0, 128),
+      QColor(0, 128, 0),     QColor(0, 128, 128), QColor(128, 128, 0), QColor(204, 204, 204)};
   // The neutral colour is the text colour that goes with the entry-field
   // background, so owner-drawn text reads under any theme.
   if (lColor == CLR_NEUTRAL || lColor == CLR_DEFAULT) return ps.palette.color(QPalette::Text);
@@ -232,7 +232,8 @@ LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
     if (ps->painter) {
       double r = fxMultiplier / 65536.0;
       // Through the pixels' centres, so that a one-pixel outline is sharp.
-      QPointF ptCentre = QPointF(ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y)) + QPointF(0.5, 0.5);
+      QPointF ptCentre =
+          QPointF(ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y)) + QPointF(0.5, 0.5);
       ps->painter->save();
       ps->painter->setRenderHint(QPainter::Antialiasing, true);
       QColor c = ColorOf(*ps, ps->lColor);
@@ -271,11 +272,16 @@ LONG WinDrawText(HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG c
     QRect rc = ToDevice(*ps, *prcl);
     if (flCmd & DT_ERASERECT) ps->painter->fillRect(rc, ColorOf(*ps, clrBack));
     int fl = Qt::AlignLeft;
-    if (flCmd & DT_CENTER) fl = Qt::AlignHCenter;
-    else if (flCmd & DT_RIGHT) fl = Qt::AlignRight;
-    if (flCmd & DT_VCENTER) fl |= Qt::AlignVCenter;
-    else if (flCmd & DT_BOTTOM) fl |= Qt::AlignBottom;
-    else fl |= Qt::AlignTop;
+    if (flCmd & DT_CENTER)
+      fl = Qt::AlignHCenter;
+    else if (flCmd & DT_RIGHT)
+      fl = Qt::AlignRight;
+    if (flCmd & DT_VCENTER)
+      fl |= Qt::AlignVCenter;
+    else if (flCmd & DT_BOTTOM)
+      fl |= Qt::AlignBottom;
+    else
+      fl |= Qt::AlignTop;
     if (flCmd & DT_WORDBREAK) fl |= Qt::TextWordWrap;
     ps->painter->setPen(ColorOf(*ps, clrFore));
     ps->painter->drawText(rc, fl, FromBytes(ba));

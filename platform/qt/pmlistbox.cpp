@@ -36,12 +36,15 @@ class ListWidget : public QListWidget {
   bool fMulti = false;
   std::vector<char> aSelected;  // fMulti only: one flag per item
 
-  bool IsFlagged(int i) const { return i >= 0 && (size_t)i < aSelected.size() && aSelected[(size_t)i]; }
+  bool IsFlagged(int i) const {
+    return i >= 0 && (size_t)i < aSelected.size() && aSelected[(size_t)i];
+  }
 
   // Sets one item's flag; true if it changed. The view repaints once for
   // any number of changes.
   bool SetFlag(int i, bool fSelect) {
-    if (i < 0 || (size_t)i >= aSelected.size() || (aSelected[(size_t)i] != 0) == fSelect) return false;
+    if (i < 0 || (size_t)i >= aSelected.size() || (aSelected[(size_t)i] != 0) == fSelect)
+      return false;
     aSelected[(size_t)i] = fSelect ? 1 : 0;
     viewport()->update();
     return true;
@@ -84,8 +87,10 @@ ListWidget* LB(Wnd* pwnd) { return dynamic_cast<ListWidget*>(pwnd->w.data()); }
 void ApplyFlag(const QListWidget* plw, QStyleOptionViewItem* popt, const QModelIndex& idx) {
   auto* lb = dynamic_cast<const ListWidget*>(plw);
   if (!lb || !lb->fMulti) return;
-  if (lb->IsFlagged(idx.row())) popt->state |= QStyle::State_Selected;
-  else popt->state &= ~QStyle::State_Selected;
+  if (lb->IsFlagged(idx.row()))
+    popt->state |= QStyle::State_Selected;
+  else
+    popt->state &= ~QStyle::State_Selected;
 }
 
 QByteArray ItemBytes(QListWidgetItem* it) { return it->data(RoleBytes).toByteArray(); }
@@ -111,7 +116,8 @@ void DrawFocusMark(QPainter* painter, const QStyleOptionViewItem& opt, bool fOnH
 // items share one size, which the first one would otherwise set).
 class FocusMarkDelegate : public QStyledItemDelegate {
  public:
-  FocusMarkDelegate(QListWidget* lb, bool fScroll) : QStyledItemDelegate(lb), lb_(lb), fScroll_(fScroll) {}
+  FocusMarkDelegate(QListWidget* lb, bool fScroll)
+      : QStyledItemDelegate(lb), lb_(lb), fScroll_(fScroll) {}
   // A list of multiple selection highlights an item by its own flag.
   void paint(QPainter* painter, const QStyleOptionViewItem& optIn,
              const QModelIndex& idx) const override {
@@ -162,15 +168,16 @@ class TickItem : public QListWidgetItem {
 // view never lays out item by item (which long lists cannot afford).
 class OwnerDrawDelegate : public QStyledItemDelegate {
  public:
-  OwnerDrawDelegate(HWND hwndList, QListWidget* lb) : QStyledItemDelegate(lb), hwndList_(hwndList), lb_(lb) {}
+  OwnerDrawDelegate(HWND hwndList, QListWidget* lb)
+      : QStyledItemDelegate(lb), hwndList_(hwndList), lb_(lb) {}
 
   QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
     QSize sz = QStyledItemDelegate::sizeHint(opt, idx);
     Wnd* p = FromHwnd(hwndList_);
     if (!p) return sz;
     if (!fMeasured_) {
-      MRESULT mr = SendOnGui(p->hwndParent, WM_MEASUREITEM, MPFROMSHORT(p->id),
-                             MPFROMLONG(idx.row()));
+      MRESULT mr =
+          SendOnGui(p->hwndParent, WM_MEASUREITEM, MPFROMSHORT(p->id), MPFROMLONG(idx.row()));
       cyItem_ = (SHORT)SHORT1FROMMR(mr);
       cxItem_ = (SHORT)SHORT2FROMMR(mr);
       fMeasured_ = true;
@@ -192,7 +199,8 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
   }
 
   // A click on a tick item selects it as on any item; the tick follows.
-  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+  bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                   const QModelIndex&) override {
     return false;
   }
 
@@ -255,8 +263,10 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   lb->setHorizontalScrollBarPolicy((pc->flStyle & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded
                                                                  : Qt::ScrollBarAlwaysOff);
   HWND hwnd = pwnd->hwnd;
-  if (pc->flStyle & LS_OWNERDRAW) lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
-  else lb->setItemDelegate(new FocusMarkDelegate(lb, (pc->flStyle & LS_HORZSCROLL) != 0));
+  if (pc->flStyle & LS_OWNERDRAW)
+    lb->setItemDelegate(new OwnerDrawDelegate(hwnd, lb));
+  else
+    lb->setItemDelegate(new FocusMarkDelegate(lb, (pc->flStyle & LS_HORZSCROLL) != 0));
   lb->setUniformItemSizes(true);
   QObject::connect(lb, &QListWidget::itemSelectionChanged, lb, [hwnd] {
     if (Wnd* p = FromHwnd(hwnd))
@@ -270,7 +280,8 @@ QWidget* CreateListbox(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
 }
 
 void NotifySelect(Wnd* pwnd) {
-  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, LN_SELECT), MPFROMHWND(pwnd->hwnd));
+  SendOnGui(pwnd->hwndParent, WM_CONTROL, MPFROM2SHORT(pwnd->id, LN_SELECT),
+            MPFROMHWND(pwnd->hwnd));
 }
 
 // The first selected item at iFrom or after it, or LIT_NONE.
@@ -297,8 +308,10 @@ int SortedIndex(ListWidget* lb, const QByteArray& ba, bool fAscending) {
   while (lo < hi) {
     int mid = (lo + hi) / 2;
     int c = QString::compare(lb->item(mid)->text(), s, Qt::CaseInsensitive);
-    if (fAscending ? c <= 0 : c >= 0) lo = mid + 1;
-    else hi = mid;
+    if (fAscending ? c <= 0 : c >= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -307,25 +320,32 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
   ListWidget* lb = LB(pwnd);
   if (!lb) return false;
   LONG n = (LONG)(SHORT)SHORT1FROMMP(mp1);
-  auto item = [&](LONG i) -> QListWidgetItem* { return (i >= 0 && i < lb->count()) ? lb->item((int)i) : nullptr; };
+  auto item = [&](LONG i) -> QListWidgetItem* {
+    return (i >= 0 && i < lb->count()) ? lb->item((int)i) : nullptr;
+  };
   switch (msg) {
-    case LM_QUERYITEMCOUNT:
-      *pmr = MRFROMLONG(lb->count());
-      return true;
+    case LM_QUERYITEMCOUNT: *pmr = MRFROMLONG(lb->count()); return true;
     case LM_INSERTITEM: {
       QByteArray ba(mp2 ? (const char*)mp2 : "");
       int at;
-      if (n == LIT_END) at = lb->count();
-      else if (n == LIT_SORTASCENDING) at = SortedIndex(lb, ba, true);
-      else if (n == LIT_SORTDESCENDING) at = SortedIndex(lb, ba, false);
-      else at = (int)std::clamp<LONG>(n, 0, lb->count());
-      bool fTicks = (pwnd->flStyle & LS_OWNERDRAW) &&
-                    ((pwnd->flStyle & LS_MULTIPLESEL) || lb->property("tolSelectionChecks").toBool());
-      QListWidgetItem* it = fTicks ? new TickItem(FromBytes(ba)) : new QListWidgetItem(FromBytes(ba));
+      if (n == LIT_END)
+        at = lb->count();
+      else if (n == LIT_SORTASCENDING)
+        at = SortedIndex(lb, ba, true);
+      else if (n == LIT_SORTDESCENDING)
+        at = SortedIndex(lb, ba, false);
+      else
+        at = (int)std::clamp<LONG>(n, 0, lb->count());
+      bool fTicks = (pwnd->flStyle & LS_OWNERDRAW) && ((pwnd->flStyle & LS_MULTIPLESEL) ||
+                                                       lb->property("tolSelectionChecks").toBool());
+      QListWidgetItem* it =
+          fTicks ? new TickItem(FromBytes(ba)) : new QListWidgetItem(FromBytes(ba));
       if (fTicks) it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
       it->setData(RoleBytes, ba);
-      if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
-      else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
+      if (OwnerDrawDelegate* pod = OwnerDrawOf(lb))
+        pod->NoteText(it->text());
+      else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate()))
+        pfm->NoteText(it->text());
       lb->blockSignals(true);
       lb->insertItem(at, it);
       lb->blockSignals(false);
@@ -411,8 +431,10 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
         QByteArray ba(mp2 ? (const char*)mp2 : "");
         it->setData(RoleBytes, ba);
         it->setText(FromBytes(ba));
-        if (OwnerDrawDelegate* pod = OwnerDrawOf(lb)) pod->NoteText(it->text());
-        else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate())) pfm->NoteText(it->text());
+        if (OwnerDrawDelegate* pod = OwnerDrawOf(lb))
+          pod->NoteText(it->text());
+        else if (auto* pfm = dynamic_cast<FocusMarkDelegate*>(lb->itemDelegate()))
+          pfm->NoteText(it->text());
         *pmr = MRFROMLONG(TRUE);
       }
       return true;
@@ -421,7 +443,8 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       *pmr = MRFROMLONG(TRUE);
       return true;
     case LM_QUERYITEMHANDLE:
-      if (QListWidgetItem* it = item(n)) *pmr = (MRESULT)(uintptr_t)it->data(RoleHandle).toULongLong();
+      if (QListWidgetItem* it = item(n))
+        *pmr = (MRESULT)(uintptr_t)it->data(RoleHandle).toULongLong();
       return true;
     case LM_SEARCHSTRING: {
       USHORT fs = SHORT1FROMMP(mp1);

@@ -17,8 +17,7 @@ std::string strTestBoxText;
 
 using namespace pmint;
 
-ULONG WinMessageBox(HWND, HWND, const char* pszText, const char* pszCaption, ULONG,
-                    ULONG flStyle) {
+ULONG WinMessageBox(HWND, HWND, const char* pszText, const char* pszCaption, ULONG, ULONG flStyle) {
   ULONG ulResult = MBID_OK;
   {
     std::lock_guard<std::mutex> lock(mtxTestBoxes);

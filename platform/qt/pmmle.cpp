@@ -30,12 +30,12 @@ namespace pmint {
 namespace {
 
 struct MleState {
-  QByteArray baPending;     // bytes held back by the last import: a cut character or CR
-  LONG iPendingAt = 0;      // where they belong
+  QByteArray baPending;  // bytes held back by the last import: a cut character or CR
+  LONG iPendingAt = 0;   // where they belong
   quint64 nPendingGeneration = 0;
-  bool fInImport = false;   // the field's own import is changing the document
+  bool fInImport = false;    // the field's own import is changing the document
   bool fBytesKnown = false;  // cbText below is up to date
-  qint64 cbText = 0;        // UTF-8 bytes of the whole text, line breaks not counted
+  qint64 cbText = 0;         // UTF-8 bytes of the whole text, line breaks not counted
   // The block an export last read, so that a long export walks each block's
   // text once; valid while nGeneration is unchanged.
   quint64 nGeneration = 0;
@@ -87,8 +87,10 @@ int Utf8Bytes(const QChar* p, qsizetype i, qsizetype n) {
   char16_t u = p[i].unicode();
   if (u < 0x80) return 1;
   if (u < 0x800) return 2;
-  if (QChar::isHighSurrogate(u)) return (i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) ? 4 : 3;
-  if (QChar::isLowSurrogate(u)) return (i > 0 && QChar::isHighSurrogate(p[i - 1].unicode())) ? 0 : 3;
+  if (QChar::isHighSurrogate(u))
+    return (i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) ? 4 : 3;
+  if (QChar::isLowSurrogate(u))
+    return (i > 0 && QChar::isHighSurrogate(p[i - 1].unicode())) ? 0 : 3;
   return 3;
 }
 
@@ -107,7 +109,8 @@ int BreakBytes(Wnd* pwnd) { return pwnd->ulFormat == MLFIE_CFTEXT ? 2 : 1; }
 qint64 WholeTextBytes(QPlainTextEdit* e, MleState* ps) {
   if (!ps->fBytesKnown) {
     qint64 cb = 0;
-    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next()) cb += TextBytes(b.text());
+    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next())
+      cb += TextBytes(b.text());
     ps->cbText = cb;
     ps->fBytesKnown = true;
   }
@@ -405,12 +408,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       ps->baPending.clear();
       e->setPlainText(FromBytes((const char*)mp1));
       return true;
-    case PMI_QUERYTEXT:
-      *(QByteArray*)mp1 = e->toPlainText().toUtf8();
-      return true;
-    case MLM_QUERYTEXTLENGTH:
-      *pmr = MRFROMLONG(TextLength(e));
-      return true;
+    case PMI_QUERYTEXT: *(QByteArray*)mp1 = e->toPlainText().toUtf8(); return true;
+    case MLM_QUERYTEXTLENGTH: *pmr = MRFROMLONG(TextLength(e)); return true;
     case MLM_QUERYFORMATTEXTLENGTH:
       *pmr = MRFROMLONG(FormatLength(pwnd, e, ps, (LONG)LONGFROMMP(mp1), (LONG)LONGFROMMP(mp2)));
       return true;
@@ -418,7 +417,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       LONG cTotal = TextLength(e);
       QTextCursor c(doc);
       c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp1), 0, cTotal));
-      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp2), 0, cTotal), QTextCursor::KeepAnchor);
+      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp2), 0, cTotal),
+                    QTextCursor::KeepAnchor);
       e->setTextCursor(c);
       *pmr = MRFROMLONG(TRUE);
       return true;
@@ -439,19 +439,11 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       pwnd->cbImport = LONGFROMMP(mp2) & 0xFFFF;
       *pmr = MRFROMLONG(TRUE);
       return true;
-    case MLM_IMPORT:
-      return MleImport(pwnd, e, ps, (LONG*)mp1, LONGFROMMP(mp2), pmr);
-    case MLM_EXPORT:
-      return MleExport(pwnd, e, ps, (LONG*)mp1, (ULONG*)mp2, pmr);
-    case MLM_QUERYLINECOUNT:
-      *pmr = MRFROMLONG(LineCount(e));
-      return true;
-    case MLM_CHARFROMLINE:
-      *pmr = MRFROMLONG(CharFromLine(e, (LONG)LONGFROMMP(mp1)));
-      return true;
-    case MLM_LINEFROMCHAR:
-      *pmr = MRFROMLONG(LineFromChar(e, (LONG)LONGFROMMP(mp1)));
-      return true;
+    case MLM_IMPORT: return MleImport(pwnd, e, ps, (LONG*)mp1, LONGFROMMP(mp2), pmr);
+    case MLM_EXPORT: return MleExport(pwnd, e, ps, (LONG*)mp1, (ULONG*)mp2, pmr);
+    case MLM_QUERYLINECOUNT: *pmr = MRFROMLONG(LineCount(e)); return true;
+    case MLM_CHARFROMLINE: *pmr = MRFROMLONG(CharFromLine(e, (LONG)LONGFROMMP(mp1))); return true;
+    case MLM_LINEFROMCHAR: *pmr = MRFROMLONG(LineFromChar(e, (LONG)LONGFROMMP(mp1))); return true;
     case MLM_SETFIRSTCHAR:
       SetFirstChar(e, ps, (LONG)LONGFROMMP(mp1));
       *pmr = MRFROMLONG(TRUE);
@@ -462,16 +454,13 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case MLM_COPY: {
       QTextCursor c = e->textCursor();
       if (c.hasSelection())
-        QApplication::clipboard()->setText(c.selectedText().replace(QChar::ParagraphSeparator, '\n'));
+        QApplication::clipboard()->setText(
+            c.selectedText().replace(QChar::ParagraphSeparator, '\n'));
       *pmr = MRFROMLONG(c.selectionEnd() - c.selectionStart());
       return true;
     }
-    case MLM_SETREADONLY:
-      e->setReadOnly(SHORT1FROMMP(mp1));
-      return true;
-    case MLM_INSERT:
-      e->textCursor().insertText(FromBytes((const char*)mp1));
-      return true;
+    case MLM_SETREADONLY: e->setReadOnly(SHORT1FROMMP(mp1)); return true;
+    case MLM_INSERT: e->textCursor().insertText(FromBytes((const char*)mp1)); return true;
   }
   return false;
 }

@@ -181,9 +181,7 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
   ULONG id = LONGFROMMP(mp1);
   int i = nb->IndexOf(id);
   switch (msg) {
-    case BKM_INSERTPAGE:
-      *pmr = MRFROMLONG(nb->Insert(id, SHORT2FROMMP(mp2)));
-      return true;
+    case BKM_INSERTPAGE: *pmr = MRFROMLONG(nb->Insert(id, SHORT2FROMMP(mp2))); return true;
     case BKM_DELETEPAGE:
       if (SHORT1FROMMP(mp2) == BKA_ALL) {
         while (!nb->pages.empty()) nb->Delete(nb->pages.front().id);
@@ -192,17 +190,20 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
         *pmr = MRFROMLONG(nb->Delete(id));
       }
       return true;
-    case BKM_QUERYPAGECOUNT:
-      *pmr = MRFROMLONG(nb->pages.size());
-      return true;
+    case BKM_QUERYPAGECOUNT: *pmr = MRFROMLONG(nb->pages.size()); return true;
     case BKM_QUERYPAGEID: {
       USHORT usWhich = SHORT1FROMMP(mp2);
       int at = -1;
-      if (usWhich == BKA_TOP) at = nb->tabs->currentIndex();
-      else if (usWhich == BKA_FIRST) at = nb->pages.empty() ? -1 : 0;
-      else if (usWhich == BKA_LAST) at = (int)nb->pages.size() - 1;
-      else if (usWhich == BKA_NEXT && i >= 0) at = i + 1;
-      else if (usWhich == BKA_PREV && i >= 0) at = i - 1;
+      if (usWhich == BKA_TOP)
+        at = nb->tabs->currentIndex();
+      else if (usWhich == BKA_FIRST)
+        at = nb->pages.empty() ? -1 : 0;
+      else if (usWhich == BKA_LAST)
+        at = (int)nb->pages.size() - 1;
+      else if (usWhich == BKA_NEXT && i >= 0)
+        at = i + 1;
+      else if (usWhich == BKA_PREV && i >= 0)
+        at = i - 1;
       *pmr = MRFROMLONG((at >= 0 && at < (int)nb->pages.size()) ? nb->pages[at].id : 0);
       return true;
     }
@@ -242,8 +243,10 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
       nb->pages[i].hwndPage = pd->hwnd;
       pd->w->setParent(nb->pages[i].slot);
       nb->pages[i].slot->layout()->addWidget(pd->w);
-      if (nb->tabs->currentIndex() == i) nb->ShowIndex(i);
-      else pd->w->show();
+      if (nb->tabs->currentIndex() == i)
+        nb->ShowIndex(i);
+      else
+        pd->w->show();
       *pmr = MRFROMLONG(TRUE);
       return true;
     }

@@ -108,9 +108,7 @@ bool PopQueue(QMSG* pqmsg) {
   return true;
 }
 
-void FlushDeferredDeletes() {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void FlushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 // While posts keep coming the queue is never empty, and the loops below
 // would never reach the toolkit's own events: painting and layout would

@@ -94,16 +94,15 @@ bool SliderMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       return true;
     }
     case SLM_QUERYSLIDERINFO:
-      if (usAttr != SMA_SLIDERARMPOSITION) *pmr = 0;
-      else if (usType == SMA_RANGEVALUE) *pmr = MRFROMLONG(sl->ArmOffset(sl->Arm()));
-      else *pmr = MRFROMLONG(sl->Arm());
+      if (usAttr != SMA_SLIDERARMPOSITION)
+        *pmr = 0;
+      else if (usType == SMA_RANGEVALUE)
+        *pmr = MRFROMLONG(sl->ArmOffset(sl->Arm()));
+      else
+        *pmr = MRFROMLONG(sl->Arm());
       return true;
-    case PMI_SETTEXT:
-      SetTextOf(pwnd, (const char*)mp1);
-      return true;
-    case PMI_QUERYTEXT:
-      *(QByteArray*)mp1 = pwnd->baText;
-      return true;
+    case PMI_SETTEXT: SetTextOf(pwnd, (const char*)mp1); return true;
+    case PMI_QUERYTEXT: *(QByteArray*)mp1 = pwnd->baText; return true;
   }
   return false;
 }

@@ -231,7 +231,9 @@ LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBac
     if (!p) return;
     QImage img = p->w->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QRect r = img.rect();
-    if (prcl) r = QRect(QPoint(prcl->xLeft, prcl->yTop), QPoint(prcl->xRight - 1, prcl->yBottom - 1)) & img.rect();
+    if (prcl)
+      r = QRect(QPoint(prcl->xLeft, prcl->yTop), QPoint(prcl->xRight - 1, prcl->yBottom - 1)) &
+          img.rect();
     std::map<QRgb, int> mapCount;
     for (int y = r.top(); y <= r.bottom(); y++)
       for (int x = r.left(); x <= r.right(); x++) mapCount[img.pixel(x, y) & 0xffffff]++;

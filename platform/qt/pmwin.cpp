@@ -185,8 +185,7 @@ class DlgWidget : public QWidget {
       return;
     }
     if (e->key() == Qt::Key_Escape) {
-      PostQueue(pwnd->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL),
-                MPFROM2SHORT(CMDSRC_OTHER, 0));
+      PostQueue(pwnd->hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, 0));
       return;
     }
     QWidget::keyPressEvent(e);
@@ -202,8 +201,7 @@ class DlgWidget : public QWidget {
   // Enter presses the focused push button, else the template's default one.
   static ULONG DefaultButtonId(Wnd* pwnd) {
     if (Wnd* pf = FromWidget(QApplication::focusWidget()))
-      if (pf->hwndParent == pwnd->hwnd && qobject_cast<QPushButton*>(pf->w.data()))
-        return pf->id;
+      if (pf->hwndParent == pwnd->hwnd && qobject_cast<QPushButton*>(pf->w.data())) return pf->id;
     for (auto& [id, hwnd] : pwnd->children) {
       Wnd* p = FromHwnd(hwnd);
       if (p && std::strcmp(p->cls->pszClass, WC_BUTTON) == 0 &&
@@ -261,8 +259,7 @@ class FrameWidget : public QWidget {
     // The frame's procedure decides what a close request means.
     e->ignore();
     if (Wnd* pwnd = FromWidget(this))
-      PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE),
-                MPFROM2SHORT(CMDSRC_OTHER, 0));
+      PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_OTHER, 0));
   }
 };
 
@@ -354,8 +351,7 @@ MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!pwnd) return 0;
   switch (pwnd->kind) {
     case Kind::Frame:
-    case Kind::Dialog:
-      return pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
+    case Kind::Dialog: return pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
     case Kind::Notebook: {
       MRESULT mr = 0;
       NotebookMessage(pwnd, msg, mp1, mp2, &mr);
@@ -394,7 +390,8 @@ APIRET DosFreeResource(PVOID) { return NO_ERROR; }
 // ---------------------------------------------------------------- frame
 
 HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* pszClientClass,
-                        const char* pszTitle, ULONG, HMODULE, ULONG idResources, HWND* phwndClient) {
+                        const char* pszTitle, ULONG, HMODULE, ULONG idResources,
+                        HWND* phwndClient) {
   HWND hwndResult = 0;
   RunOnGui([&] {
     static bool fFactory = false;
@@ -598,8 +595,7 @@ LONG WinQueryWindowTextLength(HWND hwnd) {
     if (p->kind == Kind::Control) {
       MRESULT mr = 0;
       QByteArray ba;
-      if (p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr))
-        n = (LONG)ba.size();
+      if (p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr)) n = (LONG)ba.size();
     } else {
       n = (LONG)p->w->windowTitle().toUtf8().size();
     }
@@ -643,8 +639,8 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
     if (!p) return;
     // A dialog attached to a notebook page is shown by the notebook.
     if (p->kind != Kind::Dialog || !fShow) p->w->setVisible(fShow);
-    if (p->kind == Kind::Control) p->flStyle = fShow ? (p->flStyle | WS_VISIBLE)
-                                                     : (p->flStyle & ~WS_VISIBLE);
+    if (p->kind == Kind::Control)
+      p->flStyle = fShow ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
     f = TRUE;
   });
   return f;
@@ -744,7 +740,8 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     if (!p) return;
     if (p->kind == Kind::Control) {
       if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
-      if (fl & SWP_SIZE) p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
+      if (fl & SWP_SIZE)
+        p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
       p->fPlaced = true;
       ApplyPmRect(p);
     } else {

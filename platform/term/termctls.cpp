@@ -125,17 +125,23 @@ void DrawStatic(Wnd* pwnd, int row, int col, int cRows, int cCols) {
   int attr = ColorAttr(pwnd->lColor) | (pwnd->fEnabled ? 0 : DimAttr());
   std::u32string u = Decode(pwnd->strText);
   std::vector<std::u32string> lines;
-  if (pwnd->flStyle & DT_WORDBREAK) lines = WrapText(u, cCols);
-  else lines = WrapText(u, 1 << 20);
+  if (pwnd->flStyle & DT_WORDBREAK)
+    lines = WrapText(u, cCols);
+  else
+    lines = WrapText(u, 1 << 20);
   int cShown = std::min<int>((int)lines.size(), cRows);
   int rowFirst = row;
-  if (pwnd->flStyle & DT_VCENTER) rowFirst = row + (cRows - cShown) / 2;
-  else if (pwnd->flStyle & DT_BOTTOM) rowFirst = row + cRows - cShown;
+  if (pwnd->flStyle & DT_VCENTER)
+    rowFirst = row + (cRows - cShown) / 2;
+  else if (pwnd->flStyle & DT_BOTTOM)
+    rowFirst = row + cRows - cShown;
   for (int k = 0; k < cShown; k++) {
     int w = TextWidth(lines[(size_t)k]);
     int c = col;
-    if (pwnd->flStyle & DT_CENTER) c = col + std::max(0, (cCols - w) / 2);
-    else if (pwnd->flStyle & DT_RIGHT) c = col + std::max(0, cCols - w);
+    if (pwnd->flStyle & DT_CENTER)
+      c = col + std::max(0, (cCols - w) / 2);
+    else if (pwnd->flStyle & DT_RIGHT)
+      c = col + std::max(0, cCols - w);
     PutText(rowFirst + k, c, col + cCols, lines[(size_t)k], attr);
   }
 }
@@ -150,7 +156,8 @@ void DrawGroup(Wnd* pwnd, int row, int col, int cRows, int cCols) {
     PutText(r, col, col + 1, std::u32string(1, chV), 0);
     PutText(r, col + cCols - 1, col + cCols, std::u32string(1, chV), 0);
   }
-  if (!pwnd->strText.empty()) PutLabel(row, col + 1, col + cCols - 1, " " + pwnd->strText + " ", BoldAttr());
+  if (!pwnd->strText.empty())
+    PutLabel(row, col + 1, col + cCols - 1, " " + pwnd->strText + " ", BoldAttr());
 }
 
 void DrawSlider(Wnd* pwnd, int row, int col, int cRows, int cCols) {
@@ -176,13 +183,15 @@ void DrawButton(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) 
     int w = TextWidth(u) + 4;
     int c = col + std::max(0, (cCols - w) / 2);
     c = PutText(r, c, col + std::max(cCols, w), std::u32string(U"< "), attr);
-    c = PutLabel(r, c, col + std::max(cCols, w), str, attr | ((pwnd->flStyle & BS_DEFAULT) ? BoldAttr() : 0));
+    c = PutLabel(r, c, col + std::max(cCols, w), str,
+                 attr | ((pwnd->flStyle & BS_DEFAULT) ? BoldAttr() : 0));
     PutText(r, c, col + std::max(cCols, w), std::u32string(U" >"), attr);
     if (fFocus) PlaceCursor(r, col + std::max(0, (cCols - w) / 2) + 2);
     return;
   }
   bool fRadio = pwnd->ctl == Ctl::Radio;
-  std::u32string box = fRadio ? (pwnd->fChecked ? U"(*)" : U"( )") : (pwnd->fChecked ? U"[X]" : U"[ ]");
+  std::u32string box =
+      fRadio ? (pwnd->fChecked ? U"(*)" : U"( )") : (pwnd->fChecked ? U"[X]" : U"[ ]");
   int c = PutText(r, col, col + cCols, box, attr);
   c = PutText(r, c, col + cCols, std::u32string(U" "), 0);
   PutLabel(r, c, col + cCols, pwnd->strText, pwnd->fEnabled ? 0 : DimAttr());
@@ -204,8 +213,8 @@ void CreateControl(Wnd* pwnd, const DLGCONTROL* pc, Wnd*) {
   if (std::strcmp(pszClass, WC_BUTTON) == 0) {
     ULONG ul = pc->flStyle & BS_PRIMARYSTYLES;
     pwnd->ctl = (ul == BS_AUTORADIOBUTTON || ul == BS_RADIOBUTTON) ? Ctl::Radio
-                : (ul == BS_AUTOCHECKBOX || ul == BS_CHECKBOX)    ? Ctl::Check
-                                                                  : Ctl::Push;
+                : (ul == BS_AUTOCHECKBOX || ul == BS_CHECKBOX)     ? Ctl::Check
+                                                                   : Ctl::Push;
   } else if (std::strcmp(pszClass, WC_STATIC) == 0) {
     ULONG ul = pc->flStyle & SS_PRIMARYSTYLES;
     pwnd->ctl = ul == SS_GROUPBOX ? Ctl::Group : ul == SS_BITMAP ? Ctl::Bitmap : Ctl::Static;
@@ -307,7 +316,8 @@ bool ControlKey(Wnd* pwnd, int key) {
       }
       // The arrows move along the group and choose, as radio buttons do.
       int iStep = (key == TERM_FKEY + KEY_DOWN || key == TERM_FKEY + KEY_RIGHT) ? 1
-                  : (key == TERM_FKEY + KEY_UP || key == TERM_FKEY + KEY_LEFT) ? -1 : 0;
+                  : (key == TERM_FKEY + KEY_UP || key == TERM_FKEY + KEY_LEFT)  ? -1
+                                                                                : 0;
       if (!iStep) return false;
       std::vector<Wnd*> v = GroupOf(pwnd);
       auto it = std::find(v.begin(), v.end(), pwnd);
@@ -339,9 +349,7 @@ bool ControlMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       *pmr = MRFROMLONG(fWas);
       return true;
     }
-    case BM_QUERYCHECK:
-      *pmr = MRFROMLONG(pwnd->fChecked ? 1 : 0);
-      return true;
+    case BM_QUERYCHECK: *pmr = MRFROMLONG(pwnd->fChecked ? 1 : 0); return true;
     case BM_QUERYCHECKINDEX: {
       LONG n = -1, i = 0;
       for (Wnd* p : GroupOf(pwnd)) {
@@ -351,11 +359,10 @@ bool ControlMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       *pmr = MRFROMLONG(n);
       return true;
     }
-    case BM_CLICK:
-      ClickControl(pwnd);
-      return true;
+    case BM_CLICK: ClickControl(pwnd); return true;
     case BM_SETDEFAULT:
-      pwnd->flStyle = SHORT1FROMMP(mp1) ? (pwnd->flStyle | BS_DEFAULT) : (pwnd->flStyle & ~BS_DEFAULT);
+      pwnd->flStyle =
+          SHORT1FROMMP(mp1) ? (pwnd->flStyle | BS_DEFAULT) : (pwnd->flStyle & ~BS_DEFAULT);
       return true;
     case EM_SETTEXTLIMIT:
       pwnd->cchLimit = SHORT1FROMMP(mp1);
@@ -372,7 +379,8 @@ bool ControlMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       }
       LONG i = (LONG)(SHORT)SHORT1FROMMP(mp2);
       // Positions in window units travel over the control's width.
-      if (SHORT2FROMMP(mp1) == SMA_RANGEVALUE) i = pwnd->cx > 0 ? i * 99 / std::max<LONG>(1, pwnd->cx) : 0;
+      if (SHORT2FROMMP(mp1) == SMA_RANGEVALUE)
+        i = pwnd->cx > 0 ? i * 99 / std::max<LONG>(1, pwnd->cx) : 0;
       i = std::clamp<LONG>(i, 0, 99);
       bool fMoved = i != pwnd->iArm;
       pwnd->iArm = i;
@@ -381,9 +389,12 @@ bool ControlMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       return true;
     }
     case SLM_QUERYSLIDERINFO:
-      if (SHORT1FROMMP(mp1) != SMA_SLIDERARMPOSITION) *pmr = 0;
-      else if (SHORT2FROMMP(mp1) == SMA_RANGEVALUE) *pmr = MRFROMLONG(pwnd->iArm * pwnd->cx / 99);
-      else *pmr = MRFROMLONG(pwnd->iArm);
+      if (SHORT1FROMMP(mp1) != SMA_SLIDERARMPOSITION)
+        *pmr = 0;
+      else if (SHORT2FROMMP(mp1) == SMA_RANGEVALUE)
+        *pmr = MRFROMLONG(pwnd->iArm * pwnd->cx / 99);
+      else
+        *pmr = MRFROMLONG(pwnd->iArm);
       return true;
   }
   return false;

@@ -49,7 +49,8 @@ Box DrawFrame(int cRowsWanted, int cColsWanted, const std::string& strTitle) {
   return b;
 }
 
-int DrawButtons(int row, int col, int colEnd, const std::vector<std::u32string>& labels, int iFocus) {
+int DrawButtons(int row, int col, int colEnd, const std::vector<std::u32string>& labels,
+                int iFocus) {
   int c = col;
   for (size_t i = 0; i < labels.size(); i++) {
     int attr = (int)i == iFocus ? ReverseAttr() : 0;
@@ -83,8 +84,10 @@ ULONG RunMessageBox(const char* pszText, const char* pszCaption, ULONG flStyle) 
   };
   m.key = [&](int key) {
     int n = (int)labels.size();
-    if (key == '\t' || key == TERM_FKEY + KEY_RIGHT) iFocus = (iFocus + 1) % n;
-    else if (key == TERM_FKEY + KEY_BTAB || key == TERM_FKEY + KEY_LEFT) iFocus = (iFocus + n - 1) % n;
+    if (key == '\t' || key == TERM_FKEY + KEY_RIGHT)
+      iFocus = (iFocus + 1) % n;
+    else if (key == TERM_FKEY + KEY_BTAB || key == TERM_FKEY + KEY_LEFT)
+      iFocus = (iFocus + n - 1) % n;
     else if (IsEnterKey(key) || key == ' ') {
       ulResult = iFocus == 0 ? MBID_OK : MBID_CANCEL;
       m.fDone = true;
@@ -116,7 +119,8 @@ bool IsDir(const std::string& strPath) {
   return !strPath.empty() && stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly, const std::string& strFilter = "") {
+std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly,
+                           const std::string& strFilter = "") {
   std::vector<Entry> v;
   if (DIR* pd = opendir(strDir.empty() ? "/" : strDir.c_str())) {
     while (dirent* pe = readdir(pd)) {
@@ -124,7 +128,8 @@ std::vector<Entry> ListDir(const std::string& strDir, bool fDirsOnly, const std:
       if (strName == "." || strName == "..") continue;
       bool fDir = IsDir(strDir + "/" + strName);
       if (fDirsOnly && !fDir) continue;
-      if (!fDir && !strFilter.empty() && fnmatch(strFilter.c_str(), strName.c_str(), 0) != 0) continue;
+      if (!fDir && !strFilter.empty() && fnmatch(strFilter.c_str(), strName.c_str(), 0) != 0)
+        continue;
       v.push_back({strName, fDir});
     }
     closedir(pd);
@@ -174,7 +179,8 @@ struct PathField {
 bool Complete(PathField* pf, bool fDirsOnly) {
   std::string str = pf->Bytes();
   std::string strDir = str.find('/') == std::string::npos ? "." : DirPart(str);
-  if (!str.empty() && str.back() == '/') strDir = str.substr(0, std::max<size_t>(1, str.size() - 1));
+  if (!str.empty() && str.back() == '/')
+    strDir = str.substr(0, std::max<size_t>(1, str.size() - 1));
   std::string strStart = (!str.empty() && str.back() == '/') ? "" : NamePart(str);
   std::string strCommon;
   bool fFirst = true, fOneDir = false;
@@ -202,7 +208,8 @@ bool Complete(PathField* pf, bool fDirsOnly) {
 void RunFileDialog(FILEDLG* pfild) {
   bool fDirMode = (pfild->fl & FDS_DIRECTORY_DIALOG) != 0;
   std::string strStart = pfild->szFullFile;
-  if ((strStart.empty() || strStart[0] != '/') && pfild->pszIDrive && *pfild->pszIDrive && !fDirMode)
+  if ((strStart.empty() || strStart[0] != '/') && pfild->pszIDrive && *pfild->pszIDrive &&
+      !fDirMode)
     strStart = JoinPath(pfild->pszIDrive, strStart);
   if (strStart.empty()) strStart = fDirMode ? "/" : "./";
   std::string strDir = IsDir(strStart) ? strStart : DirPart(strStart);
@@ -217,7 +224,8 @@ void RunFileDialog(FILEDLG* pfild) {
   }
   PathField field;
   field.Set(fDirMode ? JoinPath(strDir, "") : JoinPath(strDir, strName));
-  if (fDirMode && (field.strSet.empty() || field.strSet.back() != '/')) field.Set(field.strSet + "/");
+  if (fDirMode && (field.strSet.empty() || field.strSet.back() != '/'))
+    field.Set(field.strSet + "/");
   std::vector<Entry> entries = ListDir(strDir, fDirMode, strFilter);
   LONG iCursor = 0, iTop = 0;
   int iFocus = 0;  // 0 the path, 1 the list, 2 OK, 3 Cancel
@@ -249,16 +257,20 @@ void RunFileDialog(FILEDLG* pfild) {
   m.draw = [&] {
     int cRows, cCols;
     ScreenSize(&cRows, &cCols);
-    Box b = DrawFrame(std::max(8, std::min(cRows, 20)), std::min(cCols, 72), pfild->pszTitle ? pfild->pszTitle : "");
+    Box b = DrawFrame(std::max(8, std::min(cRows, 20)), std::min(cCols, 72),
+                      pfild->pszTitle ? pfild->pszTitle : "");
     int c0 = b.col + 2, c1 = b.col + b.cCols - 2;
     int rowPath = b.row + 1;
     int c = PutText(rowPath, c0, c1, std::u32string(fDirMode ? U"Directory: " : U"File: "), 0);
     // The path field scrolls to keep its caret in sight.
     size_t iFirst = 0;
-    while (iFirst < field.iCaret && TextWidth(field.u.substr(iFirst, field.iCaret - iFirst)) >= c1 - c) iFirst++;
+    while (iFirst < field.iCaret &&
+           TextWidth(field.u.substr(iFirst, field.iCaret - iFirst)) >= c1 - c)
+      iFirst++;
     FillCells(rowPath, c, c1 - c, U'_', 0);
     PutText(rowPath, c, c1, field.u.substr(iFirst), UnderlineAttr());
-    if (iFocus == 0) PlaceCursor(rowPath, c + TextWidth(field.u.substr(iFirst, field.iCaret - iFirst)));
+    if (iFocus == 0)
+      PlaceCursor(rowPath, c + TextWidth(field.u.substr(iFirst, field.iCaret - iFirst)));
     PutText(rowPath + 1, c0, c1, Decode(strDir), DimAttr());
     int rowList = rowPath + 2, cRowsList = std::max(1, b.cRows - 6);
     if (iCursor < iTop) iTop = iCursor;
@@ -268,11 +280,13 @@ void RunFileDialog(FILEDLG* pfild) {
       bool fCur = iTop + r == iCursor;
       int attr = fCur && iFocus == 1 ? ReverseAttr() : 0;
       if (fCur && iFocus == 1) PlaceCursor(rowList + r, c0);
-      PutText(rowList + r, c0, c1, Decode(e.strName + (e.fDir ? "/" : "")), attr | (e.fDir ? BoldAttr() : 0));
+      PutText(rowList + r, c0, c1, Decode(e.strName + (e.fDir ? "/" : "")),
+              attr | (e.fDir ? BoldAttr() : 0));
     }
     int rowButtons = b.row + b.cRows - 2;
     if (!strError.empty()) PutText(rowButtons - 1, c0, c1, strError, ColorAttr(CLR_RED));
-    std::u32string uOk = Decode(pfild->pszOKButton && *pfild->pszOKButton ? pfild->pszOKButton : "OK");
+    std::u32string uOk =
+        Decode(pfild->pszOKButton && *pfild->pszOKButton ? pfild->pszOKButton : "OK");
     DrawButtons(rowButtons, c0, c1, {uOk, U"Cancel"}, iFocus - 2);
   };
   m.key = [&](int key) {
@@ -297,18 +311,24 @@ void RunFileDialog(FILEDLG* pfild) {
       }
       std::u32string& u = field.u;
       size_t& i = field.iCaret;
-      if (key == TERM_FKEY + KEY_LEFT && i > 0) i--;
-      else if (key == TERM_FKEY + KEY_RIGHT && i < u.size()) i++;
-      else if (key == TERM_FKEY + KEY_HOME) i = 0;
-      else if (key == TERM_FKEY + KEY_END) i = u.size();
-      else if ((key == TERM_FKEY + KEY_BACKSPACE || key == 127 || key == 8) && i > 0) u.erase(--i, 1);
-      else if (key == TERM_FKEY + KEY_DC && i < u.size()) u.erase(i, 1);
-      else if (key == TERM_FKEY + KEY_DOWN) iFocus = 1;
+      if (key == TERM_FKEY + KEY_LEFT && i > 0)
+        i--;
+      else if (key == TERM_FKEY + KEY_RIGHT && i < u.size())
+        i++;
+      else if (key == TERM_FKEY + KEY_HOME)
+        i = 0;
+      else if (key == TERM_FKEY + KEY_END)
+        i = u.size();
+      else if ((key == TERM_FKEY + KEY_BACKSPACE || key == 127 || key == 8) && i > 0)
+        u.erase(--i, 1);
+      else if (key == TERM_FKEY + KEY_DC && i < u.size())
+        u.erase(i, 1);
+      else if (key == TERM_FKEY + KEY_DOWN)
+        iFocus = 1;
       else if (key == 21) {  // Ctrl+U empties the field
         u.clear();
         i = 0;
-      }
-      else if (key >= 0x20 && key < 0x110000 && key != 0x7F && u.size() < TOL_FILEDLG_MAXPATH - 1)
+      } else if (key >= 0x20 && key < 0x110000 && key != 0x7F && u.size() < TOL_FILEDLG_MAXPATH - 1)
         u.insert(i++, 1, (char32_t)key);
       return;
     }
@@ -318,18 +338,26 @@ void RunFileDialog(FILEDLG* pfild) {
     }
     if (iFocus == 1) {
       LONG n = (LONG)entries.size();
-      if (key == TERM_FKEY + KEY_UP) iCursor--;
-      else if (key == TERM_FKEY + KEY_DOWN) iCursor++;
-      else if (key == TERM_FKEY + KEY_PPAGE) iCursor -= 10;
-      else if (key == TERM_FKEY + KEY_NPAGE) iCursor += 10;
-      else if (key == TERM_FKEY + KEY_HOME) iCursor = 0;
-      else if (key == TERM_FKEY + KEY_END) iCursor = n - 1;
+      if (key == TERM_FKEY + KEY_UP)
+        iCursor--;
+      else if (key == TERM_FKEY + KEY_DOWN)
+        iCursor++;
+      else if (key == TERM_FKEY + KEY_PPAGE)
+        iCursor -= 10;
+      else if (key == TERM_FKEY + KEY_NPAGE)
+        iCursor += 10;
+      else if (key == TERM_FKEY + KEY_HOME)
+        iCursor = 0;
+      else if (key == TERM_FKEY + KEY_END)
+        iCursor = n - 1;
       iCursor = std::clamp<LONG>(iCursor, 0, std::max<LONG>(0, n - 1));
       if (n == 0) return;
       const Entry& e = entries[(size_t)iCursor];
       if (IsEnterKey(key) || key == ' ') {
-        if (e.fDir) enterDir(JoinPath(strDir, e.strName));
-        else field.Set(JoinPath(strDir, e.strName));
+        if (e.fDir)
+          enterDir(JoinPath(strDir, e.strName));
+        else
+          field.Set(JoinPath(strDir, e.strName));
       }
       return;
     }

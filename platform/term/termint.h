@@ -41,13 +41,13 @@ struct Wnd {
   bool fVisible = true;
   bool fEnabled = true;
   bool fUpdates = true;
-  std::string strText;                // bytes; a dialog's or frame's title
-  std::map<ULONG, HWND> children;     // dialogs: controls by id
-  std::vector<HWND> order;            // dialogs: controls in template order
-  HWND hwndFocus = 0;                 // dialogs: the control with the focus
-  LONG lColor = 0;                    // foreground colour index, 0 for the default
-  bool fGroupStart = false;           // radio buttons: first of a group
-  bool fChecked = false;              // check and radio buttons
+  std::string strText;             // bytes; a dialog's or frame's title
+  std::map<ULONG, HWND> children;  // dialogs: controls by id
+  std::vector<HWND> order;         // dialogs: controls in template order
+  HWND hwndFocus = 0;              // dialogs: the control with the focus
+  LONG lColor = 0;                 // foreground colour index, 0 for the default
+  bool fGroupStart = false;        // radio buttons: first of a group
+  bool fChecked = false;           // check and radio buttons
   // Entry fields: the text being edited (code points) and the cursor.
   std::u32string ustrEdit;
   size_t cchLimit = 32;
@@ -88,7 +88,8 @@ bool IsFocusable(Wnd* pwnd);
 void FocusNext(Wnd* pwndDlg, int iStep);
 Wnd* FocusedControl(Wnd* pwndDlg);
 
-// ---------------------------------------------------------------- controls (termctls.cpp, termlist.cpp, termmle.cpp)
+// ---------------------------------------------------------------- controls (termctls.cpp,
+// termlist.cpp, termmle.cpp)
 void CreateControl(Wnd* pwnd, const DLGCONTROL* pc, Wnd* pwndDlg);
 bool ControlMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);
 bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr);
@@ -153,7 +154,7 @@ bool MouseClick(int* prow, int* pcol);
 void DrawAll(void);
 // Where a dialog is on the screen: its top-left cell and the scroll offset.
 struct Placement {
-  int row0 = 1, col0 = 0;     // the dialog's top-left cell on the screen
+  int row0 = 1, col0 = 0;                        // the dialog's top-left cell on the screen
   int rowClip0 = 1, rowClip1 = 1, colClip1 = 0;  // the area it may draw in
 };
 void DrawDialog(Wnd* pwndDlg, const Placement& pl, bool fActive);

@@ -34,8 +34,10 @@ LONG SortedIndex(Wnd* pwnd, const std::string& str, bool fAscending) {
   while (lo < hi) {
     LONG mid = (lo + hi) / 2;
     int c = Folded(pwnd->items[(size_t)mid].strText).compare(u);
-    if (fAscending ? c <= 0 : c >= 0) lo = mid + 1;
-    else hi = mid;
+    if (fAscending ? c <= 0 : c >= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -144,16 +146,18 @@ bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   bool fItem = n >= 0 && n < Count(pwnd);
   Invalidate();
   switch (msg) {
-    case LM_QUERYITEMCOUNT:
-      *pmr = MRFROMLONG(Count(pwnd));
-      return true;
+    case LM_QUERYITEMCOUNT: *pmr = MRFROMLONG(Count(pwnd)); return true;
     case LM_INSERTITEM: {
       std::string str = mp2 ? (const char*)mp2 : "";
       LONG at;
-      if (n == LIT_END) at = Count(pwnd);
-      else if (n == LIT_SORTASCENDING) at = SortedIndex(pwnd, str, true);
-      else if (n == LIT_SORTDESCENDING) at = SortedIndex(pwnd, str, false);
-      else at = std::clamp<LONG>(n, 0, Count(pwnd));
+      if (n == LIT_END)
+        at = Count(pwnd);
+      else if (n == LIT_SORTASCENDING)
+        at = SortedIndex(pwnd, str, true);
+      else if (n == LIT_SORTDESCENDING)
+        at = SortedIndex(pwnd, str, false);
+      else
+        at = std::clamp<LONG>(n, 0, Count(pwnd));
       pwnd->items.insert(pwnd->items.begin() + at, ListItem{str, 0, false});
       *pmr = MRFROMLONG(at);
       return true;
@@ -251,9 +255,7 @@ bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case LM_SETTOPINDEX:
       if (fItem) pwnd->iTop = n;
       return true;
-    case LM_QUERYTOPINDEX:
-      *pmr = MRFROMLONG(Count(pwnd) ? pwnd->iTop : LIT_NONE);
-      return true;
+    case LM_QUERYTOPINDEX: *pmr = MRFROMLONG(Count(pwnd) ? pwnd->iTop : LIT_NONE); return true;
   }
   return false;
 }
@@ -269,17 +271,26 @@ bool ListKey(Wnd* pwnd, int key) {
   if (key == ' ') {
     if (c == 0) return true;
     i = std::clamp<LONG>(i, 0, c - 1);
-    if (IsMulti(pwnd)) Select(pwnd, i, !pwnd->items[(size_t)i].fSel);
-    else Select(pwnd, i, true);
+    if (IsMulti(pwnd))
+      Select(pwnd, i, !pwnd->items[(size_t)i].fSel);
+    else
+      Select(pwnd, i, true);
     return true;
   }
-  if (key == TERM_FKEY + KEY_UP) i--;
-  else if (key == TERM_FKEY + KEY_DOWN) i++;
-  else if (key == TERM_FKEY + KEY_PPAGE) i -= cPage;
-  else if (key == TERM_FKEY + KEY_NPAGE) i += cPage;
-  else if (key == TERM_FKEY + KEY_HOME) i = 0;
-  else if (key == TERM_FKEY + KEY_END) i = c - 1;
-  else return false;
+  if (key == TERM_FKEY + KEY_UP)
+    i--;
+  else if (key == TERM_FKEY + KEY_DOWN)
+    i++;
+  else if (key == TERM_FKEY + KEY_PPAGE)
+    i -= cPage;
+  else if (key == TERM_FKEY + KEY_NPAGE)
+    i += cPage;
+  else if (key == TERM_FKEY + KEY_HOME)
+    i = 0;
+  else if (key == TERM_FKEY + KEY_END)
+    i = c - 1;
+  else
+    return false;
   if (c == 0) return true;
   i = std::clamp<LONG>(i, 0, c - 1);
   pwnd->iCursor = i;
@@ -434,8 +445,8 @@ BOOL TermWinFillRect(HPS hps, const RECTL* prcl, LONG) {
   return TRUE;
 }
 
-LONG TermWinDrawText(HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG clrFore,
-                     LONG, ULONG flCmd) {
+LONG TermWinDrawText(HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG clrFore, LONG,
+                     ULONG flCmd) {
   PS* ps = FromHps(hps);
   if (!ps || !pchText || !prcl) return 0;
   size_t cb = cchText < 0 ? std::strlen(pchText) : (size_t)cchText;
@@ -446,8 +457,10 @@ LONG TermWinDrawText(HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LO
   std::u32string u = Decode(std::string(pchText, cb));
   int w = TextWidth(u);
   int c = c0;
-  if (flCmd & DT_CENTER) c = c0 + std::max(0, (c1 - c0 - w) / 2);
-  else if (flCmd & DT_RIGHT) c = c0 + std::max(0, c1 - c0 - w);
+  if (flCmd & DT_CENTER)
+    c = c0 + std::max(0, (c1 - c0 - w) / 2);
+  else if (flCmd & DT_RIGHT)
+    c = c0 + std::max(0, c1 - c0 - w);
   LONG lColor = clrFore == CLR_DEFAULT ? ps->lColor : clrFore;
   PutText(ps->pt.row, c, c1, u, ps->pt.attrBase | ColorAttr(lColor));
   return (LONG)cb;

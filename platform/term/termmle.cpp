@@ -117,9 +117,7 @@ std::string MleLine(Wnd* pwnd, LONG iLine) {
 bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   if (pwnd->aiLineStart.empty()) pwnd->aiLineStart.push_back(0);
   switch (msg) {
-    case MLM_QUERYTEXTLENGTH:
-      *pmr = MRFROMLONG(Size(pwnd));
-      return true;
+    case MLM_QUERYTEXTLENGTH: *pmr = MRFROMLONG(Size(pwnd)); return true;
     case MLM_QUERYFORMATTEXTLENGTH: {
       LONG iStart = std::clamp<LONG>((LONG)LONGFROMMP(mp1), 0, Size(pwnd));
       LONG cch = (LONG)LONGFROMMP(mp2);
@@ -133,7 +131,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       *pmr = MRFROMLONG(TRUE);
       return true;
     case MLM_CLEAR: {
-      LONG a = std::min(pwnd->iSelStart, pwnd->iSelEnd), b = std::max(pwnd->iSelStart, pwnd->iSelEnd);
+      LONG a = std::min(pwnd->iSelStart, pwnd->iSelEnd),
+           b = std::max(pwnd->iSelStart, pwnd->iSelEnd);
       pwnd->strMle.erase((size_t)a, (size_t)(b - a));
       IndexLines(pwnd, (size_t)a);
       pwnd->iSelStart = pwnd->iSelEnd = a;
@@ -152,13 +151,9 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       pwnd->cbImport = LONGFROMMP(mp2) & 0xFFFF;
       *pmr = MRFROMLONG(TRUE);
       return true;
-    case MLM_IMPORT:
-      return Import(pwnd, (LONG*)mp1, LONGFROMMP(mp2), pmr);
-    case MLM_EXPORT:
-      return Export(pwnd, (LONG*)mp1, (ULONG*)mp2, pmr);
-    case MLM_QUERYLINECOUNT:
-      *pmr = MRFROMLONG(MleLineCount(pwnd));
-      return true;
+    case MLM_IMPORT: return Import(pwnd, (LONG*)mp1, LONGFROMMP(mp2), pmr);
+    case MLM_EXPORT: return Export(pwnd, (LONG*)mp1, (ULONG*)mp2, pmr);
+    case MLM_QUERYLINECOUNT: *pmr = MRFROMLONG(MleLineCount(pwnd)); return true;
     case MLM_CHARFROMLINE: {
       LONG n = std::clamp<LONG>((LONG)LONGFROMMP(mp1), 0, MleLineCount(pwnd) - 1);
       *pmr = MRFROMLONG((LONG)pwnd->aiLineStart[(size_t)n]);
@@ -177,7 +172,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       return true;
     case MLM_QUERYFIRSTCHAR: {
       LONG iTop = pwnd->fAtEnd ? FitTop(pwnd) : pwnd->iTopLine;
-      *pmr = MRFROMLONG((LONG)pwnd->aiLineStart[(size_t)std::clamp<LONG>(iTop, 0, MleLineCount(pwnd) - 1)]);
+      *pmr = MRFROMLONG(
+          (LONG)pwnd->aiLineStart[(size_t)std::clamp<LONG>(iTop, 0, MleLineCount(pwnd) - 1)]);
       return true;
     }
     case MLM_COPY:
@@ -186,7 +182,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       *pmr = MRFROMLONG(std::abs(pwnd->iSelEnd - pwnd->iSelStart));
       return true;
     case MLM_SETREADONLY:
-      pwnd->flStyle = SHORT1FROMMP(mp1) ? (pwnd->flStyle | MLS_READONLY) : (pwnd->flStyle & ~MLS_READONLY);
+      pwnd->flStyle =
+          SHORT1FROMMP(mp1) ? (pwnd->flStyle | MLS_READONLY) : (pwnd->flStyle & ~MLS_READONLY);
       return true;
     case MLM_INSERT: {
       std::string str = mp1 ? (const char*)mp1 : "";
@@ -198,9 +195,7 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       return true;
     }
     case MLM_SETTEXTLIMIT:
-    case MLM_SETFORMATRECT:
-      *pmr = MRFROMLONG(TRUE);
-      return true;
+    case MLM_SETFORMATRECT: *pmr = MRFROMLONG(TRUE); return true;
   }
   return false;
 }
@@ -208,13 +203,20 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
 bool MleKey(Wnd* pwnd, int key) {
   LONG cPage = std::max(1, pwnd->cRowsShown - 1);
   LONG iTop = pwnd->fAtEnd ? FitTop(pwnd) : pwnd->iTopLine;
-  if (key == TERM_FKEY + KEY_UP) iTop--;
-  else if (key == TERM_FKEY + KEY_DOWN) iTop++;
-  else if (key == TERM_FKEY + KEY_PPAGE) iTop -= cPage;
-  else if (key == TERM_FKEY + KEY_NPAGE) iTop += cPage;
-  else if (key == TERM_FKEY + KEY_HOME) iTop = 0;
-  else if (key == TERM_FKEY + KEY_END) iTop = FitTop(pwnd);
-  else return false;
+  if (key == TERM_FKEY + KEY_UP)
+    iTop--;
+  else if (key == TERM_FKEY + KEY_DOWN)
+    iTop++;
+  else if (key == TERM_FKEY + KEY_PPAGE)
+    iTop -= cPage;
+  else if (key == TERM_FKEY + KEY_NPAGE)
+    iTop += cPage;
+  else if (key == TERM_FKEY + KEY_HOME)
+    iTop = 0;
+  else if (key == TERM_FKEY + KEY_END)
+    iTop = FitTop(pwnd);
+  else
+    return false;
   pwnd->iTopLine = std::clamp<LONG>(iTop, 0, FitTop(pwnd));
   pwnd->fAtEnd = pwnd->iTopLine >= FitTop(pwnd);
   Invalidate();

@@ -69,8 +69,10 @@ ULONG Insert(ULONG idRel, USHORT usOrder) {
     at = (usOrder & BKA_NEXT) ? (size_t)i + 1 : (size_t)i;
   }
   pages.insert(pages.begin() + (long)at, Page{ulNextId++, "", "", 0});
-  if (iTop < 0) iTop = 0;
-  else if ((int)at <= iTop) iTop++;
+  if (iTop < 0)
+    iTop = 0;
+  else if ((int)at <= iTop)
+    iTop++;
   Invalidate();
   return pages[at].id;
 }
@@ -110,9 +112,7 @@ bool NotebookMessage(Wnd*, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   ULONG id = LONGFROMMP(mp1);
   int i = IndexOf(id);
   switch (msg) {
-    case BKM_INSERTPAGE:
-      *pmr = MRFROMLONG(Insert(id, SHORT2FROMMP(mp2)));
-      return true;
+    case BKM_INSERTPAGE: *pmr = MRFROMLONG(Insert(id, SHORT2FROMMP(mp2))); return true;
     case BKM_DELETEPAGE:
       if (SHORT1FROMMP(mp2) == BKA_ALL) {
         while (!pages.empty()) Delete(pages.front().id);
@@ -121,17 +121,20 @@ bool NotebookMessage(Wnd*, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
         *pmr = MRFROMLONG(Delete(id));
       }
       return true;
-    case BKM_QUERYPAGECOUNT:
-      *pmr = MRFROMLONG(pages.size());
-      return true;
+    case BKM_QUERYPAGECOUNT: *pmr = MRFROMLONG(pages.size()); return true;
     case BKM_QUERYPAGEID: {
       USHORT usWhich = SHORT1FROMMP(mp2);
       int at = -1;
-      if (usWhich == BKA_TOP) at = iTop;
-      else if (usWhich == BKA_FIRST) at = pages.empty() ? -1 : 0;
-      else if (usWhich == BKA_LAST) at = (int)pages.size() - 1;
-      else if (usWhich == BKA_NEXT && i >= 0) at = i + 1;
-      else if (usWhich == BKA_PREV && i >= 0) at = i - 1;
+      if (usWhich == BKA_TOP)
+        at = iTop;
+      else if (usWhich == BKA_FIRST)
+        at = pages.empty() ? -1 : 0;
+      else if (usWhich == BKA_LAST)
+        at = (int)pages.size() - 1;
+      else if (usWhich == BKA_NEXT && i >= 0)
+        at = i + 1;
+      else if (usWhich == BKA_PREV && i >= 0)
+        at = i - 1;
       *pmr = MRFROMLONG((at >= 0 && at < (int)pages.size()) ? pages[(size_t)at].id : 0);
       return true;
     }

@@ -25,7 +25,8 @@ ULONG DefaultButtonId(Wnd* pd) {
   if (pf && pf->ctl == Ctl::Push) return pf->id;
   for (auto& [id, hwnd] : pd->children) {
     Wnd* p = FromHwnd(hwnd);
-    if (p && p->ctl == Ctl::Push && (p->flStyle & BS_DEFAULT) && p->fVisible && p->fEnabled) return id;
+    if (p && p->ctl == Ctl::Push && (p->flStyle & BS_DEFAULT) && p->fVisible && p->fEnabled)
+      return id;
   }
   return DID_OK;
 }
@@ -106,9 +107,11 @@ void DrawDialog(Wnd* pd, const Placement& pl, bool fActive) {
     int r, c, h, w;
     CellRect(pd, pf, &r, &c, &h, &w);
     if (r < pd->rowScroll) pd->rowScroll = r;
-    if (r + std::min(h, cRowsView) > pd->rowScroll + cRowsView) pd->rowScroll = r + std::min(h, cRowsView) - cRowsView;
+    if (r + std::min(h, cRowsView) > pd->rowScroll + cRowsView)
+      pd->rowScroll = r + std::min(h, cRowsView) - cRowsView;
     if (c < pd->colScroll) pd->colScroll = c;
-    if (c + std::min(w, cColsView) > pd->colScroll + cColsView) pd->colScroll = c + std::min(w, cColsView) - cColsView;
+    if (c + std::min(w, cColsView) > pd->colScroll + cColsView)
+      pd->colScroll = c + std::min(w, cColsView) - cColsView;
   }
   pd->rowScroll = std::clamp(pd->rowScroll, 0, std::max(0, cRowsDlg - cRowsView));
   pd->colScroll = std::clamp(pd->colScroll, 0, std::max(0, cColsDlg - cColsView));
@@ -173,7 +176,8 @@ void HandleKey(int key) {
   Wnd* pf = FocusedControl(pd);
   if (pf && ControlKey(pf, key)) return;
   if (IsEnter(key)) {
-    PostQueue(pd->hwnd, WM_COMMAND, MPFROMSHORT(DefaultButtonId(pd)), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+    PostQueue(pd->hwnd, WM_COMMAND, MPFROMSHORT(DefaultButtonId(pd)),
+              MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
     return;
   }
   if (key == 27) {

@@ -30,8 +30,8 @@ bool EndsWith(const std::string& s, const char* pszEnd) {
 }
 
 bool IsBlockTag(const std::string& strTag) {
-  static const char* const apsz[] = {"p", "br", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6",
-                                     "div", "pre", "dt", "dd", "table", "ul", "ol", "title"};
+  static const char* const apsz[] = {"p",  "br",  "li",  "tr", "h1", "h2",    "h3", "h4", "h5",
+                                     "h6", "div", "pre", "dt", "dd", "table", "ul", "ol", "title"};
   std::string t;
   for (char c : strTag) {
     if (c == '/' && t.empty()) continue;
@@ -67,8 +67,9 @@ std::string HtmlToText(const std::string& strHtml) {
       continue;
     }
     if (c == '&') {
-      static const std::pair<const char*, const char*> aEnt[] = {
-          {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+      static const std::pair<const char*, const char*> aEnt[] = {{"&lt;", "<"},  {"&gt;", ">"},
+                                                                 {"&amp;", "&"}, {"&quot;", "\""},
+                                                                 {"&#39;", "'"}, {"&nbsp;", " "}};
       bool fDone = false;
       for (auto& [pszEnt, pszText] : aEnt)
         if (strHtml.compare(i, std::strlen(pszEnt), pszEnt) == 0) {
@@ -118,7 +119,8 @@ BOOL TermShowFile(const char* pszPath) {
     endwin();
     pid_t pid = fork();
     if (pid == 0) {
-      execlp("sh", "sh", "-c", (strPager + " \"$1\" || more \"$1\"").c_str(), "sh", szTemp, (char*)nullptr);
+      execlp("sh", "sh", "-c", (strPager + " \"$1\" || more \"$1\"").c_str(), "sh", szTemp,
+             (char*)nullptr);
       _exit(127);
     }
     int iStatus = 0;

@@ -187,8 +187,10 @@ void RunOnGui(const std::function<void()>& fn) {
 static void ServeQuitSignal(void) {
   if (!fQuitSignal || fQuitPosted) return;
   fQuitPosted = true;
-  if (hwndTermFrame) PostQueue(hwndTermFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0, 0);
-  else PostQueue(0, WM_QUIT, 0, 0, 0);
+  if (hwndTermFrame)
+    PostQueue(hwndTermFrame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0, 0);
+  else
+    PostQueue(0, WM_QUIT, 0, 0, 0);
 }
 
 }  // namespace tterm

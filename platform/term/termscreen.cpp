@@ -81,8 +81,8 @@ bool OpenScreen(void) {
   if (has_colors()) {
     start_color();
     use_default_colors();
-    static const short aColor[] = {COLOR_BLUE, COLOR_RED, COLOR_MAGENTA, COLOR_GREEN,
-                                   COLOR_CYAN, COLOR_YELLOW};
+    static const short aColor[] = {COLOR_BLUE,  COLOR_RED,  COLOR_MAGENTA,
+                                   COLOR_GREEN, COLOR_CYAN, COLOR_YELLOW};
     for (short i = 0; i < 6; i++) init_pair((short)(i + 1), aColor[i], -1);
     fColors = true;
   }
@@ -108,8 +108,10 @@ void ScreenSize(int* pcRows, int* pcCols) {
 // Characters the locale cannot show become a replacement.
 static cchar_t CellOf(char32_t ch, int attr) {
   wchar_t awc[2] = {(wchar_t)ch, 0};
-  if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0)) awc[0] = L'?';
-  else if (!fWideLocale && ch >= 0x80) awc[0] = L'?';
+  if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch < 0xA0))
+    awc[0] = L'?';
+  else if (!fWideLocale && ch >= 0x80)
+    awc[0] = L'?';
   cchar_t cc;
   setcchar(&cc, awc, (attr_t)(attr & ~A_COLOR), (short)PAIR_NUMBER(attr), nullptr);
   return cc;

@@ -101,7 +101,8 @@ std::vector<std::u32string> WrapText(const std::u32string& ustr, int cCols) {
   size_t i = 0;
   while (i <= ustr.size()) {
     size_t iNl = ustr.find(U'\n', i);
-    std::u32string para = ustr.substr(i, iNl == std::u32string::npos ? std::u32string::npos : iNl - i);
+    std::u32string para =
+        ustr.substr(i, iNl == std::u32string::npos ? std::u32string::npos : iNl - i);
     if (!para.empty() && para.back() == U'\r') para.pop_back();
     // Greedy: as many words as fit, a word longer than a line cut.
     size_t k = 0;

@@ -47,15 +47,9 @@ MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   MRESULT mr = 0;
   switch (pwnd->kind) {
     case Kind::Frame:
-    case Kind::Dialog:
-      mr = pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
-      break;
-    case Kind::Notebook:
-      NotebookMessage(pwnd, msg, mp1, mp2, &mr);
-      break;
-    case Kind::Control:
-      ControlMessage(pwnd, msg, mp1, mp2, &mr);
-      break;
+    case Kind::Dialog: mr = pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0; break;
+    case Kind::Notebook: NotebookMessage(pwnd, msg, mp1, mp2, &mr); break;
+    case Kind::Control: ControlMessage(pwnd, msg, mp1, mp2, &mr); break;
   }
   return mr;
 }
@@ -72,10 +66,8 @@ bool IsFocusable(Wnd* pwnd) {
     case Ctl::Radio:
     case Ctl::Entry:
     case Ctl::List:
-    case Ctl::Mle:
-      return true;
-    default:
-      return false;
+    case Ctl::Mle: return true;
+    default: return false;
   }
 }
 
@@ -261,8 +253,10 @@ BOOL TermWinSetWindowText(HWND hwnd, const char* pszText) {
   RunOnGui([&] {
     Wnd* p = FromHwnd(hwnd);
     if (!p) return;
-    if (p->kind == Kind::Control) SetControlText(p, pszText);
-    else p->strText = pszText ? pszText : "";
+    if (p->kind == Kind::Control)
+      SetControlText(p, pszText);
+    else
+      p->strText = pszText ? pszText : "";
     f = TRUE;
   });
   return f;

@@ -139,7 +139,8 @@ void Pump(ULONG ulMs) {
   for (;;) {
     auto tpNow = std::chrono::steady_clock::now();
     if (tpNow >= tpEnd) break;
-    ULONG ulLeft = (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpNow).count();
+    ULONG ulLeft =
+        (ULONG)std::chrono::duration_cast<std::chrono::milliseconds>(tpEnd - tpNow).count();
     QMSG qmsg;
     if (WinWaitMsg(hab, &qmsg, ulLeft)) HandleMsg(&qmsg);
   }
