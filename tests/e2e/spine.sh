@@ -30,7 +30,9 @@ expect "message closed by !msgquit" "$("$bin/tolsend" -w -t 10 '!msgquit')" "OK"
 expect "okcancel answered" "$("$bin/tolsend" -w -t 10 '!dialogwait')" "OK"
 
 start=$(date +%s)
-expect "timed message closes itself" "$("$bin/tolsend" -w -t 20 '!timedmsg Wait' 'Ten seconds.')" "OK"
+# A "!msgquit" that comes before its page answers at once and leaves the
+# page open; asked the old way, the timed message takes that page over.
+expect "timed message closes itself" "$("$bin/tolsend" -w --legacy -t 20 '!timedmsg Wait' 'Ten seconds.')" "OK"
 took=$(( $(date +%s) - start ))
 (( took >= 9 && took <= 13 )) || fail "timed message took ${took}s"
 echo "ok: timed message took ${took}s"
