@@ -224,5 +224,8 @@ int main(int argc, char** argv) {
   if (strWhat == "startup" || strWhat == "all") StartUp(n > 0 && strWhat != "all" ? n : 500);
   if (strWhat == "stress" || strWhat == "all")
     Stress(n > 0 && strWhat != "all" ? n : 1000000, nClients);
-  return 0;
+  // The monitor's worker threads are not waited for: leave as it does,
+  // without running destructors under their feet.
+  std::fflush(nullptr);
+  _exit(0);
 }

@@ -133,5 +133,8 @@ int main(int argc, char** argv) {
       "page came %.0f ms after the last line was sent; resident at most %.1f MB\n",
       cLines, nPerClient * kClients, msDrain / 1000,
       (double)cLines * kLineBytes / 1048576.0 / (msDrain / 1000), cFailed.load(), msPage, mbPeak);
-  return 0;
+  // The monitor's worker threads are not waited for: leave as it does,
+  // without running destructors under their feet.
+  std::fflush(nullptr);
+  _exit(0);
 }

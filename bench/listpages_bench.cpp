@@ -12,6 +12,7 @@
 // that hold is in no figure. Item texts are one character or none, so that
 // 30,000 items fit into one message of the endpoint.
 // Run: build/listpages_bench [ROUNDS]   (no display needed: offscreen platform)
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -183,5 +184,8 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return 0;
+  // The monitor's worker threads are not waited for: leave as it does,
+  // without running destructors under their feet.
+  std::fflush(nullptr);
+  _exit(0);
 }

@@ -290,5 +290,8 @@ int main(int argc, char** argv) {
       costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
   BenchMillionUse();
   BenchLongLines();
-  return 0;
+  // The monitor's worker threads are not waited for: leave as it does,
+  // without running destructors under their feet.
+  std::fflush(nullptr);
+  _exit(0);
 }

@@ -6,6 +6,7 @@
 // and the C stack that a recursive script takes per level, which sizes the
 // script threads' stacks.
 #define INCL_RXSUBCOM
+#include <unistd.h>
 #include <pthread.h>
 #include <sys/mman.h>
 
@@ -158,5 +159,8 @@ int main() {
     std::printf("script thread stack, depth %5d:          %8zu bytes (%zu per level)\n", nDepth, cb,
                 (cb - cbBase) / (size_t)nDepth);
   }
-  return 0;
+  // The monitor's worker threads are not waited for: leave as it does,
+  // without running destructors under their feet.
+  std::fflush(nullptr);
+  _exit(0);
 }
