@@ -33,21 +33,6 @@ static double MsSince(Clock::time_point tp) {
   return std::chrono::duration<double, std::milli>(Clock::now() - tp).count();
 }
 
-static bool SendOnce(const std::string& strBytes) {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = HarnessDirs_().strRuntime + "/pipe/tolvane";
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  int cbBuf = (int)strBytes.size() + 4096;
-  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
-  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
-           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
-  close(fd);
-  return f;
-}
-
 static double RssMb() {
   std::ifstream f("/proc/self/status");
   std::string strKey;
@@ -86,7 +71,7 @@ int main(int argc, char** argv) {
   int nPerClient = nLines / kClients;
   for (int k = 0; k < kClients; k++)
     vClients.emplace_back([&, k] {
-      for (int n = 0; n < nPerClient; n++) (SendOnce(FloodLine(k, n)) ? cSent : cFailed)++;
+      for (int n = 0; n < nPerClient; n++) (SendRawMessage(FloodLine(k, n)) ? cSent : cFailed)++;
     });
   // Held until nothing more gets through for a second.
   int cLast = -1;
@@ -112,7 +97,7 @@ int main(int argc, char** argv) {
   std::thread thAsk([&] {
     for (std::thread& th : vClients) th.join();
     tpFloodEnd = Clock::now();
-    SendOnce("!message Flood\nBehind the flood");
+    SendRawMessage("!message Flood\nBehind the flood");
     fAsked = true;
   });
   double mbPeak = mbPeakHeld;

@@ -35,21 +35,6 @@ constexpr size_t kQueueBound = 512 * 1024;  // the main queue's bound in bytes
 // (128 at a time) while the dispatcher waits for room in the queue.
 constexpr size_t kEndpointReadAhead = 128 * kLineBytes;
 
-bool SendOnce(const std::string& strBytes) {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = HarnessDirs_().strRuntime + "/pipe/tolvane";
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  int cbBuf = (int)strBytes.size() + 4096;
-  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
-  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
-           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
-  close(fd);
-  return f;
-}
-
 // A long line of words, led by its client and number.
 std::string FloodLine(int k, int n) {
   char szTag[48];
@@ -86,7 +71,7 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   for (int k = 0; k < kClients; k++)
     vClients.emplace_back([&, k] {
       for (int n = 0; n < kPerClient; n++) {
-        if (SendOnce(FloodLine(k, n)))
+        if (SendRawMessage(FloodLine(k, n)))
           cSent++;
         else
           cFailed++;
@@ -128,7 +113,7 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   std::thread thAsk([&] {
     for (std::thread& th : vClients) th.join();
     tpFloodEnd = std::chrono::steady_clock::now();
-    SendOnce("!message Flood\nBehind the flood");
+    SendRawMessage("!message Flood\nBehind the flood");
     fAsked = true;
   });
   ASSERT_TRUE(PumpUntil([&] { return fAsked.load() && hwndMessage.load() != 0; }, 240000));

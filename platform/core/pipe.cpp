@@ -383,48 +383,41 @@ APIRET DosWriteNPipeConn(HPIPE hpipe, HCONN hconn, const void* pBuffer, ULONG cb
   return NO_ERROR;
 }
 
-APIRET DosDisConnectNPipeConn(HPIPE hpipe, HCONN hconn, ULONG msecDelay) {
+// Changes what the serving thread does with one connection, and wakes it
+// to act on the change.
+template <typename FN>
+static APIRET ChangeConn(HPIPE hpipe, HCONN hconn, FN fnChange) {
   std::shared_ptr<Pipe> pp = FindPipe(hpipe);
   if (!pp) return ERROR_INVALID_HANDLE;
   {
     std::lock_guard<std::mutex> lock(pp->mtx);
     auto it = pp->mapConns.find(hconn);
     if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
-    it->second.state = CS_CLOSING;
+    fnChange(it->second);
     it->second.fReady = true;
-    it->second.tpDue = Clock::now() + std::chrono::milliseconds(msecDelay);
   }
   Wake(pp.get());
   return NO_ERROR;
+}
+
+APIRET DosDisConnectNPipeConn(HPIPE hpipe, HCONN hconn, ULONG msecDelay) {
+  return ChangeConn(hpipe, hconn, [msecDelay](auto& conn) {
+    conn.state = CS_CLOSING;
+    conn.tpDue = Clock::now() + std::chrono::milliseconds(msecDelay);
+  });
 }
 
 APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn) {
-  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
-  if (!pp) return ERROR_INVALID_HANDLE;
-  {
-    std::lock_guard<std::mutex> lock(pp->mtx);
-    auto it = pp->mapConns.find(hconn);
-    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
-    it->second.state = CS_LINGER;
-    it->second.fReady = true;
-    it->second.tpDue = Clock::now() + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
-  }
-  Wake(pp.get());
-  return NO_ERROR;
+  return ChangeConn(hpipe, hconn, [](auto& conn) {
+    conn.state = CS_LINGER;
+    conn.tpDue = Clock::now() + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
+  });
 }
 
 APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn) {
-  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
-  if (!pp) return ERROR_INVALID_HANDLE;
-  {
-    std::lock_guard<std::mutex> lock(pp->mtx);
-    auto it = pp->mapConns.find(hconn);
-    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
-    if (it->second.state == CS_SERVING) it->second.state = CS_HELD;
-    it->second.fReady = true;
-  }
-  Wake(pp.get());
-  return NO_ERROR;
+  return ChangeConn(hpipe, hconn, [](auto& conn) {
+    if (conn.state == CS_SERVING) conn.state = CS_HELD;
+  });
 }
 
 BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn) {
