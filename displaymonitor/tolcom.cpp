@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "tolid.h"
 #include "tolutil.h"
 
 std::atomic<HPIPE> PipeHandle{0};
@@ -143,6 +144,16 @@ void CommunicationsProc(ULONG) {
 
 HCONN TolCurrentConnection(void) { return hconnCurrent; }
 
+// "!msgquit" and the timer: the Message page goes as if OK were pressed;
+// without one, the answer is OK all the same.
+void CloseMessagePage(void) {
+  HWND hwnd = hwndMessage;
+  if (hwnd)
+    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  else
+    ProcessReturnCode("OK");
+}
+
 void TolHoldCurrentConnection(void) {
   if (!hconnCurrent) return;
   DosHoldNPipeConn(PipeHandle, hconnCurrent);
@@ -267,23 +278,4 @@ void ProcessMessage(char* message) {
     return;
   }
   LogMessage(message);
-}
-
-char* parsePipeArg(const char* pszArg, int n) {
-  const char* pszStart = pszArg;
-  int nLineFeeds = 0;
-  const char* p = pszArg;
-  for (; *p; p++) {
-    if (*p != '\n') continue;
-    nLineFeeds++;
-    if (nLineFeeds == n) break;
-    pszStart = p + 1;
-  }
-  if (!*p && n != nLineFeeds + 1) return nullptr;
-  size_t cch = (size_t)(p - pszStart);
-  char* pszField = (char*)std::malloc(cch + 1);
-  if (!pszField) return nullptr;
-  std::memcpy(pszField, pszStart, cch);
-  pszField[cch] = 0;
-  return pszField;
 }

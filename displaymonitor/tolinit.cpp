@@ -1,6 +1,5 @@
-// Start-up and shutdown of the monitor, the single-instance guard, the
-// optional exception reporter and the directory helpers.
-#include <dlfcn.h>
+// Start-up and shutdown of the monitor, the command line and the
+// single-instance guard.
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,62 +8,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <span>
 
 #include "tolunattended.h"
 #include "../platform/progdir.h"
 #include "../platform/frontend.h"
 #include "tolutil.h"
 
-HEV hev = 0;
-char szOriginalDir[TOL_PATHMAX] = "";
-const char szSourceDir[] = ".";
 BOOL fApplicationEdInit = TRUE;
-
-typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
-static std::once_flag fLoadTried;  // the reporter is looked for once per process
-static std::atomic<PFNINSTALL> pfnInstall{nullptr};
 
 void TolReadSwitches(int argc, char* argv[]) {
   for (int i = 1; i < argc; i++)
     if (strcasecmp(argv[i], "/n") == 0) fApplicationEdInit = FALSE;
 }
 
-// Long options, one row each. A handler gets the option's value (null for
-// an option without one) and returns FALSE when the value is not usable.
-typedef BOOL (*PFNOPTION)(const char* pszValue);
-
-struct TOLOPTION {
-  const char* pszName;   // "--name"
-  const char* pszValue;  // the value's name in the help text, null for none
-  PFNOPTION pfnHandle;
-  const char* pszHelp;
-};
-
+// Long options, one row each (TOLOPTION); those of unattended runs are
+// rows of their own table, shown and taken between these two.
 static BOOL OptionHelp(const char*);
 static BOOL OptionVersion(const char*);
 static BOOL OptionLogFile(const char* pszPath);
 static BOOL OptionProgramDir(const char*);
 static BOOL OptionFrontend(const char* pszValue) { return TolSelectFrontEnd(pszValue); }
 
-static const TOLOPTION aOptions[] = {
+static const TOLOPTION aGeneralOptions[] = {
     {"--help", nullptr, OptionHelp, "print this help and exit"},
     {"--version", nullptr, OptionVersion, "print the version and exit"},
-    {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
-    {"--unanswered", "POLICY", OptionUnanswered,
-     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
-    {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
-    {"--show-answered", nullptr, OptionShowAnswered,
-     "leave pages answered from a file in sight a moment"},
-    {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
-    {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
-    {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
-    {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
+};
+static const TOLOPTION aMonitorOptions[] = {
     {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
     {"--program-dir", "DIR", OptionProgramDir, "take the scripts, sequences and log from DIR"},
     {"--frontend", "qt|terminal", OptionFrontend,
      "show the monitor in a window or in this terminal"},
 };
+static const std::span<const TOLOPTION> aOptionTables[] = {
+    aGeneralOptions, {aUnattendedOptions, cUnattendedOptions}, aMonitorOptions};
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
@@ -73,12 +50,13 @@ static BOOL OptionHelp(const char*) {
       "Usage: tolvane [/n] [OPTION]...\n"
       "The display monitor of the installer scripts.\n\n"
       "  /n                   do not start ApplicationEd.cmd INIT at start-up\n");
-  for (const TOLOPTION& opt : aOptions) {
-    char szLeft[64];
-    std::snprintf(szLeft, sizeof szLeft, "%s%s%s", opt.pszName, opt.pszValue ? " " : "",
-                  opt.pszValue ? opt.pszValue : "");
-    std::printf("  %-20s %s\n", szLeft, opt.pszHelp);
-  }
+  for (std::span<const TOLOPTION> aOptions : aOptionTables)
+    for (const TOLOPTION& opt : aOptions) {
+      char szLeft[64];
+      std::snprintf(szLeft, sizeof szLeft, "%s%s%s", opt.pszName, opt.pszValue ? " " : "",
+                    opt.pszValue ? opt.pszValue : "");
+      std::printf("  %-20s %s\n", szLeft, opt.pszHelp);
+    }
   iOptionExit = 0;
   return TRUE;
 }
@@ -108,15 +86,16 @@ static BOOL OptionProgramDir(const char* pszDir) {
 
 static const TOLOPTION* FindOption(const char* pszArg, const char** ppszInline) {
   *ppszInline = nullptr;
-  for (const TOLOPTION& opt : aOptions) {
-    size_t cb = std::strlen(opt.pszName);
-    if (std::strncmp(pszArg, opt.pszName, cb) != 0) continue;
-    if (pszArg[cb] == 0) return &opt;
-    if (pszArg[cb] == '=' && opt.pszValue) {
-      *ppszInline = pszArg + cb + 1;
-      return &opt;
+  for (std::span<const TOLOPTION> aOptions : aOptionTables)
+    for (const TOLOPTION& opt : aOptions) {
+      size_t cb = std::strlen(opt.pszName);
+      if (std::strncmp(pszArg, opt.pszName, cb) != 0) continue;
+      if (pszArg[cb] == 0) return &opt;
+      if (pszArg[cb] == '=' && opt.pszValue) {
+        *ppszInline = pszArg + cb + 1;
+        return &opt;
+      }
     }
-  }
   return nullptr;
 }
 
@@ -184,49 +163,6 @@ void TolCleanup(void) {
   TolCloseRunLog();
   TolCloseSem();
 }
-
-// The reporter is looked for once per process: first on the library path,
-// then beside the executable.
-static void* OpenExceptq(void) {
-  void* pLib = dlopen("libexceptq.so", RTLD_NOW);
-  if (pLib) return pLib;
-  char szPath[TOL_PATHMAX + 32];
-  if (!GetProgramDir(szPath)) return nullptr;
-  std::strncat(szPath, "/libexceptq.so", sizeof szPath - std::strlen(szPath) - 1);
-  return dlopen(szPath, RTLD_NOW);
-}
-
-static void FindExceptq(void) {
-  void* pLib = OpenExceptq();
-  if (!pLib) return;
-  PFNINSTALL pfn = (PFNINSTALL)dlsym(pLib, "InstallExceptq");
-  if (!pfn) {
-    dlclose(pLib);
-    return;
-  }
-  pfnInstall = pfn;
-}
-
-BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo) {
-  std::call_once(fLoadTried, FindExceptq);
-  PFNINSTALL pfn = pfnInstall;
-  if (!pfn) return FALSE;
-  if (pfn(pExRegRec, pOpts, pInfo) == 0) return TRUE;
-  pfnInstall = nullptr;
-  return FALSE;
-}
-
-void TolGetOriginalDir(void) {
-  if (!getcwd(szOriginalDir, sizeof szOriginalDir)) szOriginalDir[0] = 0;
-}
-
-void TolSetOriginalDir(void) {
-  if (szOriginalDir[0] && chdir(szOriginalDir) != 0) {
-    // Errors are ignored: the script then runs wherever the process is.
-  }
-}
-
-BOOL GetProgramDir(char* pszProgramDir) { return TolQueryProgramDir(pszProgramDir, TOL_PATHMAX); }
 
 // A second monitor ends here; it names the runtime directory the first one
 // holds, since that directory is what makes two monitors one too many.

@@ -6,9 +6,6 @@
 #include "tolunattended.h"
 #include "tolutil.h"
 
-HAB hab = 0;
-HMQ hmq = 0;
-
 static const char szBuildSignature[] = TOL_SIGNATURE;
 
 static char* TextOf(QMSG* pq) { return (char*)PVOIDFROMMP(pq->mp1); }

@@ -41,6 +41,8 @@ const char* TolPageKindName(TOLPAGEKIND kind);
 // -1 when the name is no page kind.
 int TolFindPageKind(const char* pszName);
 TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
+// The window of a page slot's open page, 0 when none is open.
+HWND TolPageWindow(TOLPAGESLOT slot);
 
 // The private message that applies an answer to a page once the items it
 // posted to itself have come in; mp1 is a heap record the handler owns.
@@ -87,15 +89,10 @@ enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL };
 #define TOL_EXIT_STOPPED 4     // the sequence was stopped, or the install cancelled
 #define TOL_EXIT_UNANSWERED 6  // a page went unanswered, or its entry was refused
 
-// Option handlers (rows of the option table in tolinit).
-BOOL OptionAnswers(const char* pszValue);
-BOOL OptionUnanswered(const char* pszValue);
-BOOL OptionRecord(const char* pszValue);
-BOOL OptionShowAnswered(const char* pszValue);
-BOOL OptionHeadless(const char* pszValue);
-BOOL OptionSequence(const char* pszValue);
-BOOL OptionInstall(const char* pszValue);
-BOOL OptionExitWhenDone(const char* pszValue);
+// The options of unattended runs: rows of the command line's option table
+// (tolinit), between the general ones and those of the monitor's files.
+extern const TOLOPTION aUnattendedOptions[];
+extern const size_t cUnattendedOptions;
 // After the options: reads the answers file, checks the combination and
 // prepares the recording. -1 to go on, else the exit status (said on stderr).
 int TolCheckUnattendedOptions(void);

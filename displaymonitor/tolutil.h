@@ -4,13 +4,27 @@
 #pragma once
 
 #include <atomic>
+#include <cstdlib>
 #include <ctime>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../platform/dos.h"
 #include "../platform/pm.h"
 #include "../platform/pmgpi.h"
+
+// ---------------------------------------------------------------- texts
+// Texts are owned by std::string, lists of them by std::vector<std::string>.
+// A text that comes from the C heap (what a post carries, a field of
+// parsePipeArg, a list item's copy) is held in a TOLTEXT, which frees it
+// when it goes; a plain char* only ever borrows.
+struct TOLFREE {
+  void operator()(char* psz) const { std::free(psz); }
+};
+typedef std::unique_ptr<char, TOLFREE> TOLTEXT;
 
 // ---------------------------------------------------------------- identity
 #define TOL_APPNAME "Tolvane Special"
@@ -45,11 +59,11 @@
 #define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
 
 // ---------------------------------------------------------------- start-up (tolmain, tolinit)
+// The main thread's anchor block and queue, and the instance guard's
+// semaphore (tolutil/handles).
 extern HAB hab;
 extern HMQ hmq;
 extern HEV hev;
-extern char szOriginalDir[TOL_PATHMAX];
-extern const char szSourceDir[];
 extern BOOL fApplicationEdInit;
 
 int TolMain(int argc, char* argv[]);
@@ -58,17 +72,40 @@ BOOL TolHandleMsg(QMSG* pqmsg);
 BOOL TolInit(int argc, char* argv[]);
 // Reads the command line: "/n" (any letter case, anywhere) clears fApplicationEdInit.
 void TolReadSwitches(int argc, char* argv[]);
+// A long option of the command line: a handler gets the option's value (null
+// for an option without one) and returns FALSE when the value is not usable.
+typedef BOOL (*PFNOPTION)(const char* pszValue);
+struct TOLOPTION {
+  const char* pszName;   // "--name"
+  const char* pszValue;  // the value's name in the help text, null for none
+  PFNOPTION pfnHandle;
+  const char* pszHelp;
+};
 // Reads the long options ("--name", "--name VALUE", "--name=VALUE") before
 // anything starts. Returns -1 to go on, or the exit code when the run ends
 // here (0 after --help or --version, 2 for a usage error, said on stderr).
 int TolParseOptions(int argc, char* argv[]);
 void TolCleanup(void);
-BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
-void TolGetOriginalDir(void);
-void TolSetOriginalDir(void);
-BOOL GetProgramDir(char* pszProgramDir);
 BOOL TolCheckSem(void);
 void TolCloseSem(void);
+
+// ---------------------------------------------------------------- directories (tolutil/dirs)
+// The directory the monitor was started in, where scripts are looked for
+// first and where they run.
+extern char szOriginalDir[TOL_PATHMAX];
+extern const char szSourceDir[];
+void TolGetOriginalDir(void);
+void TolSetOriginalDir(void);
+// The program directory (TOL_PATHMAX bytes): scripts, sequences, the log.
+BOOL GetProgramDir(char* pszProgramDir);
+
+// ---------------------------------------------------------------- exception reporter
+// (tolutil/reporter) Installs the optional reporter for the calling thread; FALSE without one.
+BOOL LoadExceptq(void* pExRegRec, const char* pOpts, const char* pInfo);
+
+// ---------------------------------------------------------------- shared texts (tolutil/texts)
+// What a description field shows while a script is working on it.
+extern const char szInstructions[];
 
 // ---------------------------------------------------------------- window (tolwin)
 extern std::atomic<HWND> hwndFrame;
@@ -100,15 +137,48 @@ MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM
 // The skeleton's presentation values: font "10.Helv" and a white background.
 void TolSetPageFont(HWND hwndCtl);
 void TolSetWhiteBackground(HWND hwnd);
-// Item i of a list box in a heap copy of its exact length (the caller frees
-// it); null when there is no such item.
-char* TolQueryItemText(HWND hwndList, LONG i);
+// Item i of a list box, its exact text; FALSE when there is no such item.
+BOOL TolQueryItemText(HWND hwndList, LONG i, std::string* pstrText);
 // Appends text to a prompt, one blank after what it already shows.
 void TolAppendWindowText(HWND hwnd, const char* pszText);
 // Replaces a multi-line field's whole text; line breaks stay line breaks.
 void TolReplaceMleText(HWND hwndMle, const char* pszText);
 // Dialog units to window units for the page (one point).
 POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y);
+// One control of a page's layout, in dialog units: its origin from the
+// page's lower left corner (x from the right edge with TPL_RIGHT, y from the
+// top edge with TPL_TOP), its width and
+// height as given or, with TPL_CX and TPL_CY, the page's less that margin.
+struct TOLPLACE {
+  ULONG id;
+  LONG x, y, cx, cy;
+  ULONG fl;
+};
+#define TPL_TOP 0x1
+#define TPL_CX 0x2
+#define TPL_CY 0x4
+#define TPL_RIGHT 0x8
+// Places the controls of a page's layout table for the page's new size.
+void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE* aPlace, size_t cPlace);
+template <size_t N>
+void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE (&aPlace)[N]) {
+  TolPlaceControls(hwndDlg, pswp, aPlace, N);
+}
+// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
+// height from the page's font (WM_MEASUREITEM), and the item drawn with a
+// square box (fBox) holding an X (fCross), its text in lTextColor.
+MRESULT TolMeasureItem(HWND hwndPage);
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
+// The Radiolist page's item: a round mark, filled when the item is chosen,
+// so that it reads as one choice among several, not as a tick box.
+MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);
+
+// ---------------------------------------------------------------- answers of the list pages
+// (tolutil/answertext) Appends an item's parts to a page's answer, after chSeparator when the
+// answer already holds something (0: none), when all of it fits the reply
+// (TOL_ANSWERMAX); FALSE, with the answer as it was, when it does not.
+BOOL TolAddToAnswer(std::string* pstrAnswer, char chSeparator,
+                    std::initializer_list<std::string_view> aParts);
 
 // ---------------------------------------------------------------- pipe (tolcom)
 extern std::atomic<HPIPE> PipeHandle;
@@ -123,7 +193,8 @@ void ProcessReturnCode(const char* pszAnswer);
 void ClearReturnText(void);
 void PipeWait(void);
 void ProcessMessage(char* message);
-char* parsePipeArg(const char* pszArg, int n);
+// "!msgquit": the Message page answers OK and goes (pipe and timer threads).
+void CloseMessagePage(void);
 // The pending reply, for tests: copies it when one is pending.
 BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
 // The connection whose message the dispatcher is handling (pipe thread), and
@@ -177,7 +248,6 @@ void CreateListPage(const char* pszArg);
 void ListCallback(const char* pszArg);
 void CreateEditPath(const char* pszArg);
 void ApplicationEdCmd(const char* pszArg);
-void CloseMessagePage(void);
 void TolvaneQuit(void);
 
 // ---------------------------------------------------------------- timer (toltimer)
@@ -208,53 +278,52 @@ void DisplayEntryText(const char* pszText);
 // ---------------------------------------------------------------- Choice page
 extern std::atomic<HWND> hwndChoice;
 extern ULONG ulChoicePageId;
-extern char* aszChoice[6];  // slots 1 to 5, in button order
+extern TOLTEXT aszChoice[6];  // slots 1 to 5, in button order
 BOOL InsertChoicePage(char* pszParameter);
 MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayChoiceText(const char* pszText);
 void DisplayChoices(void);
 void SetDefaultChoice(const char* pszText);
 
-// ---------------------------------------------------------------- Checklist and Radiolist pages
+// ---------------------------------------------------------------- Checklist page
 extern std::atomic<HWND> hwndChecklist;
-extern std::atomic<HWND> hwndRadiolist;
 extern ULONG ulChecklistPageId;
-extern ULONG ulRadiolistPageId;
 BOOL InsertChecklistPage(char* pszParameter);
-BOOL InsertRadiolistPage(char* pszParameter);
-MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
-// height from the page's font (WM_MEASUREITEM), and the item drawn with a
-// square box (fBox) holding an X (fCross), its text in lTextColor.
-MRESULT TolMeasureItem(HWND hwndPage);
-MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
-// The Radiolist page's item: a round mark, filled when the item is chosen,
-// so that it reads as one choice among several, not as a tick box.
-MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);
+// ---------------------------------------------------------------- Radiolist page
+extern std::atomic<HWND> hwndRadiolist;
+extern ULONG ulRadiolistPageId;
+BOOL InsertRadiolistPage(char* pszParameter);
+
+// ---------------------------------------------------------------- Two Panel page
+extern std::atomic<HWND> hwndTwoPanel;
+extern ULONG ulTwoPanelPageId;
+BOOL InsertTwoPanelPage(char* pszParameter);
+void UpdateTwoPanel(char* pszParameter);  // "!tpcallback": the item's description
+
+// ---------------------------------------------------------------- List page
+extern std::atomic<HWND> hwndList;
+extern ULONG ulListPageId;
+BOOL InsertListPage(char* pszParameter);
+void UpdateList(char* pszParameter);  // "!listcallback": the item's description
+
+// ---------------------------------------------------------------- request fields (tolutil/fields)
 // The most items a list box can address (its positions are 16-bit).
 #define TOL_LISTITEMMAX 32767
 
-// Heap copies of the line-feed separated fields of pszText from field nFirst
-// on, numbered from 1 as parsePipeArg numbers them. With fSkipEmpty, empty
-// fields are passed over and not counted.
-std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty);
-void TolFreeFields(std::vector<char*>* pv);
+// Field n (from 1) of a request's line-feed separated argument text in a
+// heap copy (the caller frees it); null when the text has fewer fields.
+char* parsePipeArg(const char* pszArg, int n);
+// The line-feed separated fields of pszText from field nFirst on, numbered
+// from 1 as parsePipeArg numbers them. With fSkipEmpty, empty fields are
+// passed over and not counted.
+std::vector<std::string> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty);
+// Field k (from 0) of such a split, "" when there is none.
+const char* TolField(const std::vector<std::string>& v, size_t k);
+// Field n (from 1) as parsePipeArg finds it, "" when there is none.
+std::string TolPipeField(const char* pszArg, int n);
 // Leaves out (with a log line) the items beyond what a list box can address.
-void TolLimitListItems(std::vector<char*>* pv, const char* pszPage);
-
-// ---------------------------------------------------------------- Two Panel and List pages
-extern std::atomic<HWND> hwndTwoPanel;
-extern std::atomic<HWND> hwndList;
-extern ULONG ulTwoPanelPageId;
-extern ULONG ulListPageId;
-BOOL InsertTwoPanelPage(char* pszParameter);
-void UpdateTwoPanel(char* pszParameter);
-BOOL InsertListPage(char* pszParameter);
-void UpdateList(char* pszParameter);
-MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void TolLimitListItems(std::vector<std::string>* pv, const char* pszPage);
 
 // ---------------------------------------------------------------- Edit Path page
 extern std::atomic<HWND> hwndEditPath;
@@ -287,7 +356,6 @@ BOOL IsTolvanePaused(void);
 // ---------------------------------------------------------------- Application page
 extern std::atomic<HWND> hwndApplication;
 extern ULONG ulApplicationId;
-extern const char szInstructions[];
 BOOL InsertApplicationPage(void);
 MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void ApplicationEdCmdEx(char* pszMessage);
@@ -300,8 +368,8 @@ void SetAppDescription(const char* pszMessage);
 void ReplaceApp(const char* pszApplication);
 void PickApp(const char* pszApplication);
 void SetAppBits(const char* pszBits);
-// The whole text of the list's selected item (heap copy), or null.
-char* QuerySelectedApp(void);
+// The whole text of the list's selected item; FALSE without one.
+BOOL QuerySelectedApp(std::string* pstrName);
 
 // ---------------------------------------------------------------- file dialog state
 // Shared by the Log page's Save As and the Query page's Browse: the next
@@ -309,6 +377,9 @@ char* QuerySelectedApp(void);
 extern FILEDLG fild;
 extern char szFileDrive[TOL_PATHMAX];
 extern char szFileDir[TOL_PATHMAX];
+// Remembers the directory of a chosen file as the place where the next
+// dialog opens; FALSE, with the place as it was, when it is too long to keep.
+BOOL TolKeepFilePlace(const char* pszFile);
 
 // ---------------------------------------------------------------- Log page and log store
 #define TOL_LOGFILE "cd-log.txt"

@@ -1,6 +1,7 @@
 // The monitor window: a frame whose client is the notebook, the standing
-// pages in their order, the close sequence, the error box, and the steps
-// that every page shares when it is inserted and removed.
+// pages in their order, the close sequence, the error box, and what every
+// page shares: the steps of insertion and removal, and the owner-drawn item
+// of the list pages.
 #include <cstdlib>
 #include <cstring>
 
@@ -87,6 +88,64 @@ void TolvaneMessage(const char* pszText) {
   WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, TOL_APPNAME, 0, 0);
 }
 
+// ---------------------------------------------------------------- the owner-drawn item
+
+MRESULT TolMeasureItem(HWND hwndPage) {
+  FONTMETRICS fm{};
+  HPS hps = WinGetPS(hwndPage);
+  GpiQueryFontMetrics(hps, sizeof fm, &fm);
+  WinReleasePS(hps);
+  return MRFROMLONG(fm.lMaxBaselineExt + 4);
+}
+
+// The mark shows the selection; the list box is to add no highlight.
+static MRESULT DrawItemText(POWNERITEM poi, const char* pszText, LONG lTextColor) {
+  const RECTL& rcl = poi->rclItem;
+  poi->fsState = 0;
+  poi->fsStateOld = 0;
+  RECTL rclText = rcl;
+  rclText.xLeft += rcl.yTop - rcl.yBottom + 5;
+  WinDrawText(poi->hps, -1, pszText ? pszText : "", &rclText, lTextColor, SYSCLR_ENTRYFIELD,
+              DT_LEFT | DT_VCENTER | DT_ERASERECT);
+  return MRFROMLONG(TRUE);
+}
+
+MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross) {
+  const RECTL& rcl = poi->rclItem;
+  LONG h = rcl.yTop - rcl.yBottom;
+  LONG m = h / 4;
+  WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
+  GpiSetColor(poi->hps, lTextColor);
+  POINTL ptlLowLeft = {rcl.xLeft + m, rcl.yBottom + m};
+  POINTL ptlUpRight = {rcl.xLeft + h - m, rcl.yTop - m};
+  if (fBox) {
+    GpiMove(poi->hps, &ptlLowLeft);
+    GpiBox(poi->hps, DRO_OUTLINE, &ptlUpRight, 0, 0);
+  }
+  if (fCross) {
+    POINTL ptlLowRight = {rcl.xLeft + h - m, rcl.yBottom + m};
+    POINTL ptlUpLeft = {rcl.xLeft + m, rcl.yTop - m};
+    GpiSetCurrentPosition(poi->hps, &ptlLowLeft);
+    GpiLine(poi->hps, &ptlUpRight);
+    GpiSetCurrentPosition(poi->hps, &ptlLowRight);
+    GpiLine(poi->hps, &ptlUpLeft);
+  }
+  return DrawItemText(poi, pszText, lTextColor);
+}
+
+MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen) {
+  const RECTL& rcl = poi->rclItem;
+  LONG h = rcl.yTop - rcl.yBottom;
+  LONG r = h / 2 - h / 4;
+  WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
+  GpiSetColor(poi->hps, CLR_NEUTRAL);
+  POINTL ptlCentre = {rcl.xLeft + h / 2, rcl.yBottom + h / 2};
+  GpiMove(poi->hps, &ptlCentre);
+  GpiFullArc(poi->hps, DRO_OUTLINE, MAKEFIXED(r, 0));
+  if (fChosen) GpiFullArc(poi->hps, DRO_FILL, MAKEFIXED(r > 5 ? r / 2 : 2, 0));
+  return DrawItemText(poi, pszText, CLR_NEUTRAL);
+}
+
 // ---------------------------------------------------------------- pages
 
 // The text that tells a screen reader what a control without a text of
@@ -167,15 +226,30 @@ POINTL TolMapDlgPoint(HWND hwndDlg, LONG x, LONG y) {
   return ptl;
 }
 
-char* TolQueryItemText(HWND hwndBox, LONG i) {
+void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE* aPlace, size_t cPlace) {
+  for (size_t i = 0; i < cPlace; i++) {
+    const TOLPLACE& place = aPlace[i];
+    POINTL ptlOrigin = TolMapDlgPoint(hwndDlg, place.x, place.y);
+    POINTL ptlSize = TolMapDlgPoint(hwndDlg, place.cx, place.cy);
+    if (place.fl & TPL_RIGHT) ptlOrigin.x = pswp->cx - ptlOrigin.x;
+    if (place.fl & TPL_TOP) ptlOrigin.y = pswp->cy - ptlOrigin.y;
+    if (place.fl & TPL_CX) ptlSize.x = pswp->cx - ptlSize.x;
+    if (place.fl & TPL_CY) ptlSize.y = pswp->cy - ptlSize.y;
+    WinSetWindowPos(WinWindowFromID(hwndDlg, place.id), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
+                    ptlSize.x, ptlSize.y, SWP_MOVE | SWP_SIZE);
+  }
+}
+
+BOOL TolQueryItemText(HWND hwndBox, LONG i, std::string* pstrText) {
+  pstrText->clear();
   LONG cch = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-  if (cch < 0) return nullptr;
+  if (cch < 0) return FALSE;
   if (cch > 0xFFFE) cch = 0xFFFE;  // the query's count is 16 bits
-  char* psz = (char*)std::malloc((size_t)cch + 1);
-  if (!psz) return nullptr;
-  psz[0] = 0;
-  WinSendMsg(hwndBox, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(psz));
-  return psz;
+  std::string str((size_t)cch + 1, '\0');
+  WinSendMsg(hwndBox, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1), MPFROMP(str.data()));
+  str.resize(std::strlen(str.c_str()));
+  *pstrText = std::move(str);
+  return TRUE;
 }
 
 // Selects and clears the old text, then imports the new one at offset 0 in
@@ -197,12 +271,10 @@ void TolAppendWindowText(HWND hwnd, const char* pszText) {
     WinSetWindowText(hwnd, pszText);
     return;
   }
-  size_t cbNew = (size_t)cchOld + 1 + std::strlen(pszText) + 1;
-  char* pszNew = (char*)std::malloc(cbNew);
-  if (!pszNew) return;
-  WinQueryWindowText(hwnd, cchOld + 1, pszNew);
-  std::strcat(pszNew, " ");
-  std::strcat(pszNew, pszText);
-  WinSetWindowText(hwnd, pszNew);
-  std::free(pszNew);
+  std::string strNew((size_t)cchOld + 1, '\0');
+  WinQueryWindowText(hwnd, cchOld + 1, strNew.data());
+  strNew.resize(std::strlen(strNew.c_str()));
+  strNew += ' ';
+  strNew += pszText;
+  WinSetWindowText(hwnd, strNew.c_str());
 }

@@ -29,14 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
     if (fSkipEmpty && s.empty()) continue;
     if (++nKept >= nFirst) vWant.push_back(s);
   }
-  std::vector<char*> v = TolSplitFields(strText.c_str(), nFirst, fSkipEmpty);
+  std::vector<std::string> v = TolSplitFields(strText.c_str(), nFirst, fSkipEmpty);
   if (v.size() != vWant.size()) std::abort();
   for (size_t i = 0; i < v.size(); i++)
     if (vWant[i] != v[i]) std::abort();
   size_t cBefore = v.size();
   TolLimitListItems(&v, "fuzz");
   if (v.size() != std::min<size_t>(cBefore, TOL_LISTITEMMAX)) std::abort();
-  TolFreeFields(&v);
-  if (!v.empty()) std::abort();
   return 0;
 }

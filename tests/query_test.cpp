@@ -256,6 +256,37 @@ TEST_F(QueryPage, FileBrowseFillsTheEntryAndRemembersThePlace) {
   EXPECT_EQ(PressOk(hwnd), strFile);
 }
 
+// The place the next file dialog opens in, kept by the Query and Log pages
+// alike: a chosen file's directory with its closing separator, or nothing at
+// all when that directory is too long to keep: a shortened one would open
+// the dialog in another directory, or in none.
+TEST(FilePlace, TheChosenFilesDirectoryIsKeptWholeOrNotAtAll) {
+  const std::string strFits(TOL_PATHMAX - 2, 'd');  // with its "/" the longest that fits
+  struct Case {
+    std::string strFile;
+    bool fKept;
+    std::string strDir;
+  } aCases[] = {
+      {"/srv/files/setup.cfg", true, "/srv/files/"},
+      {"/setup.cfg", true, "/"},
+      {"setup.cfg", true, ""},
+      {"/" + strFits.substr(1) + "/x.cfg", true, "/" + strFits.substr(1) + "/"},
+      {"/" + strFits + "/x.cfg", false, "/kept/"},
+      {"/" + strFits + "/more/x.cfg", false, "/kept/"},
+  };
+  for (const Case& c : aCases) {
+    ASSERT_TRUE(TolKeepFilePlace("/kept/before.cfg"));
+    std::strcpy(szFileDrive, "C:");
+    EXPECT_EQ(TolKeepFilePlace(c.strFile.c_str()), c.fKept ? TRUE : FALSE) << c.strFile;
+    EXPECT_EQ(std::string(szFileDir), c.strDir) << c.strFile;
+    EXPECT_EQ(std::string(szFileDrive), c.fKept ? "" : "C:") << c.strFile;
+    ASSERT_NE(fild.pszIDrive, nullptr);
+    EXPECT_EQ(std::string(fild.pszIDrive), c.strDir) << c.strFile;
+  }
+  szFileDir[0] = 0;
+  szFileDrive[0] = 0;
+}
+
 void BrowseDirectory(HWND hwnd, std::string* pstrStart) {
   ULONG cBefore = WinTestLastFileDialog(nullptr, 0, nullptr, 0);
   ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYBROWSE));

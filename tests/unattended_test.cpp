@@ -27,18 +27,7 @@ int Configure(const std::vector<std::string>& vArgs) {
   return TolParseOptions((int)argv.size() - 1, argv.data());
 }
 
-HWND PageWindow(TOLPAGESLOT slot) {
-  switch (slot) {
-    case TPS_QUERY: return hwndQuery;
-    case TPS_CHOICE: return hwndChoice;
-    case TPS_MESSAGE: return hwndMessage;
-    case TPS_CHECKLIST: return hwndChecklist;
-    case TPS_RADIOLIST: return hwndRadiolist;
-    case TPS_TWOPANEL: return hwndTwoPanel;
-    case TPS_EDITPATH: return hwndEditPath;
-    default: return hwndList;
-  }
-}
+HWND PageWindow(TOLPAGESLOT slot) { return TolPageWindow(slot); }
 
 BOOL AnyPage() {
   for (int s = 0; s < TPS_COUNT; s++)

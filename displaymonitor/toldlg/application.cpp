@@ -11,7 +11,6 @@
 
 std::atomic<HWND> hwndApplication{0};
 ULONG ulApplicationId = 0;
-const char szInstructions[] = "Processing, please wait.";
 
 #define APP_SCRIPT "ApplicationEd.cmd"
 #define APP_SETTINGSCRIPT "SetSetting.cmd"
@@ -22,22 +21,16 @@ static void StartApplicationEd(const char* pszArg) {
 }
 
 // "SELECT %s" and "INSTALL %s" carry the whole name, however long.
-static void StartApplicationEdFor(const char* pszVerb, const char* pszName) {
-  size_t cb = std::strlen(pszVerb) + 1 + std::strlen(pszName) + 1;
-  char* pszArg = (char*)std::malloc(cb);
-  if (!pszArg) return;
-  std::snprintf(pszArg, cb, "%s %s", pszVerb, pszName);
-  StartApplicationEd(pszArg);
-  std::free(pszArg);
+static void StartApplicationEdFor(const char* pszVerb, const std::string& strName) {
+  StartApplicationEd((std::string(pszVerb) + " " + strName).c_str());
 }
 
 // Selection, Install, Enter and double click: nothing without a selection.
 static void StartForSelected(HWND hwnd, const char* pszVerb) {
-  char* pszName = QuerySelectedApp();
-  if (!pszName) return;
+  std::string strName;
+  if (!QuerySelectedApp(&strName)) return;
   WinSetDlgItemText(hwnd, IDC_APPDESCRIPTION, szInstructions);
-  StartApplicationEdFor(pszVerb, pszName);
-  std::free(pszName);
+  StartApplicationEdFor(pszVerb, strName);
 }
 
 BOOL InsertApplicationPage(void) {
@@ -75,21 +68,14 @@ static MRESULT InitApplicationPage(HWND hwnd) {
   return MRFROMLONG(TRUE);
 }
 
-static void PlaceControl(HWND hwnd, ULONG id, LONG x, LONG y, LONG cx, LONG cy) {
-  POINTL ptl = TolMapDlgPoint(hwnd, x, y);
-  WinSetWindowPos(WinWindowFromID(hwnd, id), HWND_TOP, ptl.x, ptl.y, cx, cy, SWP_MOVE | SWP_SIZE);
-}
-
 static void LayoutApplicationPage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlMessage = TolMapDlgPoint(hwnd, 50, 8);
-  POINTL ptlStatus = TolMapDlgPoint(hwnd, 204, 8);
-  POINTL ptlList = TolMapDlgPoint(hwnd, 100, 54);
-  POINTL ptlDescription = TolMapDlgPoint(hwnd, 112, 56);
-  PlaceControl(hwnd, IDC_APPMESSAGE, 48, 4, pswp->cx - ptlMessage.x, ptlMessage.y);
-  PlaceControl(hwnd, IDC_APPSTATUS, 202, 16, pswp->cx - ptlStatus.x, ptlStatus.y);
-  PlaceControl(hwnd, IDC_APPLIST, 4, 52, ptlList.x, pswp->cy - ptlList.y);
-  PlaceControl(hwnd, IDC_APPDESCRIPTION, 108, 52, pswp->cx - ptlDescription.x,
-               pswp->cy - ptlDescription.y);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_APPMESSAGE, 48, 4, 50, 8, TPL_CX},
+      {IDC_APPSTATUS, 202, 16, 204, 8, TPL_CX},
+      {IDC_APPLIST, 4, 52, 100, 54, TPL_CY},
+      {IDC_APPDESCRIPTION, 108, 52, 112, 56, TPL_CX | TPL_CY},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static MRESULT ApplicationCommand(HWND hwnd, USHORT usId) {
@@ -149,6 +135,7 @@ MRESULT ApplicationPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void ApplicationEdCmdEx(char* pszMessage) {
+  TOLTEXT pMessage(pszMessage);  // the posted command is the page's
   if (!pszMessage) return;
   const char* pszText = pszMessage[0] ? pszMessage + 1 : pszMessage;
   switch (pszMessage[0]) {
@@ -160,5 +147,4 @@ void ApplicationEdCmdEx(char* pszMessage) {
     case 'P': PickApp(pszText); break;
     case 'B': SetAppBits(pszText); break;
   }
-  std::free(pszMessage);
 }

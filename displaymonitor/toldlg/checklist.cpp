@@ -1,100 +1,33 @@
 // The Checklist page, requested by "!checklist": the user ticks any number of
-// items of an owner-drawn list. Also the owner-drawn item that the Radiolist
-// and Two Panel pages draw the same way.
-#include <cstdlib>
-#include <cstring>
+// items of an owner-drawn list.
 
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
 
+static MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 std::atomic<HWND> hwndChecklist{0};
 ULONG ulChecklistPageId = 0;
 // The page's copies of the item texts, slot i for list position i.
-static std::vector<char*> aChecklist;
-static LONG nChecklist = 0;
-
-// ---------------------------------------------------------------- the owner-drawn item
-
-MRESULT TolMeasureItem(HWND hwndPage) {
-  FONTMETRICS fm{};
-  HPS hps = WinGetPS(hwndPage);
-  GpiQueryFontMetrics(hps, sizeof fm, &fm);
-  WinReleasePS(hps);
-  return MRFROMLONG(fm.lMaxBaselineExt + 4);
-}
-
-// The mark shows the selection; the list box is to add no highlight.
-static MRESULT DrawItemText(POWNERITEM poi, const char* pszText, LONG lTextColor) {
-  const RECTL& rcl = poi->rclItem;
-  poi->fsState = 0;
-  poi->fsStateOld = 0;
-  RECTL rclText = rcl;
-  rclText.xLeft += rcl.yTop - rcl.yBottom + 5;
-  WinDrawText(poi->hps, -1, pszText ? pszText : "", &rclText, lTextColor, SYSCLR_ENTRYFIELD,
-              DT_LEFT | DT_VCENTER | DT_ERASERECT);
-  return MRFROMLONG(TRUE);
-}
-
-MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross) {
-  const RECTL& rcl = poi->rclItem;
-  LONG h = rcl.yTop - rcl.yBottom;
-  LONG m = h / 4;
-  WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
-  GpiSetColor(poi->hps, lTextColor);
-  POINTL ptlLowLeft = {rcl.xLeft + m, rcl.yBottom + m};
-  POINTL ptlUpRight = {rcl.xLeft + h - m, rcl.yTop - m};
-  if (fBox) {
-    GpiMove(poi->hps, &ptlLowLeft);
-    GpiBox(poi->hps, DRO_OUTLINE, &ptlUpRight, 0, 0);
-  }
-  if (fCross) {
-    POINTL ptlLowRight = {rcl.xLeft + h - m, rcl.yBottom + m};
-    POINTL ptlUpLeft = {rcl.xLeft + m, rcl.yTop - m};
-    GpiSetCurrentPosition(poi->hps, &ptlLowLeft);
-    GpiLine(poi->hps, &ptlUpRight);
-    GpiSetCurrentPosition(poi->hps, &ptlLowRight);
-    GpiLine(poi->hps, &ptlUpLeft);
-  }
-  return DrawItemText(poi, pszText, lTextColor);
-}
-
-MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen) {
-  const RECTL& rcl = poi->rclItem;
-  LONG h = rcl.yTop - rcl.yBottom;
-  LONG r = h / 2 - h / 4;
-  WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
-  GpiSetColor(poi->hps, CLR_NEUTRAL);
-  POINTL ptlCentre = {rcl.xLeft + h / 2, rcl.yBottom + h / 2};
-  GpiMove(poi->hps, &ptlCentre);
-  GpiFullArc(poi->hps, DRO_OUTLINE, MAKEFIXED(r, 0));
-  if (fChosen) GpiFullArc(poi->hps, DRO_FILL, MAKEFIXED(r > 5 ? r / 2 : 2, 0));
-  return DrawItemText(poi, pszText, CLR_NEUTRAL);
-}
+static std::vector<std::string> aChecklist;
 
 // ---------------------------------------------------------------- building
 
 BOOL InsertChecklistPage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndChecklist) {
     LogMessage("An attempt was made to add a checklist page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  char* pszInstructions = parsePipeArg(pszParameter, 2);
-  char* pszPrompt = parsePipeArg(pszParameter, 3);
+  std::string strTitle = TolPipeField(pszParameter, 1);
   aChecklist = TolSplitFields(pszParameter, 4, FALSE);
   TolLimitListItems(&aChecklist, "checklist");
-  nChecklist = (LONG)aChecklist.size();
-  TolInsertPage(IDD_CHECKLISTPAGE, ChecklistPageProc, pszTitle ? pszTitle : "", BKA_FIRST,
+  TolInsertPage(IDD_CHECKLISTPAGE, ChecklistPageProc, strTitle.c_str(), BKA_FIRST,
                 &ulChecklistPageId, nullptr, TRUE);
-  WinSetDlgItemText(hwndChecklist, IDC_CHECKINSTRUCTIONS, pszInstructions ? pszInstructions : "");
-  WinSetDlgItemText(hwndChecklist, IDC_CHECKPROMPT, pszPrompt ? pszPrompt : "");
-  TolPageShown(TPK_CHECKLIST, pszTitle);
-  std::free(pszTitle);
-  std::free(pszInstructions);
-  std::free(pszPrompt);
-  std::free(pszParameter);
+  WinSetDlgItemText(hwndChecklist, IDC_CHECKINSTRUCTIONS, TolPipeField(pszParameter, 2).c_str());
+  WinSetDlgItemText(hwndChecklist, IDC_CHECKPROMPT, TolPipeField(pszParameter, 3).c_str());
+  TolPageShown(TPK_CHECKLIST, strTitle.c_str());
   return TRUE;
 }
 
@@ -109,26 +42,22 @@ static MRESULT InitChecklistPage(HWND hwnd) {
   // Posted, so the items appear once the main loop gets to them, after the
   // page has been built.
   HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
-  for (LONG i = 0; i < nChecklist; i++) {
-    char* pszItem = aChecklist[(size_t)i];
-    BOOL fSelected = pszItem[0] != '!';
-    if (!fSelected) std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
-    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(pszItem));
+  for (size_t i = 0; i < aChecklist.size(); i++) {
+    std::string& strItem = aChecklist[i];
+    BOOL fSelected = strItem[0] != '!';
+    if (!fSelected) strItem.erase(0, 1);
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(strItem.c_str()));
     WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(fSelected));
   }
   return MRFROMLONG(TRUE);
 }
 
 static void LayoutChecklistPage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 26);
-  POINTL ptlListMargin = TolMapDlgPoint(hwnd, 10, 54);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_CHECKLIST), HWND_TOP, ptlList.x, ptlList.y,
-                  pswp->cx - ptlListMargin.x, pswp->cy - ptlListMargin.y, SWP_MOVE | SWP_SIZE);
-  POINTL ptlText = TolMapDlgPoint(hwnd, 4, 26);
-  POINTL ptlTextSize = TolMapDlgPoint(hwnd, 10, 20);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_CHECKINSTRUCTIONS), HWND_TOP, ptlText.x,
-                  pswp->cy - ptlText.y, pswp->cx - ptlTextSize.x, ptlTextSize.y,
-                  SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_CHECKLIST, 4, 26, 10, 54, TPL_CX | TPL_CY},
+      {IDC_CHECKINSTRUCTIONS, 4, 26, 10, 20, TPL_TOP | TPL_CX},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static void SelectAllItems(HWND hwndLb) {
@@ -139,41 +68,23 @@ static void SelectAllItems(HWND hwndLb) {
 // The selected items in list order, joined with ";". The answer is bounded
 // by the reply: an item that would not fit is left out, a later, shorter one
 // may still come in. Selected items that add nothing still answer ";".
-static char* ComposeChecklistAnswer(HWND hwndLb) {
-  char* pszAnswer = (char*)std::malloc(TOL_ANSWERMAX + 1);
-  if (!pszAnswer) return nullptr;
-  size_t cchAnswer = 0;
-  pszAnswer[0] = 0;
-  LONG i = LIT_FIRST;
-  for (;;) {
+static std::string ComposeChecklistAnswer(HWND hwndLb) {
+  std::string strAnswer;
+  std::string strItem;
+  for (LONG i = LIT_FIRST;;) {
     i = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(i), 0));
-    if (i == LIT_NONE) break;
-    char* pszItem = TolQueryItemText(hwndLb, i);
-    if (!pszItem) break;
-    LONG cchItem = (LONG)std::strlen(pszItem);
-    size_t cchSeparator = cchAnswer ? 1 : 0;
-    if (cchAnswer + cchSeparator + (size_t)cchItem <= TOL_ANSWERMAX) {
-      if (cchSeparator) pszAnswer[cchAnswer++] = ';';
-      std::memcpy(pszAnswer + cchAnswer, pszItem, (size_t)cchItem);
-      cchAnswer += (size_t)cchItem;
-      pszAnswer[cchAnswer] = 0;
-    }
-    if (!cchAnswer) {
-      std::strcpy(pszAnswer, ";");
-      cchAnswer = 1;
-    }
-    std::free(pszItem);
+    if (i == LIT_NONE || !TolQueryItemText(hwndLb, i, &strItem)) break;
+    TolAddToAnswer(&strAnswer, ';', {strItem});
+    if (strAnswer.empty()) strAnswer.push_back(';');
   }
-  return pszAnswer;
+  return strAnswer;
 }
 
 static void AnswerChecklistPage(HWND hwnd) {
-  char* pszAnswer = ComposeChecklistAnswer(WinWindowFromID(hwnd, IDC_CHECKLIST));
-  if (TolPageAnswered(TPS_CHECKLIST, pszAnswer ? pszAnswer : ""))
-    TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
-  std::free(pszAnswer);
+  std::string strAnswer = ComposeChecklistAnswer(WinWindowFromID(hwnd, IDC_CHECKLIST));
+  if (TolPageAnswered(TPS_CHECKLIST, strAnswer.c_str())) TolAnswerPage(hwnd, strAnswer.c_str());
   TolRemovePage(hwnd, ulChecklistPageId, nullptr);
-  TolFreeFields(&aChecklist);
+  aChecklist.clear();
   hwndChecklist = 0;
 }
 
@@ -184,7 +95,7 @@ static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aChecklist.size()) return MRFROMLONG(FALSE);
-      return TolDrawItem(poi, aChecklist[(size_t)poi->idItem], CLR_NEUTRAL, TRUE,
+      return TolDrawItem(poi, aChecklist[(size_t)poi->idItem].c_str(), CLR_NEUTRAL, TRUE,
                          poi->fsState != 0);
     }
     case WM_ADJUSTWINDOWPOS: {
@@ -208,7 +119,7 @@ static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   static LONG block = 0;
   return TolGuardedProc(&block, ChecklistPageWork, hwnd, msg, mp1, mp2);
 }

@@ -10,7 +10,7 @@
 
 std::atomic<HWND> hwndChoice{0};
 ULONG ulChoicePageId = 0;
-char* aszChoice[6] = {};
+TOLTEXT aszChoice[6];
 
 #define CHOICE_MAX 5
 
@@ -27,7 +27,7 @@ void DisplayChoices(void) {
   for (int n = 1; n <= CHOICE_MAX; n++) {
     HWND hwndButton = WinWindowFromID(hwndDlg, IDC_CHOICE1 + n - 1);
     BOOL fFilled = aszChoice[n] != nullptr;
-    WinSetWindowText(hwndButton, fFilled ? aszChoice[n] : "");
+    WinSetWindowText(hwndButton, fFilled ? aszChoice[n].get() : "");
     WinEnableWindow(hwndButton, fFilled);
     WinShowWindow(hwndButton, fFilled);
   }
@@ -40,7 +40,7 @@ void SetDefaultChoice(const char* pszText) {
   const char* pszDefault = pszText ? pszText : "";
   BOOL fFound = FALSE;
   for (int n = 1; n <= CHOICE_MAX; n++) {
-    if (aszChoice[n] && std::strcmp(aszChoice[n], pszDefault) == 0) {
+    if (aszChoice[n] && std::strcmp(aszChoice[n].get(), pszDefault) == 0) {
       WinSendDlgItemMsg(hwndDlg, IDC_CHOICE1 + n - 1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
       fFound = TRUE;
     }
@@ -50,37 +50,31 @@ void SetDefaultChoice(const char* pszText) {
   static const char szFormat[] =
       "Internal Error: Attempted to make %s the default button, but no button with that name "
       "was found.";
-  size_t cb = sizeof szFormat + std::strlen(pszDefault);
-  char* pszMessage = (char*)std::malloc(cb);
-  if (!pszMessage) return;
-  std::snprintf(pszMessage, cb, szFormat, pszDefault);
-  TolvaneMessage(pszMessage);
-  std::free(pszMessage);
+  std::string strMessage(sizeof szFormat + std::strlen(pszDefault), '\0');
+  int cch = std::snprintf(strMessage.data(), strMessage.size(), szFormat, pszDefault);
+  strMessage.resize(cch > 0 ? (size_t)cch : 0);
+  TolvaneMessage(strMessage.c_str());
 }
 
 BOOL InsertChoicePage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndChoice) {
     LogMessage("An attempt was made to add a choice page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  char* pszText = parsePipeArg(pszParameter, 2);
-  char* pszDefault = parsePipeArg(pszParameter, 3);
+  std::string strTitle = TolPipeField(pszParameter, 1);
+  TOLTEXT pText(parsePipeArg(pszParameter, 2));
+  TOLTEXT pDefault(parsePipeArg(pszParameter, 3));
   for (int nChoice = 1; nChoice <= CHOICE_MAX; nChoice++) {
-    aszChoice[nChoice] = parsePipeArg(pszParameter, nChoice + 3);
+    aszChoice[nChoice].reset(parsePipeArg(pszParameter, nChoice + 3));
     if (!aszChoice[nChoice]) break;
   }
-  TolInsertPage(IDD_CHOICEPAGE, ChoicePageProc, pszTitle ? pszTitle : "", BKA_FIRST,
-                &ulChoicePageId, nullptr, TRUE);
-  DisplayChoiceText(pszText);
+  TolInsertPage(IDD_CHOICEPAGE, ChoicePageProc, strTitle.c_str(), BKA_FIRST, &ulChoicePageId,
+                nullptr, TRUE);
+  DisplayChoiceText(pText.get());
   DisplayChoices();
-  SetDefaultChoice(pszDefault);
-  TolPageShown(TPK_CHOICE, pszTitle);
-  std::free(pszTitle);
-  std::free(pszText);
-  std::free(pszDefault);
-  std::free(pszParameter);
+  SetDefaultChoice(pDefault.get());
+  TolPageShown(TPK_CHOICE, strTitle.c_str());
   return TRUE;
 }
 
@@ -96,10 +90,10 @@ static MRESULT InitChoicePage(HWND hwnd) {
 }
 
 static void LayoutChoicePage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlOrigin = TolMapDlgPoint(hwnd, 4, 74);
-  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 80);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_CHOICETEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
-                  pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y, SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_CHOICETEXT, 4, 74, 10, 80, TPL_CX | TPL_CY},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
   // The choices reach to the page's right edge, so that a long label is cut
   // only where the page ends.
   POINTL ptlChoiceMargin = TolMapDlgPoint(hwnd, 64, 0);
@@ -119,13 +113,10 @@ static void AnswerChoicePage(HWND hwnd) {
   // the empty text.
   const char* pszAnswer = "";
   if (sRadioIndex >= 0 && sRadioIndex < CHOICE_MAX && aszChoice[sRadioIndex + 1])
-    pszAnswer = aszChoice[sRadioIndex + 1];
+    pszAnswer = aszChoice[sRadioIndex + 1].get();
   if (TolPageAnswered(TPS_CHOICE, pszAnswer)) TolAnswerPage(hwnd, pszAnswer);
   TolRemovePage(hwnd, ulChoicePageId, nullptr);
-  for (int n = 1; n <= CHOICE_MAX; n++) {
-    std::free(aszChoice[n]);
-    aszChoice[n] = nullptr;
-  }
+  for (TOLTEXT& pChoice : aszChoice) pChoice.reset();
   hwndChoice = 0;
 }
 

@@ -1,7 +1,6 @@
 // The Edit Path page: the user edits a list of directories separated by
 // ";", requested by "!editpath".
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "../tolid.h"
@@ -10,49 +9,44 @@
 
 std::atomic<HWND> hwndEditPath{0};
 ULONG ulEditPathId = 0;
-static char* pszOriginalPath = nullptr;
+static std::string strOriginalPath;  // the path as it came, while the page is open
+static BOOL fOriginalPath = FALSE;
 static char szItem[TOL_PATHMAX] = "";  // the last pick, where the next one starts
 
-const char* TolEditPathOriginal(void) { return pszOriginalPath; }
+const char* TolEditPathOriginal(void) { return fOriginalPath ? strOriginalPath.c_str() : nullptr; }
 
 BOOL InsertEditPath(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndEditPath) {
     LogMessage("An attempt was made to add a Edit Path page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  pszOriginalPath = parsePipeArg(pszParameter, 2);
-  if (!pszOriginalPath) pszOriginalPath = strdup("");
-  char* pszText = parsePipeArg(pszParameter, 3);
-  TolInsertPage(IDD_EDITPATHPAGE, EditPathProc, pszTitle ? pszTitle : "", BKA_FIRST, &ulEditPathId,
-                nullptr, TRUE);
-  WinSetDlgItemText(hwndEditPath, IDC_EPTEXT, pszText ? pszText : "");
-  TolPageShown(TPK_EDITPATH, pszTitle);
-  std::free(pszTitle);
-  std::free(pszText);
-  std::free(pszParameter);
+  std::string strTitle = TolPipeField(pszParameter, 1);
+  strOriginalPath = TolPipeField(pszParameter, 2);
+  fOriginalPath = TRUE;
+  TolInsertPage(IDD_EDITPATHPAGE, EditPathProc, strTitle.c_str(), BKA_FIRST, &ulEditPathId, nullptr,
+                TRUE);
+  WinSetDlgItemText(hwndEditPath, IDC_EPTEXT, TolPipeField(pszParameter, 3).c_str());
+  TolPageShown(TPK_EDITPATH, strTitle.c_str());
   return TRUE;
 }
 
 static void FillPathList(HWND hwndBox) {
   WinEnableWindowUpdate(hwndBox, FALSE);
-  char* pszCopy = strdup(pszOriginalPath ? pszOriginalPath : "");
+  std::string strCopy = strOriginalPath;
   char* pszSave = nullptr;
-  for (char* psz = pszCopy ? strtok_r(pszCopy, ";", &pszSave) : nullptr; psz;
+  for (char* psz = strtok_r(strCopy.data(), ";", &pszSave); psz;
        psz = strtok_r(nullptr, ";", &pszSave))
     WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(psz));
-  std::free(pszCopy);
   WinEnableWindowUpdate(hwndBox, TRUE);
 }
 
 static void MoveEntry(HWND hwndBox, LONG iFrom, LONG iTo) {
-  char* psz = TolQueryItemText(hwndBox, iFrom);
-  if (!psz) return;
+  std::string strEntry;
+  if (!TolQueryItemText(hwndBox, iFrom, &strEntry)) return;
   WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(iFrom), 0);
-  WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(iTo), MPFROMP(psz));
+  WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(iTo), MPFROMP(strEntry.c_str()));
   WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(iTo), MPFROMSHORT(TRUE));
-  std::free(psz);
 }
 
 static void InsertPickedEntry(HWND hwndBox, LONG iSelected) {
@@ -61,42 +55,27 @@ static void InsertPickedEntry(HWND hwndBox, LONG iSelected) {
   WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(iSelected), MPFROMSHORT(TRUE));
 }
 
-// Every entry followed by ";", in list order; null when it does not fit the
-// reply.
-static char* BuildPathAnswer(HWND hwndBox) {
+// Every entry followed by ";", in list order; FALSE when it does not fit
+// the reply.
+static BOOL BuildPathAnswer(HWND hwndBox, std::string* pstrAnswer) {
   LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
-  size_t nTotalChars = 1;
+  std::string strEntry;
   for (LONG i = 0; i < nItems; i++)
-    nTotalChars +=
-        (size_t)LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0)) + 1;
-  if (nTotalChars - 1 > TOL_ANSWERMAX) return nullptr;
-  char* pszAnswer = (char*)std::malloc(nTotalChars);
-  if (!pszAnswer) return nullptr;
-  pszAnswer[0] = 0;
-  size_t cch = 0;
-  for (LONG i = 0; i < nItems; i++) {
-    char* psz = TolQueryItemText(hwndBox, i);
-    if (!psz) continue;
-    size_t n = std::strlen(psz);
-    std::memcpy(pszAnswer + cch, psz, n);
-    pszAnswer[cch + n] = ';';
-    cch += n + 1;
-    pszAnswer[cch] = 0;
-    std::free(psz);
-  }
-  return pszAnswer;
+    if (TolQueryItemText(hwndBox, i, &strEntry) && !TolAddToAnswer(pstrAnswer, 0, {strEntry, ";"}))
+      return FALSE;
+  return TRUE;
 }
 
 static void CloseEditPath(HWND hwnd) {
-  std::free(pszOriginalPath);
-  pszOriginalPath = nullptr;
+  strOriginalPath.clear();
+  fOriginalPath = FALSE;
   TolRemovePage(hwnd, ulEditPathId, nullptr);
   hwndEditPath = 0;
 }
 
 static void SaveEditPath(HWND hwnd, HWND hwndBox) {
-  char* pszAnswer = BuildPathAnswer(hwndBox);
-  if (!pszAnswer) {
+  std::string strAnswer;
+  if (!BuildPathAnswer(hwndBox, &strAnswer)) {
     // Cut, the script would take a different path for the one shown; the
     // page stays so that the user can shorten it.
     char szText[160];
@@ -107,8 +86,7 @@ static void SaveEditPath(HWND hwnd, HWND hwndBox) {
     TolvaneMessage(szText);
     return;
   }
-  if (TolPageAnswered(TPS_EDITPATH, pszAnswer)) TolAnswerPage(hwnd, pszAnswer);
-  std::free(pszAnswer);
+  if (TolPageAnswered(TPS_EDITPATH, strAnswer.c_str())) TolAnswerPage(hwnd, strAnswer.c_str());
   CloseEditPath(hwnd);
 }
 
@@ -133,22 +111,19 @@ static void EditPathCommand(HWND hwnd, USHORT usId) {
       break;
     case IDC_EPSAVE: SaveEditPath(hwnd, hwndBox); break;
     case IDC_EPDISCARD:
-      if (TolPageAnswered(TPS_EDITPATH, pszOriginalPath ? pszOriginalPath : ""))
-        TolAnswerPage(hwnd, pszOriginalPath ? pszOriginalPath : "");
+      if (TolPageAnswered(TPS_EDITPATH, strOriginalPath.c_str()))
+        TolAnswerPage(hwnd, strOriginalPath.c_str());
       CloseEditPath(hwnd);
       break;
   }
 }
 
 static void LayoutEditPath(HWND hwnd, const SWP* pswp) {
-  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 4);
-  POINTL ptlListSize = TolMapDlgPoint(hwnd, 200, 50);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_EPLIST), HWND_TOP, ptlList.x, ptlList.y, ptlListSize.x,
-                  pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
-  POINTL ptlText = TolMapDlgPoint(hwnd, 4, 42);
-  POINTL ptlTextSize = TolMapDlgPoint(hwnd, 8, 38);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_EPTEXT), HWND_TOP, ptlText.x, pswp->cy - ptlText.y,
-                  pswp->cx - ptlTextSize.x, ptlTextSize.y, SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_EPLIST, 4, 4, 200, 50, TPL_CY},
+      {IDC_EPTEXT, 4, 42, 8, 38, TPL_TOP | TPL_CX},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static MRESULT EditPathWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

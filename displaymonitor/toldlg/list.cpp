@@ -1,21 +1,21 @@
 // The List page, requested by "!listpanel": a list browser whose selections
 // and second button run the scripts the request names; they describe the
 // item with "!listcallback". The page gives no answer.
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <string>
 
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
 
+static MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // Read by the Sequence and Application pages' Settings buttons, which turn to
 // an open List page instead of starting their script.
 std::atomic<HWND> hwndList{0};
 ULONG ulListPageId = 0;
 ULONG ulListPrevId = 0;
-static std::vector<char*> aList;
-static LONG nList = 0;
+static std::vector<std::string> aList;
 // The scripts run on a selection and on the second button or a double
 // click.
 static std::string strListSelectCallback;
@@ -25,39 +25,34 @@ static BOOL fListPanelWait = FALSE;
 // Field order after the empty fields are dropped: title, message, select
 // script, enter script, second button's text, "Wait", then the items.
 BOOL InsertListPage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndList) {
     LogMessage("An attempt was made to add a List page when one already exists.");
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
-    std::free(pszParameter);
     return FALSE;
   }
-  std::vector<char*> aField = TolSplitFields(pszParameter, 1, TRUE);
-  auto field = [&](size_t k) -> const char* { return k < aField.size() ? aField[k] : ""; };
-  std::string strTitle = field(0);
-  std::string strMessage = field(1);
-  strListSelectCallback = field(2);
-  strListEnterCallback = field(3);
-  std::string strButtonTwoName = field(4);
-  std::string strWait = field(5);
+  std::vector<std::string> aField = TolSplitFields(pszParameter, 1, TRUE);
+  std::string strTitle = TolField(aField, 0);
+  std::string strMessage = TolField(aField, 1);
+  strListSelectCallback = TolField(aField, 2);
+  strListEnterCallback = TolField(aField, 3);
+  std::string strButtonTwoName = TolField(aField, 4);
+  std::string strWait = TolField(aField, 5);
   aList.assign(aField.begin() + (long)std::min<size_t>(6, aField.size()), aField.end());
-  aField.resize(std::min<size_t>(6, aField.size()));
-  TolFreeFields(&aField);
   TolLimitListItems(&aList, "List");
-  nList = (LONG)aList.size();
   TolInsertPage(IDD_LISTPAGE, ListPageProc, strTitle.c_str(), BKA_FIRST, &ulListPageId,
                 &ulListPrevId, TRUE);
   WinSetDlgItemText(hwndList, IDC_LISTDESCRIPTION, strMessage.c_str());
   fListPanelWait = strWait == "Wait";
   WinSetDlgItemText(hwndList, IDC_LISTBUTTONTWO, strButtonTwoName.c_str());
   TolPageShown(TPK_LISTPANEL, strTitle.c_str());
-  std::free(pszParameter);
   return TRUE;
 }
 
 void UpdateList(char* pszMessage) {
+  TOLTEXT pMessage(pszMessage);
   HWND hwnd = hwndList;
   if (hwnd) WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, pszMessage ? pszMessage : "");
-  std::free(pszMessage);
 }
 
 static MRESULT InitListPage(HWND hwnd) {
@@ -67,28 +62,24 @@ static MRESULT InitListPage(HWND hwnd) {
   TolSetWhiteBackground(hwndDescription);
   TolSetWhiteBackground(hwnd);
   HWND hwndLb = WinWindowFromID(hwnd, IDC_LISTLIST);
-  for (LONG i = 0; i < nList; i++)
-    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(aList[(size_t)i]));
-  if (nList > 0) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+  for (size_t i = 0; i < aList.size(); i++)
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(aList[i].c_str()));
+  if (!aList.empty()) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
   return MRFROMLONG(TRUE);
 }
 
 static void LayoutListPage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 26);
-  POINTL ptlListSize = TolMapDlgPoint(hwnd, 120, 36);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LISTLIST), HWND_TOP, ptlList.x, ptlList.y,
-                  ptlListSize.x, pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
-  POINTL ptlDescription = TolMapDlgPoint(hwnd, 134, 26);
-  POINTL ptlDescriptionMargin = TolMapDlgPoint(hwnd, 144, 36);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LISTDESCRIPTION), HWND_TOP, ptlDescription.x,
-                  ptlDescription.y, pswp->cx - ptlDescriptionMargin.x,
-                  pswp->cy - ptlDescriptionMargin.y, SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_LISTLIST, 4, 26, 120, 36, TPL_CY},
+      {IDC_LISTDESCRIPTION, 134, 26, 144, 36, TPL_CX | TPL_CY},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static LONG SelectedListItem(HWND hwnd) {
   LONG i = LONGFROMMR(
       WinSendDlgItemMsg(hwnd, IDC_LISTLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  return (i >= 0 && i < nList) ? i : LIT_NONE;
+  return (i >= 0 && i < (LONG)aList.size()) ? i : LIT_NONE;
 }
 
 static void RunListCallback(HWND hwnd, const std::string& strScript, const std::string& strArg) {
@@ -111,8 +102,7 @@ static void CloseListPage(HWND hwnd) {
   TolPageAnswered(TPS_LIST, "Close");  // no reply; recorded as what closed it
   if (fListPanelWait) StartRexx("SetEdEnd.cmd", "", nullptr, 0);
   TolRemovePage(hwnd, ulListPageId, &ulListPrevId);
-  TolFreeFields(&aList);
-  nList = 0;
+  aList.clear();
   hwndList = 0;
 }
 
@@ -143,7 +133,7 @@ static MRESULT ListPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   static LONG block = 0;
   return TolGuardedProc(&block, ListPageWork, hwnd, msg, mp1, mp2);
 }

@@ -84,17 +84,6 @@ static void LayoutLogPage(HWND hwnd, const SWP* pswp) {
   SetLogCursor();
 }
 
-// This platform has no drive letters: the drive stays empty and the next
-// dialog opens in the directory of the last chosen file instead.
-static void KeepFilePlace(const char* pszFile) {
-  const char* pSlash = std::strrchr(pszFile, '/');
-  size_t cchDir = pSlash ? (size_t)(pSlash - pszFile) + 1 : 0;
-  if (cchDir >= sizeof szFileDir) cchDir = 0;
-  szFileDrive[0] = 0;
-  std::memcpy(szFileDir, pszFile, cchDir);
-  szFileDir[cchDir] = 0;
-}
-
 static void SaveLogAs(HWND hwnd) {
   FlushLogMessages();  // what is saved is every line logged so far
   fild.cbSize = sizeof fild;
@@ -110,8 +99,7 @@ static void SaveLogAs(HWND hwnd) {
   // The next dialog opens where a save last worked: a place where saving
   // failed (no right to write, a pseudo file system) is no place to return to.
   if (SaveLogFile(szChosen)) {
-    KeepFilePlace(szChosen);
-    fild.pszIDrive = szFileDir;
+    TolKeepFilePlace(szChosen);
     SetLogStatus(szChosen);
     return;
   }

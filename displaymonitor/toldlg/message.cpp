@@ -19,9 +19,9 @@ void DisplayMessageText(const char* pszMessage) {
 }
 
 BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  char* pszText = parsePipeArg(pszParameter, 2);
-  const char* pszTab = pszTitle ? pszTitle : "";
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
+  std::string strTitle = TolPipeField(pszParameter, 1);
+  const char* pszTab = strTitle.c_str();
   // A request the old way shows its text in the page that is open; a bound
   // asker of that page is told that its question is no longer shown.
   if (hwndMessage)
@@ -33,16 +33,14 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
       LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulMessagePageId), 0);
   TolAskForAttention();
-  DisplayMessageText(pszText);
+  TOLTEXT pText(parsePipeArg(pszParameter, 2));  // none leaves the text as it is
+  DisplayMessageText(pText.get());
   WinShowWindow(WinWindowFromID(hwndMessage, IDC_CANCEL), nMessageType == MSGK_OKCANCEL);
   tCloseMessageTime = nMessageType == MSGK_TIMED ? time(nullptr) + MESSAGE_TIMEOUT : 0;
   TolPageShown(nMessageType == MSGK_OKCANCEL ? TPK_OKCANCEL
                : nMessageType == MSGK_TIMED  ? TPK_TIMEDMSG
                                              : TPK_MESSAGE,
-               pszTitle);
-  std::free(pszTitle);
-  std::free(pszText);
-  std::free(pszParameter);
+               pszTab);
   return TRUE;
 }
 
@@ -57,10 +55,10 @@ static MRESULT InitMessagePage(HWND hwnd) {
 }
 
 static void LayoutMessagePage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlOrigin = TolMapDlgPoint(hwnd, 4, 26);
-  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 34);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_MESSAGETEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y,
-                  pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y, SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_MESSAGETEXT, 4, 26, 10, 34, TPL_CX | TPL_CY},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 // A user's answer (or "!msgquit", or the timer, through the OK command).

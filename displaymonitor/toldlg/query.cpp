@@ -37,30 +37,21 @@ void DisplayEntryText(const char* pszText) {
 }
 
 BOOL InsertQueryPage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndQuery) {
     LogMessage("An attempt was made to add a query page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  char* pszDefault = parsePipeArg(pszParameter, 2);
-  char* pszText = parsePipeArg(pszParameter, 3);
-  char* pszType = parsePipeArg(pszParameter, 4);
-  TolInsertPage(IDD_QUERYPAGE, QueryPageProc, pszTitle ? pszTitle : "", BKA_FIRST, &ulQueryPageId,
+  std::string strTitle = TolPipeField(pszParameter, 1);
+  std::string strType = TolPipeField(pszParameter, 4);
+  TolInsertPage(IDD_QUERYPAGE, QueryPageProc, strTitle.c_str(), BKA_FIRST, &ulQueryPageId,
                 &ulQueryPrevId, TRUE);
-  DisplayQueryText(pszText);
-  DisplayEntryText(pszDefault);
-  fBrowseDir = FALSE;
-  if (pszType) {
-    if (pszType[0] == 'T') WinShowWindow(WinWindowFromID(hwndQuery, IDC_QUERYBROWSE), FALSE);
-    fBrowseDir = pszType[0] == 'D';
-  }
-  TolPageShown(TPK_QUERY, pszTitle);
-  std::free(pszTitle);
-  std::free(pszDefault);
-  std::free(pszText);
-  std::free(pszType);
-  std::free(pszParameter);
+  TOLTEXT pText(parsePipeArg(pszParameter, 3));  // none leaves the prompt as it is
+  DisplayQueryText(pText.get());
+  DisplayEntryText(TolPipeField(pszParameter, 2).c_str());
+  if (strType[0] == 'T') WinShowWindow(WinWindowFromID(hwndQuery, IDC_QUERYBROWSE), FALSE);
+  fBrowseDir = strType[0] == 'D';
+  TolPageShown(TPK_QUERY, strTitle.c_str());
   return TRUE;
 }
 
@@ -75,22 +66,13 @@ static MRESULT InitQueryPage(HWND hwnd) {
   return MRFROMLONG(TRUE);
 }
 
-static void PlaceControl(HWND hwnd, ULONG id, POINTL ptlPos, LONG cx, LONG cy) {
-  WinSetWindowPos(WinWindowFromID(hwnd, id), HWND_TOP, ptlPos.x, ptlPos.y, cx, cy,
-                  SWP_MOVE | SWP_SIZE);
-}
-
 static void LayoutQueryPage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 34);
-  PlaceControl(hwnd, IDC_QUERYTEXT, TolMapDlgPoint(hwnd, 4, 26), pswp->cx - ptlMargin.x,
-               pswp->cy - ptlMargin.y);
-  POINTL ptlBrowse = TolMapDlgPoint(hwnd, 44, 2);
-  POINTL ptlButton = TolMapDlgPoint(hwnd, 40, 14);
-  ptlBrowse.x = pswp->cx - ptlBrowse.x;
-  PlaceControl(hwnd, IDC_QUERYBROWSE, ptlBrowse, ptlButton.x, ptlButton.y);
-  POINTL ptlEntry = TolMapDlgPoint(hwnd, 100, 11);
-  PlaceControl(hwnd, IDC_QUERYENTRY, TolMapDlgPoint(hwnd, 50, 4), pswp->cx - ptlEntry.x,
-               ptlEntry.y);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_QUERYTEXT, 4, 26, 10, 34, TPL_CX | TPL_CY},
+      {IDC_QUERYBROWSE, 44, 2, 40, 14, TPL_RIGHT},
+      {IDC_QUERYENTRY, 50, 4, 100, 11, TPL_CX},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static void AnswerQueryPage(HWND hwnd) {
@@ -101,19 +83,6 @@ static void AnswerQueryPage(HWND hwnd) {
   hwndQuery = 0;
 }
 
-// What _splitpath gives: the drive (none on this file system) and the
-// directory with its closing separator.
-static void KeepFileDlgPlace(const char* pszFullFile) {
-  szFileDrive[0] = 0;
-  const char* pszSlash = std::strrchr(pszFullFile, '/');
-  size_t cchDir = pszSlash ? (size_t)(pszSlash - pszFullFile) + 1 : 0;
-  if (cchDir >= sizeof szFileDir) cchDir = sizeof szFileDir - 1;
-  std::memcpy(szFileDir, pszFullFile, cchDir);
-  szFileDir[cchDir] = 0;
-  // Without drives, the place the next dialog opens on is the directory.
-  fild.pszIDrive = szFileDir;
-}
-
 static void BrowseFile(HWND hwnd) {
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG;
@@ -121,7 +90,7 @@ static void BrowseFile(HWND hwnd) {
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof fild.szFullFile, fild.szFullFile);
   if (WinFileDlg(HWND_DESKTOP, hwnd, &fild) && fild.lReturn == DID_OK) {
     DisplayEntryText(fild.szFullFile);
-    KeepFileDlgPlace(fild.szFullFile);
+    TolKeepFilePlace(fild.szFullFile);
   }
 }
 

@@ -1,38 +1,30 @@
 // The Radiolist page, requested by "!radiolist": the user picks exactly one
 // item of an owner-drawn list, drawn as the Checklist page draws its items.
-#include <cstdlib>
-#include <cstring>
 
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
 
+static MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 std::atomic<HWND> hwndRadiolist{0};
 ULONG ulRadiolistPageId = 0;
-static std::vector<char*> aRadiolist;
-static LONG nRadiolist = 0;
+static std::vector<std::string> aRadiolist;
 
 BOOL InsertRadiolistPage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndRadiolist) {
     LogMessage("An attempt was made to add a radiolist page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  char* pszTitle = parsePipeArg(pszParameter, 1);
-  char* pszInstructions = parsePipeArg(pszParameter, 2);
-  char* pszPrompt = parsePipeArg(pszParameter, 3);
+  std::string strTitle = TolPipeField(pszParameter, 1);
   aRadiolist = TolSplitFields(pszParameter, 4, FALSE);
   TolLimitListItems(&aRadiolist, "radiolist");
-  nRadiolist = (LONG)aRadiolist.size();
-  TolInsertPage(IDD_RADIOLISTPAGE, RadiolistPageProc, pszTitle ? pszTitle : "", BKA_FIRST,
+  TolInsertPage(IDD_RADIOLISTPAGE, RadiolistPageProc, strTitle.c_str(), BKA_FIRST,
                 &ulRadiolistPageId, nullptr, TRUE);
-  WinSetDlgItemText(hwndRadiolist, IDC_RADIOINSTRUCTIONS, pszInstructions ? pszInstructions : "");
-  WinSetDlgItemText(hwndRadiolist, IDC_RADIOPROMPT, pszPrompt ? pszPrompt : "");
-  TolPageShown(TPK_RADIOLIST, pszTitle);
-  std::free(pszTitle);
-  std::free(pszInstructions);
-  std::free(pszPrompt);
-  std::free(pszParameter);
+  WinSetDlgItemText(hwndRadiolist, IDC_RADIOINSTRUCTIONS, TolPipeField(pszParameter, 2).c_str());
+  WinSetDlgItemText(hwndRadiolist, IDC_RADIOPROMPT, TolPipeField(pszParameter, 3).c_str());
+  TolPageShown(TPK_RADIOLIST, strTitle.c_str());
   return TRUE;
 }
 
@@ -46,15 +38,16 @@ static MRESULT InitRadiolistPage(HWND hwnd) {
   LONG lSelected = 0;
   HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
   WinShowSelectionAsChecks(hwndLb, TRUE);  // the chosen item is the marked one
-  for (LONG i = 0; i < nRadiolist; i++) {
-    char* pszItem = aRadiolist[(size_t)i];
-    if (pszItem[0] == '!') {
-      std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
-      lSelected = i;
+  for (size_t i = 0; i < aRadiolist.size(); i++) {
+    std::string& strItem = aRadiolist[i];
+    if (strItem[0] == '!') {
+      strItem.erase(0, 1);
+      lSelected = (LONG)i;
     }
-    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(pszItem));
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(strItem.c_str()));
   }
-  if (nRadiolist > 0) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(lSelected), MPFROMSHORT(TRUE));
+  if (!aRadiolist.empty())
+    WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(lSelected), MPFROMSHORT(TRUE));
   return MRFROMLONG(TRUE);
 }
 
@@ -73,22 +66,19 @@ static void LayoutRadiolistPage(HWND hwnd, const SWP* pswp) {
 }
 
 // The selected item, with one leading "!" dropped; empty without a selection.
-static char* ComposeRadiolistAnswer(HWND hwndLb) {
+static std::string ComposeRadiolistAnswer(HWND hwndLb) {
+  std::string strAnswer;
   LONG i = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  if (i == LIT_NONE) return strdup("");
-  char* pszItem = TolQueryItemText(hwndLb, i);
-  if (!pszItem) return nullptr;
-  if (pszItem[0] == '!') std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
-  return pszItem;
+  if (i != LIT_NONE && TolQueryItemText(hwndLb, i, &strAnswer) && strAnswer[0] == '!')
+    strAnswer.erase(0, 1);
+  return strAnswer;
 }
 
 static void AnswerRadiolistPage(HWND hwnd) {
-  char* pszAnswer = ComposeRadiolistAnswer(WinWindowFromID(hwnd, IDC_RADIOLIST));
-  if (TolPageAnswered(TPS_RADIOLIST, pszAnswer ? pszAnswer : ""))
-    TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
-  std::free(pszAnswer);
+  std::string strAnswer = ComposeRadiolistAnswer(WinWindowFromID(hwnd, IDC_RADIOLIST));
+  if (TolPageAnswered(TPS_RADIOLIST, strAnswer.c_str())) TolAnswerPage(hwnd, strAnswer.c_str());
   TolRemovePage(hwnd, ulRadiolistPageId, nullptr);
-  TolFreeFields(&aRadiolist);
+  aRadiolist.clear();
   hwndRadiolist = 0;
 }
 
@@ -99,7 +89,7 @@ static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aRadiolist.size()) return MRFROMLONG(FALSE);
-      return TolDrawRadioItem(poi, aRadiolist[(size_t)poi->idItem], poi->fsState != 0);
+      return TolDrawRadioItem(poi, aRadiolist[(size_t)poi->idItem].c_str(), poi->fsState != 0);
     }
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
@@ -115,7 +105,7 @@ static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   static LONG block = 0;
   return TolGuardedProc(&block, RadiolistPageWork, hwnd, msg, mp1, mp2);
 }

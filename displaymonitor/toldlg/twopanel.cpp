@@ -1,12 +1,13 @@
 // The Two Panel page, requested by "!twopanel": a check list with headings
 // whose items are described, on selection, by a callback script that answers
 // with "!tpcallback". OK answers every item with its check state.
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
+
+static MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 #define TP_UNCHECKED 0
 #define TP_CHECKED 1
@@ -15,53 +16,49 @@
 std::atomic<HWND> hwndTwoPanel{0};
 ULONG ulTwoPanelPageId = 0;
 ULONG ulTwoPanelPrevId = 0;
-static std::vector<char*> aTwoPanel;  // item texts, without the "!" of unchecked items
-static std::vector<LONG> afTP;        // item states, TP_*
-static LONG nTwoPanel = 0;
+static std::vector<std::string> aTwoPanel;  // item texts, without the "!" of unchecked items
+static std::vector<LONG> afTP;              // item states, TP_*, one for each item
 // The script run on a selection.
-static char* pszTPCallback = nullptr;
+static std::string strTPCallback;
 
 // Field order after the empty fields are dropped: title, message, callback,
 // then the items.
 BOOL InsertTwoPanelPage(char* pszParameter) {
+  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
   if (hwndTwoPanel) {
     LogMessage("An attempt was made to add a TwoPanel page when one already exists.");
-    std::free(pszParameter);
     return FALSE;
   }
-  std::vector<char*> aField = TolSplitFields(pszParameter, 1, TRUE);
-  auto field = [&](size_t k) -> const char* { return k < aField.size() ? aField[k] : ""; };
+  std::vector<std::string> aField = TolSplitFields(pszParameter, 1, TRUE);
   aTwoPanel.assign(aField.begin() + (long)std::min<size_t>(3, aField.size()), aField.end());
   aField.resize(std::min<size_t>(3, aField.size()));
   TolLimitListItems(&aTwoPanel, "TwoPanel");
-  nTwoPanel = (LONG)aTwoPanel.size();
   afTP.assign(aTwoPanel.size(), TP_CHECKED);
-  for (LONG i = 0; i < nTwoPanel; i++) {
-    char* pszItem = aTwoPanel[(size_t)i];
-    if (pszItem[0] == '!') {
-      std::memmove(pszItem, pszItem + 1, std::strlen(pszItem));
-      afTP[(size_t)i] = TP_UNCHECKED;
-    } else if (pszItem[0] == ';') {
-      afTP[(size_t)i] = TP_HEADING;
+  for (size_t i = 0; i < aTwoPanel.size(); i++) {
+    std::string& strItem = aTwoPanel[i];
+    if (strItem[0] == '!') {
+      strItem.erase(0, 1);
+      afTP[i] = TP_UNCHECKED;
+    } else if (strItem[0] == ';') {
+      afTP[i] = TP_HEADING;
     }
   }
-  TolInsertPage(IDD_TWOPANELPAGE, TwoPanelPageProc, field(0), BKA_FIRST, &ulTwoPanelPageId,
-                &ulTwoPanelPrevId, TRUE);
-  WinSetDlgItemText(hwndTwoPanel, IDC_TPMESSAGE, field(1));
-  std::free(pszTPCallback);
-  pszTPCallback = strdup(field(2));
-  TolPageShown(TPK_TWOPANEL, field(0));
-  TolFreeFields(&aField);
-  std::free(pszParameter);
+  TolInsertPage(IDD_TWOPANELPAGE, TwoPanelPageProc, TolField(aField, 0), BKA_FIRST,
+                &ulTwoPanelPageId, &ulTwoPanelPrevId, TRUE);
+  WinSetDlgItemText(hwndTwoPanel, IDC_TPMESSAGE, TolField(aField, 1));
+  strTPCallback = TolField(aField, 2);
+  TolPageShown(TPK_TWOPANEL, TolField(aField, 0));
   return TRUE;
 }
 
-LONG TolTwoPanelState(LONG i) { return i >= 0 && i < nTwoPanel ? afTP[(size_t)i] : -1; }
+static LONG TwoPanelCount(void) { return (LONG)aTwoPanel.size(); }
+
+LONG TolTwoPanelState(LONG i) { return i >= 0 && i < TwoPanelCount() ? afTP[(size_t)i] : -1; }
 
 void UpdateTwoPanel(char* pszMessage) {
+  TOLTEXT pMessage(pszMessage);
   HWND hwnd = hwndTwoPanel;
   if (hwnd) WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, pszMessage ? pszMessage : "");
-  std::free(pszMessage);
 }
 
 static MRESULT InitTwoPanelPage(HWND hwnd) {
@@ -77,40 +74,32 @@ static MRESULT InitTwoPanelPage(HWND hwnd) {
   // Posted: the items appear, and the first one is selected like a user's
   // choice (running its callback), once the page has been built.
   HWND hwndLb = WinWindowFromID(hwnd, IDC_TPLIST);
-  for (LONG i = 0; i < nTwoPanel; i++)
-    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(aTwoPanel[(size_t)i]));
-  if (nTwoPanel > 0) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
+  for (size_t i = 0; i < aTwoPanel.size(); i++)
+    WinPostMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(i), MPFROMP(aTwoPanel[i].c_str()));
+  if (!aTwoPanel.empty()) WinPostMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT(0), MPFROMSHORT(TRUE));
   return MRFROMLONG(TRUE);
 }
 
 static void LayoutTwoPanelPage(HWND hwnd, const SWP* pswp) {
-  POINTL ptlList = TolMapDlgPoint(hwnd, 4, 20);
-  POINTL ptlListSize = TolMapDlgPoint(hwnd, 120, 46);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPLIST), HWND_TOP, ptlList.x, ptlList.y, ptlListSize.x,
-                  pswp->cy - ptlListSize.y, SWP_MOVE | SWP_SIZE);
-  POINTL ptlMessage = TolMapDlgPoint(hwnd, 4, 22);
-  POINTL ptlMessageSize = TolMapDlgPoint(hwnd, 8, 20);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPMESSAGE), HWND_TOP, ptlMessage.x,
-                  pswp->cy - ptlMessage.y, pswp->cx - ptlMessageSize.x, ptlMessageSize.y,
-                  SWP_MOVE | SWP_SIZE);
-  POINTL ptlDescription = TolMapDlgPoint(hwnd, 134, 20);
-  POINTL ptlDescriptionMargin = TolMapDlgPoint(hwnd, 138, 46);
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_TPDESCRIPTION), HWND_TOP, ptlDescription.x,
-                  ptlDescription.y, pswp->cx - ptlDescriptionMargin.x,
-                  pswp->cy - ptlDescriptionMargin.y, SWP_MOVE | SWP_SIZE);
+  static const TOLPLACE aPlaces[] = {
+      {IDC_TPLIST, 4, 20, 120, 46, TPL_CY},
+      {IDC_TPMESSAGE, 4, 22, 8, 20, TPL_TOP | TPL_CX},
+      {IDC_TPDESCRIPTION, 134, 20, 138, 46, TPL_CX | TPL_CY},
+  };
+  TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
 static LONG SelectedTwoPanelItem(HWND hwnd) {
   LONG i =
       LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_TPLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  return (i >= 0 && i < nTwoPanel) ? i : LIT_NONE;
+  return (i >= 0 && i < TwoPanelCount()) ? i : LIT_NONE;
 }
 
 static void TwoPanelSelect(HWND hwnd) {
   LONG i = SelectedTwoPanelItem(hwnd);
   if (i == LIT_NONE || afTP[(size_t)i] == TP_HEADING) return;
   WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, szInstructions);
-  StartRexx(pszTPCallback, aTwoPanel[(size_t)i], nullptr, 0);
+  StartRexx(strTPCallback.c_str(), aTwoPanel[(size_t)i].c_str(), nullptr, 0);
 }
 
 static void TwoPanelToggle(HWND hwnd) {
@@ -128,33 +117,18 @@ static void TwoPanelToggle(HWND hwnd) {
 
 // Every item in list order, "#"-separated, unchecked ones after a "!". An
 // item that would overflow the reply is left out; later ones are still tried.
-static char* ComposeTwoPanelAnswer(void) {
-  char* pszAnswer = (char*)std::malloc(TOL_ANSWERMAX + 1);
-  if (!pszAnswer) return nullptr;
-  size_t cchAnswer = 0;
-  pszAnswer[0] = 0;
-  for (LONG i = 0; i < nTwoPanel; i++) {
-    const char* pszItem = aTwoPanel[(size_t)i];
-    size_t cchItem = std::strlen(pszItem);
-    size_t cchSeparator = cchAnswer ? 1 : 0;
-    size_t cchMark = afTP[(size_t)i] == TP_UNCHECKED ? 1 : 0;
-    if (cchAnswer + cchSeparator + cchMark + cchItem > TOL_ANSWERMAX) continue;
-    if (cchSeparator) pszAnswer[cchAnswer++] = '#';
-    if (cchMark) pszAnswer[cchAnswer++] = '!';
-    std::memcpy(pszAnswer + cchAnswer, pszItem, cchItem);
-    cchAnswer += cchItem;
-    pszAnswer[cchAnswer] = 0;
-  }
-  return pszAnswer;
+static std::string ComposeTwoPanelAnswer(void) {
+  std::string strAnswer;
+  for (size_t i = 0; i < aTwoPanel.size(); i++)
+    TolAddToAnswer(&strAnswer, '#', {afTP[i] == TP_UNCHECKED ? "!" : "", aTwoPanel[i]});
+  return strAnswer;
 }
 
 static void CloseTwoPanelPage(HWND hwnd) {
   TolRemovePage(hwnd, ulTwoPanelPageId, &ulTwoPanelPrevId);
-  TolFreeFields(&aTwoPanel);
+  aTwoPanel.clear();
   afTP.clear();
-  nTwoPanel = 0;
-  std::free(pszTPCallback);
-  pszTPCallback = nullptr;
+  strTPCallback.clear();
   hwndTwoPanel = 0;
 }
 
@@ -164,9 +138,9 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
-      if (poi->idItem < 0 || poi->idItem >= nTwoPanel) return MRFROMLONG(FALSE);
+      if (poi->idItem < 0 || poi->idItem >= TwoPanelCount()) return MRFROMLONG(FALSE);
       LONG f = afTP[(size_t)poi->idItem];
-      return TolDrawItem(poi, aTwoPanel[(size_t)poi->idItem],
+      return TolDrawItem(poi, aTwoPanel[(size_t)poi->idItem].c_str(),
                          f == TP_HEADING ? CLR_BLUE : CLR_NEUTRAL, f != TP_HEADING,
                          f == TP_CHECKED);
     }
@@ -185,10 +159,9 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     case WM_COMMAND:
       if (hwnd != hwndTwoPanel) return 0;  // a command posted before the page went
       if (SHORT1FROMMP(mp1) == IDC_TPOK) {
-        char* pszAnswer = ComposeTwoPanelAnswer();
-        if (TolPageAnswered(TPS_TWOPANEL, pszAnswer ? pszAnswer : ""))
-          TolAnswerPage(hwnd, pszAnswer ? pszAnswer : "");
-        std::free(pszAnswer);
+        std::string strAnswer = ComposeTwoPanelAnswer();
+        if (TolPageAnswered(TPS_TWOPANEL, strAnswer.c_str()))
+          TolAnswerPage(hwnd, strAnswer.c_str());
         CloseTwoPanelPage(hwnd);
       } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL) {
         if (TolPageAnswered(TPS_TWOPANEL, "")) TolAnswerPage(hwnd, "");
@@ -200,7 +173,7 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   static LONG block = 0;
   return TolGuardedProc(&block, TwoPanelPageWork, hwnd, msg, mp1, mp2);
 }

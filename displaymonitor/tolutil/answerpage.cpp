@@ -43,19 +43,12 @@ static std::vector<TOLANSWER> aRecorded;
 
 #define SHOW_ANSWERED_MS 1500  // how long --show-answered leaves a page in sight
 
-static HWND SlotWindow(TOLPAGESLOT slot) {
-  switch (slot) {
-    case TPS_QUERY: return hwndQuery;
-    case TPS_CHOICE: return hwndChoice;
-    case TPS_MESSAGE: return hwndMessage;
-    case TPS_CHECKLIST: return hwndChecklist;
-    case TPS_RADIOLIST: return hwndRadiolist;
-    case TPS_TWOPANEL: return hwndTwoPanel;
-    case TPS_EDITPATH: return hwndEditPath;
-    default: return hwndList;
-  }
+HWND TolPageWindow(TOLPAGESLOT slot) {
+  static const std::atomic<HWND>* const aphwnd[TPS_COUNT] = {
+      &hwndQuery,     &hwndChoice,   &hwndMessage,  &hwndChecklist,
+      &hwndRadiolist, &hwndTwoPanel, &hwndEditPath, &hwndList};
+  return slot >= 0 && slot < TPS_COUNT ? aphwnd[slot]->load() : 0;
 }
-
 // With --show-answered the page shows the answer for a moment before its
 // button is pressed; a user may still press one first.
 static BOOL fPressLater = FALSE;
@@ -76,7 +69,7 @@ static void PressLaterProc(ULONG ulArg) {
 }
 
 static void Press(TOLPAGESLOT slot, USHORT usId) {
-  HWND hwnd = SlotWindow(slot);
+  HWND hwnd = TolPageWindow(slot);
   if (!hwnd) return;
   TID tid;
   LATERPRESS* p = fPressLater ? new LATERPRESS{hwnd, usId} : nullptr;
@@ -108,9 +101,9 @@ static std::vector<std::string> ListTexts(HWND hwndLb) {
   std::vector<std::string> v;
   LONG n = LONGFROMMR(WinSendMsg(hwndLb, LM_QUERYITEMCOUNT, 0, 0));
   for (LONG i = 0; i < n; i++) {
-    char* psz = TolQueryItemText(hwndLb, i);
-    v.push_back(psz ? psz : "");
-    std::free(psz);
+    std::string str;
+    TolQueryItemText(hwndLb, i, &str);
+    v.push_back(str);
   }
   return v;
 }
@@ -137,12 +130,12 @@ static BOOL AnswerChoice(HWND hwnd, const std::string& strAnswer, std::string* p
   for (int n = 1; n <= 5; n++) {
     if (!aszChoice[n]) continue;
     fAny = TRUE;
-    if (strAnswer == aszChoice[n]) {
+    if (strAnswer == aszChoice[n].get()) {
       WinSendDlgItemMsg(hwnd, IDC_CHOICE1 + n - 1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
       Press(TPS_CHOICE, IDC_OK);
       return TRUE;
     }
-    strOffered += std::string(strOffered.empty() ? "" : ", ") + "\"" + aszChoice[n] + "\"";
+    strOffered += std::string(strOffered.empty() ? "" : ", ") + "\"" + aszChoice[n].get() + "\"";
   }
   if (!fAny && strAnswer.empty()) {
     Press(TPS_CHOICE, IDC_OK);
@@ -371,7 +364,7 @@ void TolApplyAnswer(void* pvAnswer) {
   ANSWERJOB* pJob = (ANSWERJOB*)pvAnswer;
   if (!pJob) return;
   OPENPAGE& page = aOpen[pJob->slot];
-  HWND hwnd = SlotWindow(pJob->slot);
+  HWND hwnd = TolPageWindow(pJob->slot);
   // The page may have been answered meanwhile, or asked anew.
   if (!hwnd || !page.fOpen || page.ulSerial != pJob->ulSerial) {
     delete pJob;
@@ -408,7 +401,7 @@ void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
   // A script that asked bound hears so at once and can stop; one that asked
   // the old way waits for an answer that will not come.
   std::string strReason = "unanswered in an unattended run (" + std::string(pszWhy) + ")";
-  TolDetachPage(SlotWindow(slot), TOL_RC_UNANSWERED, strReason.c_str());
+  TolDetachPage(TolPageWindow(slot), TOL_RC_UNANSWERED, strReason.c_str());
   page.fSwallow = TRUE;
   fPressLater = FALSE;
   Press(slot, CloseCommand(slot));

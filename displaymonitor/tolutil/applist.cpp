@@ -29,18 +29,19 @@ static void UpdateAppCount(HWND hwndBox) {
 
 // Names are read whole: a name cut to a fixed buffer would no longer match
 // the catalogue entry the script looks it up by.
-char* QuerySelectedApp(void) {
-  if (!hwndApplication) return nullptr;
+BOOL QuerySelectedApp(std::string* pstrName) {
+  pstrName->clear();
+  if (!hwndApplication) return FALSE;
   HWND hwndBox = AppList();
   LONG i = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  if (i == LIT_NONE) return nullptr;
-  return TolQueryItemText(hwndBox, i);
+  return i != LIT_NONE && TolQueryItemText(hwndBox, i, pstrName);
 }
 
 void AddApplicationList(const char* pszApplication) {
   if (!hwndApplication) return;
   HWND hwndBox = AppList();
-  char* pszSelected = QuerySelectedApp();
+  std::string strSelected;
+  QuerySelectedApp(&strSelected);
   WinSendMsg(hwndBox, LM_DELETEALL, 0, 0);
   WinEnableWindowUpdate(hwndBox, FALSE);
   const char* pszName = pszApplication;
@@ -48,9 +49,8 @@ void AddApplicationList(const char* pszApplication) {
     const char* pszEnd = std::strchr(pszName, '\n');
     size_t cch = pszEnd ? (size_t)(pszEnd - pszName) : std::strlen(pszName);
     if (cch > 0) {
-      char* psz = strndup(pszName, cch);
-      if (psz && SearchApp(hwndBox, psz) == LIT_NONE) InsertApp(hwndBox, psz);
-      std::free(psz);
+      std::string strName(pszName, cch);
+      if (SearchApp(hwndBox, strName.c_str()) == LIT_NONE) InsertApp(hwndBox, strName.c_str());
     }
     if (!pszEnd) break;
     pszName = pszEnd + 1;
@@ -59,12 +59,11 @@ void AddApplicationList(const char* pszApplication) {
   WinEnableControl(hwndApplication, IDC_APPREFRESH, TRUE);
   WinEnableWindowUpdate(hwndBox, TRUE);
   WinShowWindow(hwndBox, TRUE);
-  if (pszSelected && *pszSelected) {
+  if (!strSelected.empty()) {
     // Selecting starts "SELECT" again, so the description follows the list.
-    LONG i = SearchApp(hwndBox, pszSelected);
+    LONG i = SearchApp(hwndBox, strSelected.c_str());
     if (i != LIT_NONE) WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(i), MPFROMSHORT(TRUE));
   }
-  std::free(pszSelected);
   UpdateAppCount(hwndBox);
 }
 
@@ -84,17 +83,15 @@ void SetAppDescription(const char* pszMessage) {
 }
 
 void ReplaceApp(const char* pszApplication) {
-  char* pszOldApp = parsePipeArg(pszApplication, 1);
-  char* pszNewApp = parsePipeArg(pszApplication, 2);
-  if (hwndApplication && pszOldApp) {
+  TOLTEXT pOldApp(parsePipeArg(pszApplication, 1));
+  TOLTEXT pNewApp(parsePipeArg(pszApplication, 2));
+  if (hwndApplication && pOldApp) {
     HWND hwndBox = AppList();
-    LONG i = SearchApp(hwndBox, pszOldApp);
+    LONG i = SearchApp(hwndBox, pOldApp.get());
     if (i != LIT_NONE) WinSendMsg(hwndBox, LM_DELETEITEM, MPFROMSHORT(i), 0);
-    if (pszNewApp) InsertApp(hwndBox, pszNewApp);
+    if (pNewApp) InsertApp(hwndBox, pNewApp.get());
     UpdateAppCount(hwndBox);
   }
-  std::free(pszOldApp);
-  std::free(pszNewApp);
 }
 
 void PickApp(const char* pszApplication) {

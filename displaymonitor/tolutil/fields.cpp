@@ -7,8 +7,8 @@
 
 #include "../tolutil.h"
 
-std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty) {
-  std::vector<char*> v;
+std::vector<std::string> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty) {
+  std::vector<std::string> v;
   if (!pszText) return v;
   int n = 0;
   const char* pszStart = pszText;
@@ -17,13 +17,7 @@ std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmp
     size_t cch = pEnd ? (size_t)(pEnd - pszStart) : std::strlen(pszStart);
     if (cch || !fSkipEmpty) {
       n++;
-      if (n >= nFirst) {
-        char* pszField = (char*)std::malloc(cch + 1);
-        if (!pszField) break;
-        std::memcpy(pszField, pszStart, cch);
-        pszField[cch] = 0;
-        v.push_back(pszField);
-      }
+      if (n >= nFirst) v.emplace_back(pszStart, cch);
     }
     if (!pEnd) break;
     pszStart = pEnd + 1;
@@ -31,18 +25,40 @@ std::vector<char*> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmp
   return v;
 }
 
-void TolFreeFields(std::vector<char*>* pv) {
-  for (char* psz : *pv) std::free(psz);
-  pv->clear();
+char* parsePipeArg(const char* pszArg, int n) {
+  const char* pszStart = pszArg;
+  int nLineFeeds = 0;
+  const char* p = pszArg;
+  for (; *p; p++) {
+    if (*p != '\n') continue;
+    nLineFeeds++;
+    if (nLineFeeds == n) break;
+    pszStart = p + 1;
+  }
+  if (!*p && n != nLineFeeds + 1) return nullptr;
+  size_t cch = (size_t)(p - pszStart);
+  char* pszField = (char*)std::malloc(cch + 1);
+  if (!pszField) return nullptr;
+  std::memcpy(pszField, pszStart, cch);
+  pszField[cch] = 0;
+  return pszField;
 }
 
-void TolLimitListItems(std::vector<char*>* pv, const char* pszPage) {
+const char* TolField(const std::vector<std::string>& v, size_t k) {
+  return k < v.size() ? v[k].c_str() : "";
+}
+
+std::string TolPipeField(const char* pszArg, int n) {
+  TOLTEXT pField(parsePipeArg(pszArg, n));
+  return pField ? std::string(pField.get()) : std::string();
+}
+
+void TolLimitListItems(std::vector<std::string>* pv, const char* pszPage) {
   if (pv->size() <= TOL_LISTITEMMAX) return;
   char szText[160];
   std::snprintf(szText, sizeof szText,
                 "The %s page shows the first %d items; %lu more were left out.", pszPage,
                 TOL_LISTITEMMAX, (unsigned long)(pv->size() - TOL_LISTITEMMAX));
   LogMessage(szText);
-  for (size_t i = TOL_LISTITEMMAX; i < pv->size(); i++) std::free((*pv)[i]);
   pv->resize(TOL_LISTITEMMAX);
 }

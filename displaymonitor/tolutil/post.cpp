@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../tolid.h"
 #include "../tolutil.h"
 
 // The copy's size counts against the main queue's bound, so that a flood of
@@ -30,14 +29,6 @@ void CreateListPage(const char* pszArg) { PostCopy(UM_LISTPAGE, pszArg, 0); }
 void ListCallback(const char* pszArg) { PostCopy(UM_LISTUPDATE, pszArg, 0); }
 void CreateEditPath(const char* pszArg) { PostCopy(UM_EDITPATHPAGE, pszArg, 0); }
 void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 0); }
-
-void CloseMessagePage(void) {
-  HWND hwnd = hwndMessage;
-  if (hwnd)
-    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
-  else
-    ProcessReturnCode("OK");
-}
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
 

@@ -30,12 +30,12 @@ static std::atomic<int> iRunStatus{TOL_EXIT_OK};
 
 // ---------------------------------------------------------------- options
 
-BOOL OptionAnswers(const char* pszValue) {
+static BOOL OptionAnswers(const char* pszValue) {
   strTolAnswersFile = pszValue;
   return !strTolAnswersFile.empty();
 }
 
-BOOL OptionUnanswered(const char* pszValue) {
+static BOOL OptionUnanswered(const char* pszValue) {
   static const char* const aszPolicy[] = {"ask", "default", "fail"};
   for (int i = 0; i < 3; i++)
     if (std::strcmp(pszValue, aszPolicy[i]) == 0) {
@@ -46,25 +46,25 @@ BOOL OptionUnanswered(const char* pszValue) {
   return FALSE;
 }
 
-BOOL OptionRecord(const char* pszValue) {
+static BOOL OptionRecord(const char* pszValue) {
   strTolRecordFile = pszValue;
   return !strTolRecordFile.empty();
 }
 
-BOOL OptionShowAnswered(const char*) {
+static BOOL OptionShowAnswered(const char*) {
   fTolShowAnswered = TRUE;
   return TRUE;
 }
 
 // Without a window system at all: Qt's offscreen platform, chosen before the
 // window system starts.
-BOOL OptionHeadless(const char*) {
+static BOOL OptionHeadless(const char*) {
   fTolHeadless = TRUE;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   return TRUE;
 }
 
-BOOL OptionSequence(const char* pszValue) {
+static BOOL OptionSequence(const char* pszValue) {
   strTolSequence = pszValue;
   // The Sequence page lists NAME for NAME.seq; either is taken.
   if (strTolSequence.size() > 4 &&
@@ -73,15 +73,29 @@ BOOL OptionSequence(const char* pszValue) {
   return !strTolSequence.empty() && strTolSequence.find('/') == std::string::npos;
 }
 
-BOOL OptionInstall(const char* pszValue) {
+static BOOL OptionInstall(const char* pszValue) {
   strTolInstall = pszValue;
   return !strTolInstall.empty();
 }
 
-BOOL OptionExitWhenDone(const char*) {
+static BOOL OptionExitWhenDone(const char*) {
   fTolExitWhenDone = TRUE;
   return TRUE;
 }
+
+const TOLOPTION aUnattendedOptions[] = {
+    {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
+    {"--unanswered", "POLICY", OptionUnanswered,
+     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
+    {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
+    {"--show-answered", nullptr, OptionShowAnswered,
+     "leave pages answered from a file in sight a moment"},
+    {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
+    {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
+    {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
+    {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
+};
+const size_t cUnattendedOptions = sizeof aUnattendedOptions / sizeof aUnattendedOptions[0];
 
 static int Refuse(const std::string& strText) {
   std::fprintf(stderr, "tolvane: %s\n", strText.c_str());
