@@ -4,7 +4,8 @@
 # build compiles them (its compile_commands.json). Fails on any finding that
 # the committed baseline does not list; the baseline names each finding by
 # file, check and message, without line numbers, so that moving code does
-# not make an old finding new.
+# not make an old finding new. It also fails on a new pair of the monitor's
+# modules that use each other both ways (tools/moddeps.py --check).
 #
 #   tools/lint.sh [BUILD-DIR]            check against tools/lint-baseline.txt
 #   tools/lint.sh --update [BUILD-DIR]   write the current findings as the baseline
@@ -79,6 +80,12 @@ PY
 if [[ -n "$new" ]]; then
   echo "lint: findings not in the baseline:"
   echo "$new" | sed 's/^/  /'
+  exit 1
+fi
+# Nor a new pair of the monitor's modules that use each other both ways.
+if ! python3 "$root/tools/moddeps.py" --check "$build" > "$work/moddeps" 2>&1; then
+  echo "lint: modules that use each other both ways (tools/moddeps.py):"
+  grep -E ' NEW$|^moddeps:' "$work/moddeps" | sed 's/^/  /'
   exit 1
 fi
 echo "lint: no new findings"
