@@ -142,20 +142,12 @@ static std::string SequenceFileOf(const char* pszName) {
   return strFile;
 }
 
-// The text of the list's first selected item, with room for ".seq"; null
-// when nothing is selected. The caller frees it.
-static char* QuerySelectedName(HWND hwnd) {
-  LONG i = LONGFROMMR(
-      WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
-  if (i == LIT_NONE) return nullptr;
-  LONG cch =
-      LONGFROMMR(WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(i), 0));
-  if (cch < 0) return nullptr;
-  char* pszName = (char*)std::malloc((size_t)cch + 1 + sizeof SEQ_EXT);
-  if (!pszName) return nullptr;
-  WinSendDlgItemMsg(hwnd, IDC_SEQLIST, LM_QUERYITEMTEXT, MPFROM2SHORT(i, cch + 1),
-                    MPFROMP(pszName));
-  return pszName;
+// The text of the list's first selected item; FALSE when nothing is
+// selected.
+static BOOL QuerySelectedName(HWND hwnd, std::string* pstrName) {
+  HWND hwndBox = WinWindowFromID(hwnd, IDC_SEQLIST);
+  LONG i = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST), 0));
+  return i != LIT_NONE && TolQueryItemText(hwndBox, i, pstrName);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -178,10 +170,9 @@ static void StartScript(const char* pszScript, const char* pszArg) {
 
 // Runs the script for the selected sequence with its file name.
 static void StartForSelected(HWND hwnd, const char* pszScript) {
-  char* pszName = QuerySelectedName(hwnd);
-  if (!pszName) return;
-  StartScript(pszScript, SequenceFileOf(pszName).c_str());
-  std::free(pszName);
+  std::string strName;
+  if (!QuerySelectedName(hwnd, &strName)) return;
+  StartScript(pszScript, SequenceFileOf(strName.c_str()).c_str());
 }
 
 static void PressStart(HWND hwnd) {
@@ -189,25 +180,23 @@ static void PressStart(HWND hwnd) {
     StartScript("tolbatch.cmd", "STOP");
     return;
   }
-  char* pszName = QuerySelectedName(hwnd);
-  if (!pszName) return;
+  std::string strName;
+  if (!QuerySelectedName(hwnd, &strName)) return;
   // The text is as long as the name needs: a long name is passed whole.
-  StartScript("tolbatch.cmd", ("START " + SequenceFileOf(pszName)).c_str());
-  std::free(pszName);
+  StartScript("tolbatch.cmd", ("START " + SequenceFileOf(strName.c_str())).c_str());
 }
 
 static void PressSettings(HWND hwnd) {
-  char* pszName = QuerySelectedName(hwnd);
-  if (!pszName) {
+  std::string strName;
+  if (!QuerySelectedName(hwnd, &strName)) {
     StartScript("SetEd.cmd", "");
     return;
   }
   if (hwndList) {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
   } else {
-    StartScript("scansettings.cmd", SequenceFileOf(pszName).c_str());
+    StartScript("scansettings.cmd", SequenceFileOf(strName.c_str()).c_str());
   }
-  std::free(pszName);
 }
 
 static void SequenceCommand(HWND hwnd, USHORT usId) {
