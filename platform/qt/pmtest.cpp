@@ -24,8 +24,8 @@ extern bool fTestAnswerBoxes;
 extern std::mutex mtxTestBoxes;
 extern ULONG cTestBoxes;
 extern std::string strTestBoxText;
-// Called after each post to the main queue (pmqueue.cpp).
-extern std::atomic<void (*)(ULONG)> pfnTestPostHook;
+// Called after each post to the main queue (platform/core/queue.cpp).
+using pmcore::pfnTestPostHook;
 }  // namespace pmint
 
 BOOL WinTestClick(HWND hwndDlg, ULONG id) {

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "pmint.h"
@@ -27,8 +26,6 @@ namespace pmint {
 
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<Wnd>> mapWnd;
-HWND hwndNext = 0x100;
 std::vector<const ControlClass*>& Classes() {
   static std::vector<const ControlClass*> v;
   return v;
@@ -48,11 +45,9 @@ const ControlClass* FindControlClass(const char* pszClass) {
   return nullptr;
 }
 
-Wnd* FromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  if (it == mapWnd.end() || !it->second->w) return nullptr;
-  return it->second.get();
-}
+// An entry stands for a window once its widget is attached, and until the
+// widget is gone.
+Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::LiveWnd(hwnd)); }
 
 Wnd* FromWidget(const QWidget* w) {
   if (!w) return nullptr;
@@ -62,20 +57,12 @@ Wnd* FromWidget(const QWidget* w) {
 }
 
 HWND NewHwnd(Kind kind, QWidget* w) {
-  HWND hwnd = hwndNext++;
-  auto p = std::make_unique<Wnd>();
-  p->hwnd = hwnd;
-  p->kind = kind;
-  p->w = w;
-  if (w) w->setProperty("tolHwnd", (qulonglong)hwnd);
-  mapWnd[hwnd] = std::move(p);
+  HWND hwnd = pmcore::AddWnd(std::make_unique<Wnd>(), kind);
+  if (w) AttachWidget(RawFromHwnd(hwnd), w);
   return hwnd;
 }
 
-Wnd* RawFromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  return it == mapWnd.end() ? nullptr : it->second.get();
-}
+Wnd* RawFromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
 
 void AttachWidget(Wnd* pwnd, QWidget* w) {
   pwnd->w = w;
@@ -83,10 +70,10 @@ void AttachWidget(Wnd* pwnd, QWidget* w) {
 }
 
 void ForgetHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  if (it == mapWnd.end()) return;
-  if (it->second->onDestroy) it->second->onDestroy();
-  mapWnd.erase(it);
+  Wnd* p = RawFromHwnd(hwnd);
+  if (!p) return;
+  if (p->onDestroy) p->onDestroy();
+  pmcore::RemoveWnd(hwnd);
 }
 
 QString FromBytes(const QByteArray& ba) {
@@ -131,10 +118,7 @@ QFont FontFromPresParam(const char* psz) {
   return font;
 }
 
-static Wnd* DialogOf(Wnd* pwnd) {
-  while (pwnd && pwnd->kind == Kind::Control) pwnd = FromHwnd(pwnd->hwndParent);
-  return pwnd;
-}
+static Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
 
 static QSizeF DlgUnit(Wnd* pwndDlg) {
   QFontMetricsF fm(pwndDlg ? pwndDlg->fontDlg : QApplication::font());
@@ -346,24 +330,54 @@ void FitToScreen(QWidget* top) {
   if (r != top->geometry()) top->setGeometry(r);
 }
 
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Wnd* pwnd = FromHwnd(hwnd);
-  if (!pwnd) return 0;
-  switch (pwnd->kind) {
-    case Kind::Frame:
-    case Kind::Dialog: return pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
-    case Kind::Notebook: {
-      MRESULT mr = 0;
-      NotebookMessage(pwnd, msg, mp1, mp2, &mr);
-      return mr;
-    }
-    case Kind::Control: {
-      MRESULT mr = 0;
-      if (pwnd->cls && pwnd->cls->message) pwnd->cls->message(pwnd, msg, mp1, mp2, &mr);
-      return mr;
-    }
+// ---------------------------------------------------------------- the window table's hooks
+
+namespace {
+
+bool IsAttached(const pmcore::WndCore* pwnd) { return static_cast<const Wnd*>(pwnd)->w; }
+
+bool WindowMessage(pmcore::WndCore* pwndCore, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
+  Wnd* pwnd = static_cast<Wnd*>(pwndCore);
+  if (pwnd->kind == Kind::Notebook) return NotebookMessage(pwnd, msg, mp1, mp2, pmr);
+  return pwnd->cls && pwnd->cls->message && pwnd->cls->message(pwnd, msg, mp1, mp2, pmr);
+}
+
+BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  if (p->kind != Kind::Control) {
+    p->w->setWindowTitle(FromBytes(pszText));
+    return TRUE;
   }
-  return 0;
+  MRESULT mr = 0;
+  return p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+}
+
+std::string WindowText(pmcore::WndCore* pwndCore) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  QByteArray ba;
+  if (p->kind == Kind::Control) {
+    MRESULT mr = 0;
+    p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr);
+  } else {
+    ba = p->w->windowTitle().toUtf8();
+  }
+  return ba.toStdString();
+}
+
+void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
+  static_cast<Wnd*>(pwnd)->w->setVisible(fVisible);
+}
+
+}  // namespace
+
+pmcore::WindowSystem WindowHooks(void) {
+  pmcore::WindowSystem ws{};
+  ws.pfnAlive = IsAttached;
+  ws.pfnMessage = WindowMessage;
+  ws.pfnSetText = SetWindowText;
+  ws.pfnText = WindowText;
+  ws.pfnSetVisible = SetVisible;
+  return ws;
 }
 
 }  // namespace pmint
@@ -422,24 +436,6 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* 
   return hwndResult;
 }
 
-PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-  PFNWP pfnOld = nullptr;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      pfnOld = p->pfn ? p->pfn : WinDefWindowProc;
-      p->pfn = pfnwp;
-    }
-  });
-  return pfnOld;
-}
-
-MRESULT WinDefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-
-MRESULT WinDefDlgProc(HWND, ULONG msg, MPARAM, MPARAM) {
-  if (msg == WM_INITDLG) return MRFROMLONG(FALSE);
-  return 0;
-}
-
 // ---------------------------------------------------------------- dialogs
 
 HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
@@ -493,17 +489,6 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
   return hwndDlg;
 }
 
-BOOL WinDismissDlg(HWND hwndDlg, ULONG) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwndDlg)) {
-      p->w->hide();
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
 BOOL WinDestroyWindow(HWND hwnd) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -546,106 +531,6 @@ BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindow
 
 // ---------------------------------------------------------------- generic windows
 
-BOOL WinIsWindow(HAB, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] { f = FromHwnd(hwnd) != nullptr; });
-  return f;
-}
-
-HWND WinWindowFromID(HWND hwndParent, ULONG id) {
-  HWND hwnd = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndParent);
-    if (!p) return;
-    auto it = p->children.find(id);
-    if (it != p->children.end() && FromHwnd(it->second)) hwnd = it->second;
-  });
-  return hwnd;
-}
-
-ULONG WinQueryWindowUShortId(HWND hwnd) {
-  ULONG id = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) id = p->id;
-  });
-  return id;
-}
-
-BOOL WinSetWindowText(HWND hwnd, const char* pszText) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      f = p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
-    } else {
-      p->w->setWindowTitle(FromBytes(pszText));
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
-LONG WinQueryWindowTextLength(HWND hwnd) {
-  LONG n = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      QByteArray ba;
-      if (p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr)) n = (LONG)ba.size();
-    } else {
-      n = (LONG)p->w->windowTitle().toUtf8().size();
-    }
-  });
-  return n;
-}
-
-LONG WinQueryWindowText(HWND hwnd, LONG cchBuf, char* pchBuf) {
-  LONG n = 0;
-  if (cchBuf <= 0 || !pchBuf) return 0;
-  pchBuf[0] = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    QByteArray ba;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr);
-    } else {
-      ba = p->w->windowTitle().toUtf8();
-    }
-    n = std::min<LONG>((LONG)ba.size(), cchBuf - 1);
-    std::memcpy(pchBuf, ba.constData(), (size_t)n);
-    pchBuf[n] = 0;
-  });
-  return n;
-}
-
-BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char* pszText) {
-  return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer) {
-  return (ULONG)WinQueryWindowText(WinWindowFromID(hwndDlg, idItem), cchBufferMax, pchBuffer);
-}
-
-BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    // A dialog attached to a notebook page is shown by the notebook.
-    if (p->kind != Kind::Dialog || !fShow) p->w->setVisible(fShow);
-    if (p->kind == Kind::Control)
-      p->flStyle = fShow ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
-    f = TRUE;
-  });
-  return f;
-}
-
 BOOL WinIsWindowVisible(HWND hwnd) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -673,10 +558,6 @@ BOOL WinIsWindowEnabled(HWND hwnd) {
     if (Wnd* p = FromHwnd(hwnd)) f = p->w->isEnabled();
   });
   return f;
-}
-
-BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
-  return WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable);
 }
 
 BOOL WinSetFocus(HWND, HWND hwndFocus) {

@@ -4,7 +4,6 @@
 // itself out exactly as its own rules say.
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 #include "termint.h"
 
@@ -13,45 +12,51 @@ namespace tterm {
 HWND hwndTermFrame = 0;
 HWND hwndTermNotebook = 0;
 
+Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
+
+HWND NewWnd(Kind kind) { return pmcore::AddWnd(std::make_unique<Wnd>(), kind); }
+
+void ForgetWnd(HWND hwnd) { pmcore::RemoveWnd(hwnd); }
+
+Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
+
+// ---------------------------------------------------------------- the window table's hooks
+
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<Wnd>> mapWnd;
-HWND hwndNext = 0x100;
+bool WindowMessage(pmcore::WndCore* pwndCore, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
+  Wnd* pwnd = static_cast<Wnd*>(pwndCore);
+  if (pwnd->kind == Kind::Notebook) return NotebookMessage(pwnd, msg, mp1, mp2, pmr);
+  return ControlMessage(pwnd, msg, mp1, mp2, pmr);
+}
+
+BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  if (p->kind == Kind::Control)
+    SetControlText(p, pszText);
+  else
+    p->strText = pszText ? pszText : "";
+  return TRUE;
+}
+
+std::string WindowText(pmcore::WndCore* pwndCore) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  return p->kind == Kind::Control ? ControlText(p) : p->strText;
+}
+
+void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
+  static_cast<Wnd*>(pwnd)->fVisible = fVisible;
+}
 
 }  // namespace
 
-Wnd* FromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  return it == mapWnd.end() ? nullptr : it->second.get();
-}
-
-HWND NewWnd(Kind kind) {
-  HWND hwnd = hwndNext++;
-  auto p = std::make_unique<Wnd>();
-  p->hwnd = hwnd;
-  p->kind = kind;
-  mapWnd[hwnd] = std::move(p);
-  return hwnd;
-}
-
-void ForgetWnd(HWND hwnd) { mapWnd.erase(hwnd); }
-
-Wnd* DialogOf(Wnd* pwnd) {
-  while (pwnd && pwnd->kind == Kind::Control) pwnd = FromHwnd(pwnd->hwndParent);
-  return pwnd;
-}
-
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Wnd* pwnd = FromHwnd(hwnd);
-  if (!pwnd) return 0;
-  MRESULT mr = 0;
-  switch (pwnd->kind) {
-    case Kind::Frame:
-    case Kind::Dialog: mr = pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0; break;
-    case Kind::Notebook: NotebookMessage(pwnd, msg, mp1, mp2, &mr); break;
-    case Kind::Control: ControlMessage(pwnd, msg, mp1, mp2, &mr); break;
-  }
-  return mr;
+pmcore::WindowSystem WindowHooks(void) {
+  pmcore::WindowSystem ws{};
+  ws.pfnMessage = WindowMessage;
+  ws.pfnSetText = SetWindowText;
+  ws.pfnText = WindowText;
+  ws.pfnSetVisible = SetVisible;
+  return ws;
 }
 
 void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2) {
@@ -125,24 +130,6 @@ HWND TermWinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientCl
   return hwndResult;
 }
 
-PFNWP TermWinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-  PFNWP pfnOld = nullptr;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      pfnOld = p->pfn ? p->pfn : TermWinDefWindowProc;
-      p->pfn = pfnwp;
-    }
-  });
-  return pfnOld;
-}
-
-MRESULT TermWinDefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-
-MRESULT TermWinDefDlgProc(HWND, ULONG msg, MPARAM, MPARAM) {
-  if (msg == WM_INITDLG) return MRFROMLONG(FALSE);
-  return 0;
-}
-
 // ---------------------------------------------------------------- dialogs
 
 HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
@@ -191,17 +178,6 @@ HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID
   return hwndDlg;
 }
 
-BOOL TermWinDismissDlg(HWND hwndDlg, ULONG) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwndDlg)) {
-      p->fVisible = false;
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
 BOOL TermWinDestroyWindow(HWND hwnd) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -222,95 +198,6 @@ BOOL TermWinMapDlgPoints(HWND hwndDlg, POINTL*, ULONG, BOOL) {
 }
 
 // ---------------------------------------------------------------- generic windows
-
-BOOL TermWinIsWindow(HAB, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] { f = FromHwnd(hwnd) != nullptr; });
-  return f;
-}
-
-HWND TermWinWindowFromID(HWND hwndParent, ULONG id) {
-  HWND hwnd = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndParent);
-    if (!p) return;
-    auto it = p->children.find(id);
-    if (it != p->children.end() && FromHwnd(it->second)) hwnd = it->second;
-  });
-  return hwnd;
-}
-
-ULONG TermWinQueryWindowUShortId(HWND hwnd) {
-  ULONG id = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) id = p->id;
-  });
-  return id;
-}
-
-BOOL TermWinSetWindowText(HWND hwnd, const char* pszText) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control)
-      SetControlText(p, pszText);
-    else
-      p->strText = pszText ? pszText : "";
-    f = TRUE;
-  });
-  return f;
-}
-
-static std::string TextOfWindow(Wnd* p) {
-  return p->kind == Kind::Control ? ControlText(p) : p->strText;
-}
-
-LONG TermWinQueryWindowTextLength(HWND hwnd) {
-  LONG n = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) n = (LONG)TextOfWindow(p).size();
-  });
-  return n;
-}
-
-LONG TermWinQueryWindowText(HWND hwnd, LONG cchBuf, char* pchBuf) {
-  LONG n = 0;
-  if (cchBuf <= 0 || !pchBuf) return 0;
-  pchBuf[0] = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    std::string str = TextOfWindow(p);
-    n = std::min<LONG>((LONG)str.size(), cchBuf - 1);
-    std::memcpy(pchBuf, str.data(), (size_t)n);
-    pchBuf[n] = 0;
-  });
-  return n;
-}
-
-BOOL TermWinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char* pszText) {
-  return TermWinSetWindowText(TermWinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-ULONG TermWinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer) {
-  return (ULONG)TermWinQueryWindowText(TermWinWindowFromID(hwndDlg, idItem), cchBufferMax,
-                                       pchBuffer);
-}
-
-BOOL TermWinShowWindow(HWND hwnd, BOOL fShow) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    // A dialog attached to a notebook page is shown by the notebook.
-    if (p->kind != Kind::Dialog || !fShow) p->fVisible = fShow;
-    if (p->kind == Kind::Control)
-      p->flStyle = fShow ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
-    f = TRUE;
-  });
-  return f;
-}
 
 BOOL TermWinIsWindowVisible(HWND hwnd) {
   BOOL f = FALSE;
@@ -337,10 +224,6 @@ BOOL TermWinIsWindowEnabled(HWND hwnd) {
     if (Wnd* p = FromHwnd(hwnd)) f = p->fEnabled;
   });
   return f;
-}
-
-BOOL TermWinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
-  return TermWinEnableWindow(TermWinWindowFromID(hwndDlg, id), fEnable);
 }
 
 BOOL TermWinSetFocus(HWND, HWND hwndFocus) {
