@@ -46,6 +46,19 @@ WndCore* DialogOf(WndCore* pwnd) {
   return pwnd;
 }
 
+void TakeDialogTemplate(WndCore* pd, const DLGTEMPLATE* pt, HWND hwndOwner, PFNWP pfnDlgProc) {
+  pd->id = pt->id;
+  pd->flStyle = pt->flStyle;
+  pd->hwndOwner = hwndOwner;
+  pd->pfn = pfnDlgProc;
+}
+
+void TakeControlTemplate(WndCore* pn, const DLGCONTROL* pc, HWND hwndDlg) {
+  pn->id = pc->id;
+  pn->flStyle = pc->flStyle;
+  pn->hwndParent = hwndDlg;
+}
+
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   WndCore* pwnd = LiveWnd(hwnd);
   if (!pwnd) return 0;

@@ -79,7 +79,21 @@ WndCore* RawWnd(HWND hwnd);
 WndCore* LiveWnd(HWND hwnd);
 void RemoveWnd(HWND hwnd);
 WndCore* DialogOf(WndCore* pwnd);
+// What a dialog and each of its controls take from the template.
+void TakeDialogTemplate(WndCore* pd, const DLGTEMPLATE* pt, HWND hwndOwner, PFNWP pfnDlgProc);
+void TakeControlTemplate(WndCore* pn, const DLGCONTROL* pc, HWND hwndDlg);
 // Calls a window's procedure, or its notebook or control, on the main thread.
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Runs fn on the main thread with the window behind hwnd, as the front
+// end's record W; FALSE when there is no such window, else what fn says.
+template <class W, class Fn>
+BOOL OnWindow(HWND hwnd, Fn fn) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (WndCore* p = LiveWnd(hwnd)) f = fn(static_cast<W*>(p));
+  });
+  return f;
+}
 
 }  // namespace pmcore

@@ -80,6 +80,7 @@ void ApplyPmRect(Wnd* pwnd);
 void ApplyChildrenRects(Wnd* pwndDlg);
 
 // The main queue and the window table of platform/core.
+using pmcore::OnWindow;
 using pmcore::PostQueue;
 using pmcore::RunOnGui;
 using pmcore::SendOnGui;

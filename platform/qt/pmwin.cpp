@@ -447,10 +447,7 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
     dlg->hide();
     hwndDlg = NewHwnd(Kind::Dialog, dlg);
     Wnd* pd = FromHwnd(hwndDlg);
-    pd->id = pt->id;
-    pd->flStyle = pt->flStyle;
-    pd->hwndOwner = hwndOwner;
-    pd->pfn = pfnDlgProc;
+    pmcore::TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
     pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
     dlg->setFont(pd->fontDlg);
     dlg->setWindowTitle(FromBytes(pt->pszText));
@@ -463,10 +460,8 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
       if (!cls) continue;
       HWND hwnd = NewHwnd(Kind::Control, nullptr);
       Wnd* pn = RawFromHwnd(hwnd);
-      pn->id = pc->id;
-      pn->flStyle = pc->flStyle;
+      pmcore::TakeControlTemplate(pn, pc, hwndDlg);
       pn->cls = cls;
-      pn->hwndParent = hwndDlg;
       QWidget* w = cls->create(pn, pc, dlg);
       if (!w) {
         ForgetHwnd(hwnd);
@@ -490,10 +485,7 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
 }
 
 BOOL WinDestroyWindow(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QPointer<QWidget> w = p->w;
     std::vector<HWND> kids;
     for (auto& [id, h] : p->children) kids.push_back(h);
@@ -504,9 +496,8 @@ BOOL WinDestroyWindow(HWND hwnd) {
       w->setParent(nullptr);
       w->deleteLater();
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
@@ -542,29 +533,18 @@ BOOL WinIsWindowVisible(HWND hwnd) {
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      p->w->setEnabled(fEnable);
-      f = TRUE;
-    }
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
+    p->w->setEnabled(fEnable);
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinIsWindowEnabled(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->w->isEnabled();
-  });
-  return f;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->w->isEnabled(); });
 }
 
 BOOL WinSetFocus(HWND, HWND hwndFocus) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndFocus);
-    if (!p) return;
+  return OnWindow<Wnd>(hwndFocus, [&](Wnd* p) {
     if (p->kind == Kind::Frame) {
       p->w->raise();
       p->w->activateWindow();
@@ -573,9 +553,8 @@ BOOL WinSetFocus(HWND, HWND hwndFocus) {
     // Remember the wish for widgets not yet shown, so the notebook can give
     // the focus once the page is on screen.
     if (QWidget* top = p->w->window()) top->setProperty("tolFocus", (qulonglong)hwndFocus);
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 HWND WinQueryFocus(HWND) {
@@ -587,17 +566,13 @@ HWND WinQueryFocus(HWND) {
 }
 
 BOOL WinSetActiveWindow(HWND, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QWidget* top = p->w->window();
     top->show();
     top->raise();
     top->activateWindow();
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
@@ -615,10 +590,7 @@ BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
 }
 
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
       if (fl & SWP_SIZE)
@@ -633,16 +605,12 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     }
     if (fl & SWP_SHOW) p->w->show();
     if (fl & SWP_HIDE) p->w->hide();
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     *pswp = SWP{};
     pswp->hwnd = hwnd;
     if (p->kind == Kind::Control) {
@@ -657,28 +625,23 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
       pswp->cx = r.width();
       pswp->cy = r.height();
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // As the window manager does, turning updates off takes the window off the
 // screen without a repaint of its own, and turning them on shows it again;
 // the parent paints the area meanwhile, so no stale picture is left there.
 BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
       p->w->setVisible(fEnable);
     } else {
       p->w->setUpdatesEnabled(fEnable);
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // Text on a background the program chose: black on light colours, white on

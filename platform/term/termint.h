@@ -74,6 +74,7 @@ Wnd* FromHwnd(HWND hwnd);
 HWND NewWnd(Kind kind);
 void ForgetWnd(HWND hwnd);
 Wnd* DialogOf(Wnd* pwnd);
+using pmcore::OnWindow;
 using pmcore::SendOnGui;
 // What the window table asks of the terminal window system; the queue's
 // part is filled in by WinInitialize.

@@ -139,10 +139,7 @@ HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID
   RunOnGui([&] {
     hwndDlg = NewWnd(Kind::Dialog);
     Wnd* pd = FromHwnd(hwndDlg);
-    pd->id = pt->id;
-    pd->flStyle = pt->flStyle;
-    pd->hwndOwner = hwndOwner;
-    pd->pfn = pfnDlgProc;
+    pmcore::TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
     pd->strText = pt->pszText ? pt->pszText : "";
     pd->cx = pd->cxMin = pt->cx;
     pd->cy = pd->cyMin = pt->cy;
@@ -152,9 +149,7 @@ HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID
       const DLGCONTROL* pc = &pt->aControls[i];
       HWND hwnd = NewWnd(Kind::Control);
       Wnd* pn = FromHwnd(hwnd);
-      pn->id = pc->id;
-      pn->flStyle = pc->flStyle;
-      pn->hwndParent = hwndDlg;
+      pmcore::TakeControlTemplate(pn, pc, hwndDlg);
       pn->x = pc->x;
       pn->y = pc->y;
       pn->cx = pc->cx;
@@ -179,16 +174,12 @@ HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID
 }
 
 BOOL TermWinDestroyWindow(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     std::vector<HWND> kids = p->order;
     for (HWND h : kids) ForgetWnd(h);
     ForgetWnd(hwnd);
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinMapDlgPoints(HWND hwndDlg, POINTL*, ULONG, BOOL) {
@@ -200,42 +191,26 @@ BOOL TermWinMapDlgPoints(HWND hwndDlg, POINTL*, ULONG, BOOL) {
 // ---------------------------------------------------------------- generic windows
 
 BOOL TermWinIsWindowVisible(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->fVisible;
-  });
-  return f;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->fVisible; });
 }
 
 BOOL TermWinEnableWindow(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      p->fEnabled = fEnable;
-      f = TRUE;
-    }
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
+    p->fEnabled = fEnable;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinIsWindowEnabled(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->fEnabled;
-  });
-  return f;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->fEnabled; });
 }
 
 BOOL TermWinSetFocus(HWND, HWND hwndFocus) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndFocus);
-    if (!p) return;
+  return OnWindow<Wnd>(hwndFocus, [&](Wnd* p) {
     if (p->kind == Kind::Control)
       if (Wnd* pd = FromHwnd(p->hwndParent)) pd->hwndFocus = hwndFocus;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 HWND TermWinQueryFocus(HWND) {
@@ -253,10 +228,7 @@ BOOL TermWinSetActiveWindow(HWND, HWND hwnd) {
 }
 
 BOOL TermWinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (fl & SWP_MOVE) {
       p->x = x;
       p->y = y;
@@ -267,41 +239,32 @@ BOOL TermWinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULON
     }
     if (fl & SWP_SHOW) p->fVisible = true;
     if (fl & SWP_HIDE) p->fVisible = false;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     *pswp = SWP{};
     pswp->hwnd = hwnd;
     pswp->x = p->x;
     pswp->y = p->y;
     pswp->cx = p->cx;
     pswp->cy = p->cy;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
       p->fVisible = fEnable;
     } else {
       p->fUpdates = fEnable;
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // The terminal has one font and the user's colours; of the presentation
