@@ -40,7 +40,6 @@
   X(BOOL, WinRestoreWindowPos, (const char* a, const char* b, HWND c), (a, b, c))           \
   X(BOOL, WinSetPresParam, (HWND a, ULONG b, ULONG c, PVOID d), (a, b, c, d))               \
   X(BOOL, WinEnableWindowUpdate, (HWND a, BOOL b), (a, b))                                  \
-  X(HWND, WinCreateDlg, (HWND a, HWND b, PFNWP c, PVOID d, PVOID e), (a, b, c, d, e))       \
   X(BOOL, WinMapDlgPoints, (HWND a, POINTL * b, ULONG c, BOOL d), (a, b, c, d))             \
   X(ULONG, WinMessageBox, (HWND a, HWND b, const char* c, const char* d, ULONG e, ULONG f), \
     (a, b, c, d, e, f))                                                                     \
@@ -84,6 +83,7 @@
   X(ULONG, WinQueryDlgItemText, (HWND a, ULONG b, LONG c, char* d), (a, b, c, d))                  \
   X(BOOL, WinShowWindow, (HWND a, BOOL b), (a, b))                                                 \
   X(BOOL, WinEnableControl, (HWND a, ULONG b, BOOL c), (a, b, c))                                  \
+  X(HWND, WinCreateDlg, (HWND a, HWND b, PFNWP c, PVOID d, PVOID e), (a, b, c, d, e))              \
   X(BOOL, WinDismissDlg, (HWND a, ULONG b), (a, b))                                                \
   X(MRESULT, WinDefDlgProc, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                   \
   X(MRESULT, WinDefWindowProc, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))

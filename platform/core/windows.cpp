@@ -180,6 +180,23 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG) {
   return f;
 }
 
+HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
+  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
+  if (!pt) return 0;
+  HWND hwndDlg = 0;
+  RunOnGui([&] {
+    WndCore* pd = Ws()->pfnNewDialog(pt);
+    TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
+    hwndDlg = pd->hwnd;
+    for (ULONG i = 0; i < pt->nControls; i++) {
+      const DLGCONTROL* pc = &pt->aControls[i];
+      if (HWND hwnd = Ws()->pfnNewControl(pd, pc)) pd->children[pc->id] = hwnd;
+    }
+    pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
+  });
+  return hwndDlg;
+}
+
 BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
   return WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable);
 }

@@ -47,6 +47,11 @@ struct WindowSystem {
   std::string (*pfnText)(WndCore* pwnd);
   // Shows or hides the window itself; its style is the caller's business.
   void (*pfnSetVisible)(WndCore* pwnd, bool fVisible);
+  // A dialog from a template, not shown yet and as large as the template
+  // says, in the table; then each of its controls, 0 for one of a class
+  // the window system does not know.
+  WndCore* (*pfnNewDialog)(const DLGTEMPLATE* pt);
+  HWND (*pfnNewControl)(WndCore* pwndDlg, const DLGCONTROL* pc);
 };
 
 // ---------------------------------------------------------------- main queue (queue.cpp)

@@ -368,6 +368,47 @@ void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
   static_cast<Wnd*>(pwnd)->w->setVisible(fVisible);
 }
 
+// The dialog's font defines its dialog units (x = average character width
+// / 4, y = character height / 8).
+pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
+  auto* dlg = new DlgWidget(nullptr);
+  dlg->hide();
+  Wnd* pd = FromHwnd(NewHwnd(Kind::Dialog, dlg));
+  pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
+  dlg->setFont(pd->fontDlg);
+  dlg->setWindowTitle(FromBytes(pt->pszText));
+  dlg->setAccessibleName(FromBytes(pt->pszText));
+  QSizeF u = DlgUnit(pd);
+  dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+  return pd;
+}
+
+HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
+  Wnd* pd = static_cast<Wnd*>(pwndDlg);
+  const ControlClass* cls = FindControlClass(pc->pszClass);
+  if (!cls) return 0;
+  HWND hwnd = NewHwnd(Kind::Control, nullptr);
+  Wnd* pn = RawFromHwnd(hwnd);
+  pmcore::TakeControlTemplate(pn, pc, pd->hwnd);
+  pn->cls = cls;
+  QWidget* w = cls->create(pn, pc, pd->w);
+  if (!w) {
+    ForgetHwnd(hwnd);
+    return 0;
+  }
+  AttachWidget(pn, w);
+  QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
+  w->setFont(f);
+  QSizeF u = DlgUnit(pd);
+  pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
+                   int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
+  pn->fPlaced = true;
+  ApplyPmRect(pn);
+  w->setVisible(pc->flStyle & WS_VISIBLE);
+  w->setEnabled(!(pc->flStyle & WS_DISABLED));
+  return hwnd;
+}
+
 }  // namespace
 
 pmcore::WindowSystem WindowHooks(void) {
@@ -377,6 +418,8 @@ pmcore::WindowSystem WindowHooks(void) {
   ws.pfnSetText = SetWindowText;
   ws.pfnText = WindowText;
   ws.pfnSetVisible = SetVisible;
+  ws.pfnNewDialog = NewDialog;
+  ws.pfnNewControl = NewControl;
   return ws;
 }
 
@@ -437,52 +480,6 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* 
 }
 
 // ---------------------------------------------------------------- dialogs
-
-HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
-  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
-  if (!pt) return 0;
-  HWND hwndDlg = 0;
-  RunOnGui([&] {
-    auto* dlg = new DlgWidget(nullptr);
-    dlg->hide();
-    hwndDlg = NewHwnd(Kind::Dialog, dlg);
-    Wnd* pd = FromHwnd(hwndDlg);
-    pmcore::TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
-    pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
-    dlg->setFont(pd->fontDlg);
-    dlg->setWindowTitle(FromBytes(pt->pszText));
-    dlg->setAccessibleName(FromBytes(pt->pszText));
-    QSizeF u = DlgUnit(pd);
-    dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
-    for (ULONG i = 0; i < pt->nControls; i++) {
-      const DLGCONTROL* pc = &pt->aControls[i];
-      const ControlClass* cls = FindControlClass(pc->pszClass);
-      if (!cls) continue;
-      HWND hwnd = NewHwnd(Kind::Control, nullptr);
-      Wnd* pn = RawFromHwnd(hwnd);
-      pmcore::TakeControlTemplate(pn, pc, hwndDlg);
-      pn->cls = cls;
-      QWidget* w = cls->create(pn, pc, dlg);
-      if (!w) {
-        ForgetHwnd(hwnd);
-        continue;
-      }
-      AttachWidget(pn, w);
-      QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
-      w->setFont(f);
-      pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
-                       int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
-      pn->fPlaced = true;
-      ApplyPmRect(pn);
-      w->setVisible(pc->flStyle & WS_VISIBLE);
-      w->setEnabled(!(pc->flStyle & WS_DISABLED));
-      pd->children[pc->id] = hwnd;
-    }
-    MRESULT mr = pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
-    (void)mr;
-  });
-  return hwndDlg;
-}
 
 BOOL WinDestroyWindow(HWND hwnd) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {

@@ -24,7 +24,6 @@
 #define WinRestoreWindowPos QtWinRestoreWindowPos
 #define WinSetPresParam QtWinSetPresParam
 #define WinEnableWindowUpdate QtWinEnableWindowUpdate
-#define WinCreateDlg QtWinCreateDlg
 #define WinMapDlgPoints QtWinMapDlgPoints
 #define WinMessageBox QtWinMessageBox
 #define WinFileDlg QtWinFileDlg

@@ -48,6 +48,40 @@ void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
   static_cast<Wnd*>(pwnd)->fVisible = fVisible;
 }
 
+pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
+  Wnd* pd = FromHwnd(NewWnd(Kind::Dialog));
+  pd->strText = pt->pszText ? pt->pszText : "";
+  pd->cx = pd->cxMin = pt->cx;
+  pd->cy = pd->cyMin = pt->cy;
+  pd->fVisible = false;
+  return pd;
+}
+
+HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
+  Wnd* pd = static_cast<Wnd*>(pwndDlg);
+  HWND hwnd = NewWnd(Kind::Control);
+  Wnd* pn = FromHwnd(hwnd);
+  pmcore::TakeControlTemplate(pn, pc, pd->hwnd);
+  pn->x = pc->x;
+  pn->y = pc->y;
+  pn->cx = pc->cx;
+  pn->cy = pc->cy;
+  pn->fVisible = (pc->flStyle & WS_VISIBLE) != 0;
+  pn->fEnabled = !(pc->flStyle & WS_DISABLED);
+  pn->lColor = pc->lForeground;
+  CreateControl(pn, pc, pd);
+  if (pn->ctl == Ctl::None) {
+    ForgetWnd(hwnd);
+    return 0;
+  }
+  // A group starts at a radio button with WS_GROUP or after another control.
+  Wnd* pBefore = pd->order.empty() ? nullptr : FromHwnd(pd->order.back());
+  bool fRadioBefore = pBefore && pBefore->ctl == Ctl::Radio;
+  pn->fGroupStart = pn->ctl == Ctl::Radio && (!fRadioBefore || (pc->flStyle & WS_GROUP));
+  pd->order.push_back(hwnd);
+  return hwnd;
+}
+
 }  // namespace
 
 pmcore::WindowSystem WindowHooks(void) {
@@ -56,6 +90,8 @@ pmcore::WindowSystem WindowHooks(void) {
   ws.pfnSetText = SetWindowText;
   ws.pfnText = WindowText;
   ws.pfnSetVisible = SetVisible;
+  ws.pfnNewDialog = NewDialog;
+  ws.pfnNewControl = NewControl;
   return ws;
 }
 
@@ -131,47 +167,6 @@ HWND TermWinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientCl
 }
 
 // ---------------------------------------------------------------- dialogs
-
-HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
-  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
-  if (!pt) return 0;
-  HWND hwndDlg = 0;
-  RunOnGui([&] {
-    hwndDlg = NewWnd(Kind::Dialog);
-    Wnd* pd = FromHwnd(hwndDlg);
-    pmcore::TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
-    pd->strText = pt->pszText ? pt->pszText : "";
-    pd->cx = pd->cxMin = pt->cx;
-    pd->cy = pd->cyMin = pt->cy;
-    pd->fVisible = false;
-    bool fRadioBefore = false;
-    for (ULONG i = 0; i < pt->nControls; i++) {
-      const DLGCONTROL* pc = &pt->aControls[i];
-      HWND hwnd = NewWnd(Kind::Control);
-      Wnd* pn = FromHwnd(hwnd);
-      pmcore::TakeControlTemplate(pn, pc, hwndDlg);
-      pn->x = pc->x;
-      pn->y = pc->y;
-      pn->cx = pc->cx;
-      pn->cy = pc->cy;
-      pn->fVisible = (pc->flStyle & WS_VISIBLE) != 0;
-      pn->fEnabled = !(pc->flStyle & WS_DISABLED);
-      pn->lColor = pc->lForeground;
-      CreateControl(pn, pc, pd);
-      if (pn->ctl == Ctl::None) {
-        ForgetWnd(hwnd);
-        continue;
-      }
-      // A group starts at a radio button with WS_GROUP or after another control.
-      pn->fGroupStart = pn->ctl == Ctl::Radio && (!fRadioBefore || (pc->flStyle & WS_GROUP));
-      fRadioBefore = pn->ctl == Ctl::Radio;
-      pd->children[pc->id] = hwnd;
-      pd->order.push_back(hwnd);
-    }
-    pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
-  });
-  return hwndDlg;
-}
 
 BOOL TermWinDestroyWindow(HWND hwnd) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
