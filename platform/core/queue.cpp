@@ -47,7 +47,7 @@ std::condition_variable cvRoom;
 std::deque<Post> queue;
 ULONG cPostsMax = 0;  // 0: no bound (no main queue created yet, or the loop has ended)
 size_t cbQueued = 0;
-constexpr size_t kQueueBytesMax = 512 * 1024;
+constexpr size_t kQueueBytesMax = size_t{512} * 1024;
 std::deque<SendJob*> sends;
 bool fWakePending = false;
 
