@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "../dos.h"
+#include "handles.h"
 #include "../runtimedir.h"
 
 namespace {
@@ -57,15 +58,9 @@ struct Event {
   int fdLock = -1;  // named semaphores: the instance lock
 };
 
-std::mutex mtxEvents;
-std::map<HEV, std::shared_ptr<Event>> mapEvents;
-HEV hevNext = 1;
+pmcore::HandleTable<HEV, Event> tabEvents;
 
-std::shared_ptr<Event> FindEvent(HEV hev) {
-  std::lock_guard<std::mutex> lock(mtxEvents);
-  auto it = mapEvents.find(hev);
-  return it == mapEvents.end() ? nullptr : it->second;
-}
+std::shared_ptr<Event> FindEvent(HEV hev) { return pmcore::FindHandle(&tabEvents, hev); }
 
 // A timer that has expired counts as a post.
 void SettleTimer(Event* pe) {
@@ -126,22 +121,13 @@ APIRET DosCreateEventSem(const char* pszName, HEV* phev, ULONG, BOOL fState) {
     }
     pe->fdLock = fd;
   }
-  std::lock_guard<std::mutex> lock(mtxEvents);
-  HEV hev = hevNext++;
-  mapEvents[hev] = pe;
-  *phev = hev;
+  *phev = pmcore::AddHandle(&tabEvents, pe);
   return NO_ERROR;
 }
 
 APIRET DosCloseEventSem(HEV hev) {
-  std::shared_ptr<Event> pe;
-  {
-    std::lock_guard<std::mutex> lock(mtxEvents);
-    auto it = mapEvents.find(hev);
-    if (it == mapEvents.end()) return ERROR_INVALID_HANDLE;
-    pe = it->second;
-    mapEvents.erase(it);
-  }
+  std::shared_ptr<Event> pe = pmcore::TakeHandle(&tabEvents, hev);
+  if (!pe) return ERROR_INVALID_HANDLE;
   if (pe->fdLock >= 0) close(pe->fdLock);
   return NO_ERROR;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "../pm.h"
 #include "pmfunctions.h"
@@ -82,3 +83,10 @@ HAB WinInitialize(ULONG flOptions) {
 #define TOL_FORWARD(ret, name, params, args) \
   ret name params { return feChosen == FrontEnd::Terminal ? Term##name args : Qt##name args; }
 TOL_PM_FUNCTIONS(TOL_FORWARD)
+
+// A row whose parameters differ from the declaration in pm.h would define an
+// overload beside it and leave the declared function without a body.
+#define TOL_SAME_AS_DECLARED(ret, name, params, args) \
+  static_assert(std::is_same_v<decltype(name), ret params>, #name " differs from pm.h");
+TOL_PM_FUNCTIONS(TOL_SAME_AS_DECLARED)
+TOL_PM_SHARED_FUNCTIONS(TOL_SAME_AS_DECLARED)

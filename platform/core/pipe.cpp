@@ -24,6 +24,7 @@
 #include <string>
 
 #include "../dos.h"
+#include "handles.h"
 
 namespace {
 
@@ -69,15 +70,9 @@ struct Pipe {
   }
 };
 
-std::mutex mtxPipes;
-std::map<HPIPE, std::shared_ptr<Pipe>> mapPipes;
-HPIPE hpipeNext = 1;
+pmcore::HandleTable<HPIPE, Pipe> tabPipes;
 
-std::shared_ptr<Pipe> FindPipe(HPIPE h) {
-  std::lock_guard<std::mutex> lock(mtxPipes);
-  auto it = mapPipes.find(h);
-  return it == mapPipes.end() ? nullptr : it->second;
-}
+std::shared_ptr<Pipe> FindPipe(HPIPE h) { return pmcore::FindHandle(&tabPipes, h); }
 
 APIRET FromErrno(int e) {
   switch (e) {
@@ -127,10 +122,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   if (rc != 0) return FromErrno(e);
   chmod(pp->strPath.c_str(), 0600);
   if (listen(pp->fdListen, SOMAXCONN) != 0) return FromErrno(errno);
-  std::lock_guard<std::mutex> lock(mtxPipes);
-  HPIPE h = hpipeNext++;
-  mapPipes[h] = pp;
-  *phPipe = h;
+  *phPipe = pmcore::AddHandle(&tabPipes, pp);
   return NO_ERROR;
 }
 
@@ -149,9 +141,12 @@ void DrainWake(Pipe* pp) {
   }
 }
 
-void CloseConn(Pipe* pp, std::map<HCONN, Conn>::iterator it) {
+// A closed connection makes room for the listener, if it had paused for
+// want of descriptors. Returns the connection after it.
+std::map<HCONN, Conn>::iterator CloseConn(Pipe* pp, std::map<HCONN, Conn>::iterator it) {
   if (it->second.fd >= 0) close(it->second.fd);
-  pp->mapConns.erase(it);
+  pp->fListenPaused = false;
+  return pp->mapConns.erase(it);
 }
 
 void PushEvent(Pipe* pp, ULONG ulEvent, HCONN hconn, APIRET rc, const char* p, size_t cb) {
@@ -213,12 +208,7 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
     Conn& c = it->second;
     HCONN h = it->first;
     if (c.state == CS_CLOSING) {
-      auto itNext = std::next(it);
-      if (tpNow >= c.tpDue) {
-        CloseConn(pp, it);
-        pp->fListenPaused = false;
-      }
-      it = itNext;
+      it = tpNow >= c.tpDue ? CloseConn(pp, it) : std::next(it);
       continue;
     }
     if (c.state == CS_LINGER) {
@@ -236,10 +226,7 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
         socklen_t len = sizeof e;
         if (fGone && getsockopt(c.fd, SOL_SOCKET, SO_ERROR, &e, &len) == 0 && e == ECONNRESET)
           PushEvent(pp, NPE_UNREAD, h, NO_ERROR, nullptr, 0);
-        auto itNext = std::next(it);
-        CloseConn(pp, it);
-        pp->fListenPaused = false;
-        it = itNext;
+        it = CloseConn(pp, it);
         continue;
       }
       ++it;
@@ -273,22 +260,16 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
     c.fReady = false;
     if (rc == ERROR_NO_DATA) {
       if (tpNow >= c.tpDue) {
-        auto itNext = std::next(it);
         PushEvent(pp, NPE_TIMEOUT, h, ERROR_TIMEOUT, nullptr, 0);
-        CloseConn(pp, it);
-        pp->fListenPaused = false;
-        it = itNext;
+        it = CloseConn(pp, it);
         continue;
       }
       ++it;
       continue;
     }
     if (rc != NO_ERROR) {
-      auto itNext = std::next(it);
       PushEvent(pp, NPE_READERROR, h, rc, nullptr, 0);
-      CloseConn(pp, it);
-      pp->fListenPaused = false;
-      it = itNext;
+      it = CloseConn(pp, it);
       continue;
     }
     c.state = CS_SERVING;
@@ -431,19 +412,11 @@ BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn) {
 }
 
 APIRET DosClose(HPIPE hpipe) {
-  std::shared_ptr<Pipe> pp;
-  {
-    std::lock_guard<std::mutex> lock(mtxPipes);
-    auto it = mapPipes.find(hpipe);
-    if (it == mapPipes.end()) return ERROR_INVALID_HANDLE;
-    pp = it->second;
-    mapPipes.erase(it);
-  }
+  std::shared_ptr<Pipe> pp = pmcore::TakeHandle(&tabPipes, hpipe);
+  if (!pp) return ERROR_INVALID_HANDLE;
   pp->fClosed = true;
   unlink(pp->strPath.c_str());
-  char c = 1;
-  ssize_t n = write(pp->afdWake[1], &c, 1);
-  (void)n;
+  Wake(pp.get());
   // The descriptors close when the serving thread lets go of the pipe.
   return NO_ERROR;
 }

@@ -98,6 +98,21 @@ void EndPaintPS(HPS hps) {
 
 using namespace pmint;
 
+namespace {
+
+// Runs fn on the GUI thread with the presentation space behind hps;
+// lNone when there is none, else what fn says.
+template <class Fn>
+LONG OnPS(HPS hps, LONG lNone, Fn fn) {
+  LONG l = lNone;
+  RunOnGui([&] {
+    if (PresSpace* ps = FromHps(hps)) l = fn(ps);
+  });
+  return l;
+}
+
+}  // namespace
+
 HPS WinGetPS(HWND hwnd) {
   HPS hps = 0;
   RunOnGui([&] {
@@ -151,61 +166,42 @@ BOOL GpiQueryFontMetrics(HPS hps, LONG cbMetrics, FONTMETRICS* pfm) {
 }
 
 BOOL GpiSetColor(HPS hps, LONG lColor) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (PresSpace* ps = FromHps(hps)) {
-      ps->lColor = lColor;
-      f = TRUE;
-    }
+  return OnPS(hps, FALSE, [&](PresSpace* ps) {
+    ps->lColor = lColor;
+    return TRUE;
   });
-  return f;
 }
 
 LONG GpiQueryColor(HPS hps) {
-  LONG l = CLR_NEUTRAL;
-  RunOnGui([&] {
-    if (PresSpace* ps = FromHps(hps)) l = ps->lColor;
-  });
-  return l;
+  return OnPS(hps, CLR_NEUTRAL, [](PresSpace* ps) { return ps->lColor; });
 }
 
 BOOL GpiSetCurrentPosition(HPS hps, const POINTL* pptl) {
-  BOOL f = FALSE;
   if (!pptl) return FALSE;
-  RunOnGui([&] {
-    if (PresSpace* ps = FromHps(hps)) {
-      ps->ptlCurrent = *pptl;
-      f = TRUE;
-    }
+  return OnPS(hps, FALSE, [&](PresSpace* ps) {
+    ps->ptlCurrent = *pptl;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL GpiMove(HPS hps, const POINTL* pptl) { return GpiSetCurrentPosition(hps, pptl); }
 
 LONG GpiLine(HPS hps, const POINTL* pptl) {
-  LONG l = GPI_ERROR;
-  if (!pptl) return l;
-  RunOnGui([&] {
-    PresSpace* ps = FromHps(hps);
-    if (!ps) return;
+  if (!pptl) return GPI_ERROR;
+  return OnPS(hps, GPI_ERROR, [&](PresSpace* ps) {
     if (ps->painter) {
       UsePen(*ps);
       ps->painter->drawLine(ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y),
                             ToDevice(*ps, pptl->x, pptl->y));
     }
     ps->ptlCurrent = *pptl;
-    l = GPI_OK;
+    return GPI_OK;
   });
-  return l;
 }
 
 LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG, LONG) {
-  LONG l = GPI_ERROR;
-  if (!pptl) return l;
-  RunOnGui([&] {
-    PresSpace* ps = FromHps(hps);
-    if (!ps) return;
+  if (!pptl) return GPI_ERROR;
+  return OnPS(hps, GPI_ERROR, [&](PresSpace* ps) {
     if (ps->painter) {
       QPoint a = ToDevice(*ps, ps->ptlCurrent.x, ps->ptlCurrent.y);
       QPoint b = ToDevice(*ps, pptl->x, pptl->y);
@@ -219,16 +215,12 @@ LONG GpiBox(HPS hps, LONG lControl, const POINTL* pptl, LONG, LONG) {
                               rcInclusive.height() - 1);
       }
     }
-    l = GPI_OK;
+    return GPI_OK;
   });
-  return l;
 }
 
 LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
-  LONG l = GPI_ERROR;
-  RunOnGui([&] {
-    PresSpace* ps = FromHps(hps);
-    if (!ps) return;
+  return OnPS(hps, GPI_ERROR, [&](PresSpace* ps) {
     if (ps->painter) {
       double r = fxMultiplier / 65536.0;
       // Through the pixels' centres, so that a one-pixel outline is sharp.
@@ -242,21 +234,16 @@ LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
       ps->painter->drawEllipse(ptCentre, r, r);
       ps->painter->restore();
     }
-    l = GPI_OK;
+    return GPI_OK;
   });
-  return l;
 }
 
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
-  BOOL f = FALSE;
   if (!prcl) return FALSE;
-  RunOnGui([&] {
-    PresSpace* ps = FromHps(hps);
-    if (!ps) return;
+  return OnPS(hps, FALSE, [&](PresSpace* ps) {
     if (ps->painter) ps->painter->fillRect(ToDevice(*ps, *prcl), ColorOf(*ps, lColor));
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 LONG WinDrawText(HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG clrFore,

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "../core/winsys.h"
 #include "../pm.h"
 
 namespace pmint {
@@ -22,28 +23,20 @@ namespace pmint {
 #define PMI_SETTEXT (WM_USER - 1)
 #define PMI_QUERYTEXT (WM_USER - 2)
 
-enum class Kind { Frame, Notebook, Dialog, Control };
+using Kind = pmcore::Kind;
 
 // A control class: how to build the widget from a template entry and how to
 // carry out the messages addressed to it.
 struct ControlClass;
 
-struct Wnd {
-  HWND hwnd = 0;
-  Kind kind = Kind::Control;
+struct Wnd : pmcore::WndCore {
   QPointer<QWidget> w;
-  ULONG id = 0;
-  ULONG flStyle = 0;
-  HWND hwndParent = 0;  // owning dialog for controls
-  HWND hwndOwner = 0;
-  PFNWP pfn = nullptr;  // dialog or frame procedure
   const ControlClass* cls = nullptr;
   // Position in the units of the window manager: lower-left origin, y up,
   // relative to the parent. Re-applied whenever the parent changes size.
   QRect rcPm;
   bool fPlaced = false;
-  std::map<ULONG, HWND> children;  // dialogs: controls by id
-  QFont fontDlg;                   // dialogs: the font that defines dialog units
+  QFont fontDlg;  // dialogs: the font that defines dialog units
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
@@ -86,12 +79,14 @@ QFont FontFromPresParam(const char* psz);  // "10.Helv"
 void ApplyPmRect(Wnd* pwnd);
 void ApplyChildrenRects(Wnd* pwndDlg);
 
-// Runs fn on the GUI thread and waits for it.
-void RunOnGui(const std::function<void()>& fn);
-// Posts to the main queue (any thread).
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb = 0);
-// Calls a window's procedure or control class on the GUI thread.
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The main queue and the window table of platform/core.
+using pmcore::OnWindow;
+using pmcore::PostQueue;
+using pmcore::RunOnGui;
+using pmcore::SendOnGui;
+// What the window table asks of the Qt window system (pmwin.cpp); the
+// queue's part is filled in by WinInitialize.
+pmcore::WindowSystem WindowHooks(void);
 
 // The picture registered under a resource id, null when there is none
 // (pmctls.cpp). The program icon is registered under its resource id too.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../core/notebook.h"
 #include "pmint.h"
 
 namespace pmint {
@@ -163,13 +164,7 @@ class NotebookWidget : public QWidget {
 NotebookWidget* NB(Wnd* pwnd) { return static_cast<NotebookWidget*>(pwnd->w.data()); }
 
 LONG CopyText(const QByteArray& ba, MPARAM mp2) {
-  BOOKTEXT* pbt = (BOOKTEXT*)mp2;
-  if (pbt && pbt->pString && pbt->textLen > 0) {
-    ULONG n = std::min<ULONG>((ULONG)ba.size(), pbt->textLen - 1);
-    std::memcpy(pbt->pString, ba.constData(), n);
-    pbt->pString[n] = 0;
-  }
-  return (LONG)ba.size();
+  return pmcore::CopyBookText(ba.constData(), (size_t)ba.size(), mp2);
 }
 
 }  // namespace
@@ -192,19 +187,9 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
       return true;
     case BKM_QUERYPAGECOUNT: *pmr = MRFROMLONG(nb->pages.size()); return true;
     case BKM_QUERYPAGEID: {
-      USHORT usWhich = SHORT1FROMMP(mp2);
-      int at = -1;
-      if (usWhich == BKA_TOP)
-        at = nb->tabs->currentIndex();
-      else if (usWhich == BKA_FIRST)
-        at = nb->pages.empty() ? -1 : 0;
-      else if (usWhich == BKA_LAST)
-        at = (int)nb->pages.size() - 1;
-      else if (usWhich == BKA_NEXT && i >= 0)
-        at = i + 1;
-      else if (usWhich == BKA_PREV && i >= 0)
-        at = i - 1;
-      *pmr = MRFROMLONG((at >= 0 && at < (int)nb->pages.size()) ? nb->pages[at].id : 0);
+      int at = pmcore::PageIndexFor(SHORT1FROMMP(mp2), i, nb->tabs->currentIndex(),
+                                    (int)nb->pages.size());
+      *pmr = MRFROMLONG(at >= 0 ? nb->pages[at].id : 0);
       return true;
     }
     case BKM_TURNTOPAGE:

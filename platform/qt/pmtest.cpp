@@ -24,8 +24,8 @@ extern bool fTestAnswerBoxes;
 extern std::mutex mtxTestBoxes;
 extern ULONG cTestBoxes;
 extern std::string strTestBoxText;
-// Called after each post to the main queue (pmqueue.cpp).
-extern std::atomic<void (*)(ULONG)> pfnTestPostHook;
+// Called after each post to the main queue (platform/core/queue.cpp).
+using pmcore::pfnTestPostHook;
 }  // namespace pmint
 
 BOOL WinTestClick(HWND hwndDlg, ULONG id) {
@@ -56,16 +56,12 @@ BOOL WinTestKey(HWND hwnd, const char* pszKey) {
 }
 
 BOOL WinTestType(HWND hwnd, const char* pszText) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QWidget* target = QApplication::focusWidget();
     if (!target || !(target == p->w || p->w->isAncestorOf(target))) target = p->w;
     QTest::keyClicks(target, QString::fromUtf8(pszText));
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 static BOOL ClickItem(HWND hwndList, LONG i, bool fDouble) {
@@ -87,42 +83,28 @@ BOOL WinTestClickItem(HWND hwndList, LONG i) { return ClickItem(hwndList, i, fal
 BOOL WinTestDoubleClickItem(HWND hwndList, LONG i) { return ClickItem(hwndList, i, true); }
 
 BOOL WinTestCloseWindow(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      p->w->window()->close();
-      f = TRUE;
-    }
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
+    p->w->window()->close();
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinTestIsShown(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->w->isVisible();
-  });
-  return f;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->w->isVisible(); });
 }
 
 BOOL WinTestGeometry(HWND hwnd, RECTL* prcl) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QPoint pt = p->w->mapTo(p->w->window(), QPoint(0, 0));
     *prcl = RECTL{pt.x(), pt.y() + p->w->height(), pt.x() + p->w->width(), pt.y()};
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->w->grab().save(QString::fromUtf8(pszPngPath), "PNG");
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL {
+    return p->w->grab().save(QString::fromUtf8(pszPngPath), "PNG");
   });
-  return f;
 }
 
 LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {

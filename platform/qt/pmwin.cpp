@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "pmint.h"
@@ -27,8 +26,6 @@ namespace pmint {
 
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<Wnd>> mapWnd;
-HWND hwndNext = 0x100;
 std::vector<const ControlClass*>& Classes() {
   static std::vector<const ControlClass*> v;
   return v;
@@ -48,11 +45,9 @@ const ControlClass* FindControlClass(const char* pszClass) {
   return nullptr;
 }
 
-Wnd* FromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  if (it == mapWnd.end() || !it->second->w) return nullptr;
-  return it->second.get();
-}
+// An entry stands for a window once its widget is attached, and until the
+// widget is gone.
+Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::LiveWnd(hwnd)); }
 
 Wnd* FromWidget(const QWidget* w) {
   if (!w) return nullptr;
@@ -62,20 +57,12 @@ Wnd* FromWidget(const QWidget* w) {
 }
 
 HWND NewHwnd(Kind kind, QWidget* w) {
-  HWND hwnd = hwndNext++;
-  auto p = std::make_unique<Wnd>();
-  p->hwnd = hwnd;
-  p->kind = kind;
-  p->w = w;
-  if (w) w->setProperty("tolHwnd", (qulonglong)hwnd);
-  mapWnd[hwnd] = std::move(p);
+  HWND hwnd = pmcore::AddWnd(std::make_unique<Wnd>(), kind);
+  if (w) AttachWidget(RawFromHwnd(hwnd), w);
   return hwnd;
 }
 
-Wnd* RawFromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  return it == mapWnd.end() ? nullptr : it->second.get();
-}
+Wnd* RawFromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
 
 void AttachWidget(Wnd* pwnd, QWidget* w) {
   pwnd->w = w;
@@ -83,10 +70,10 @@ void AttachWidget(Wnd* pwnd, QWidget* w) {
 }
 
 void ForgetHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  if (it == mapWnd.end()) return;
-  if (it->second->onDestroy) it->second->onDestroy();
-  mapWnd.erase(it);
+  Wnd* p = RawFromHwnd(hwnd);
+  if (!p) return;
+  if (p->onDestroy) p->onDestroy();
+  pmcore::RemoveWnd(hwnd);
 }
 
 QString FromBytes(const QByteArray& ba) {
@@ -131,10 +118,7 @@ QFont FontFromPresParam(const char* psz) {
   return font;
 }
 
-static Wnd* DialogOf(Wnd* pwnd) {
-  while (pwnd && pwnd->kind == Kind::Control) pwnd = FromHwnd(pwnd->hwndParent);
-  return pwnd;
-}
+static Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
 
 static QSizeF DlgUnit(Wnd* pwndDlg) {
   QFontMetricsF fm(pwndDlg ? pwndDlg->fontDlg : QApplication::font());
@@ -346,24 +330,97 @@ void FitToScreen(QWidget* top) {
   if (r != top->geometry()) top->setGeometry(r);
 }
 
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Wnd* pwnd = FromHwnd(hwnd);
-  if (!pwnd) return 0;
-  switch (pwnd->kind) {
-    case Kind::Frame:
-    case Kind::Dialog: return pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0;
-    case Kind::Notebook: {
-      MRESULT mr = 0;
-      NotebookMessage(pwnd, msg, mp1, mp2, &mr);
-      return mr;
-    }
-    case Kind::Control: {
-      MRESULT mr = 0;
-      if (pwnd->cls && pwnd->cls->message) pwnd->cls->message(pwnd, msg, mp1, mp2, &mr);
-      return mr;
-    }
+// ---------------------------------------------------------------- the window table's hooks
+
+namespace {
+
+bool IsAttached(const pmcore::WndCore* pwnd) { return static_cast<const Wnd*>(pwnd)->w; }
+
+bool WindowMessage(pmcore::WndCore* pwndCore, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
+  Wnd* pwnd = static_cast<Wnd*>(pwndCore);
+  if (pwnd->kind == Kind::Notebook) return NotebookMessage(pwnd, msg, mp1, mp2, pmr);
+  return pwnd->cls && pwnd->cls->message && pwnd->cls->message(pwnd, msg, mp1, mp2, pmr);
+}
+
+BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  if (p->kind != Kind::Control) {
+    p->w->setWindowTitle(FromBytes(pszText));
+    return TRUE;
   }
-  return 0;
+  MRESULT mr = 0;
+  return p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+}
+
+std::string WindowText(pmcore::WndCore* pwndCore) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  QByteArray ba;
+  if (p->kind == Kind::Control) {
+    MRESULT mr = 0;
+    p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr);
+  } else {
+    ba = p->w->windowTitle().toUtf8();
+  }
+  return ba.toStdString();
+}
+
+void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
+  static_cast<Wnd*>(pwnd)->w->setVisible(fVisible);
+}
+
+// The dialog's font defines its dialog units (x = average character width
+// / 4, y = character height / 8).
+pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
+  auto* dlg = new DlgWidget(nullptr);
+  dlg->hide();
+  Wnd* pd = FromHwnd(NewHwnd(Kind::Dialog, dlg));
+  pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
+  dlg->setFont(pd->fontDlg);
+  dlg->setWindowTitle(FromBytes(pt->pszText));
+  dlg->setAccessibleName(FromBytes(pt->pszText));
+  QSizeF u = DlgUnit(pd);
+  dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+  return pd;
+}
+
+HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
+  Wnd* pd = static_cast<Wnd*>(pwndDlg);
+  const ControlClass* cls = FindControlClass(pc->pszClass);
+  if (!cls) return 0;
+  HWND hwnd = NewHwnd(Kind::Control, nullptr);
+  Wnd* pn = RawFromHwnd(hwnd);
+  pmcore::TakeControlTemplate(pn, pc, pd->hwnd);
+  pn->cls = cls;
+  QWidget* w = cls->create(pn, pc, pd->w);
+  if (!w) {
+    ForgetHwnd(hwnd);
+    return 0;
+  }
+  AttachWidget(pn, w);
+  QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
+  w->setFont(f);
+  QSizeF u = DlgUnit(pd);
+  pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
+                   int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
+  pn->fPlaced = true;
+  ApplyPmRect(pn);
+  w->setVisible(pc->flStyle & WS_VISIBLE);
+  w->setEnabled(!(pc->flStyle & WS_DISABLED));
+  return hwnd;
+}
+
+}  // namespace
+
+pmcore::WindowSystem WindowHooks(void) {
+  pmcore::WindowSystem ws{};
+  ws.pfnAlive = IsAttached;
+  ws.pfnMessage = WindowMessage;
+  ws.pfnSetText = SetWindowText;
+  ws.pfnText = WindowText;
+  ws.pfnSetVisible = SetVisible;
+  ws.pfnNewDialog = NewDialog;
+  ws.pfnNewControl = NewControl;
+  return ws;
 }
 
 }  // namespace pmint
@@ -422,93 +479,10 @@ HWND WinCreateStdWindow(HWND, ULONG flStyle, ULONG* pflCreateFlags, const char* 
   return hwndResult;
 }
 
-PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-  PFNWP pfnOld = nullptr;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      pfnOld = p->pfn ? p->pfn : WinDefWindowProc;
-      p->pfn = pfnwp;
-    }
-  });
-  return pfnOld;
-}
-
-MRESULT WinDefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-
-MRESULT WinDefDlgProc(HWND, ULONG msg, MPARAM, MPARAM) {
-  if (msg == WM_INITDLG) return MRFROMLONG(FALSE);
-  return 0;
-}
-
 // ---------------------------------------------------------------- dialogs
 
-HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
-  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
-  if (!pt) return 0;
-  HWND hwndDlg = 0;
-  RunOnGui([&] {
-    auto* dlg = new DlgWidget(nullptr);
-    dlg->hide();
-    hwndDlg = NewHwnd(Kind::Dialog, dlg);
-    Wnd* pd = FromHwnd(hwndDlg);
-    pd->id = pt->id;
-    pd->flStyle = pt->flStyle;
-    pd->hwndOwner = hwndOwner;
-    pd->pfn = pfnDlgProc;
-    pd->fontDlg = FontFromPresParam(pt->pszFont ? pt->pszFont : "10.Helv");
-    dlg->setFont(pd->fontDlg);
-    dlg->setWindowTitle(FromBytes(pt->pszText));
-    dlg->setAccessibleName(FromBytes(pt->pszText));
-    QSizeF u = DlgUnit(pd);
-    dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
-    for (ULONG i = 0; i < pt->nControls; i++) {
-      const DLGCONTROL* pc = &pt->aControls[i];
-      const ControlClass* cls = FindControlClass(pc->pszClass);
-      if (!cls) continue;
-      HWND hwnd = NewHwnd(Kind::Control, nullptr);
-      Wnd* pn = RawFromHwnd(hwnd);
-      pn->id = pc->id;
-      pn->flStyle = pc->flStyle;
-      pn->cls = cls;
-      pn->hwndParent = hwndDlg;
-      QWidget* w = cls->create(pn, pc, dlg);
-      if (!w) {
-        ForgetHwnd(hwnd);
-        continue;
-      }
-      AttachWidget(pn, w);
-      QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
-      w->setFont(f);
-      pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
-                       int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
-      pn->fPlaced = true;
-      ApplyPmRect(pn);
-      w->setVisible(pc->flStyle & WS_VISIBLE);
-      w->setEnabled(!(pc->flStyle & WS_DISABLED));
-      pd->children[pc->id] = hwnd;
-    }
-    MRESULT mr = pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
-    (void)mr;
-  });
-  return hwndDlg;
-}
-
-BOOL WinDismissDlg(HWND hwndDlg, ULONG) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwndDlg)) {
-      p->w->hide();
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
 BOOL WinDestroyWindow(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QPointer<QWidget> w = p->w;
     std::vector<HWND> kids;
     for (auto& [id, h] : p->children) kids.push_back(h);
@@ -519,9 +493,8 @@ BOOL WinDestroyWindow(HWND hwnd) {
       w->setParent(nullptr);
       w->deleteLater();
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindowCoords) {
@@ -546,106 +519,6 @@ BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindow
 
 // ---------------------------------------------------------------- generic windows
 
-BOOL WinIsWindow(HAB, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] { f = FromHwnd(hwnd) != nullptr; });
-  return f;
-}
-
-HWND WinWindowFromID(HWND hwndParent, ULONG id) {
-  HWND hwnd = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndParent);
-    if (!p) return;
-    auto it = p->children.find(id);
-    if (it != p->children.end() && FromHwnd(it->second)) hwnd = it->second;
-  });
-  return hwnd;
-}
-
-ULONG WinQueryWindowUShortId(HWND hwnd) {
-  ULONG id = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) id = p->id;
-  });
-  return id;
-}
-
-BOOL WinSetWindowText(HWND hwnd, const char* pszText) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      f = p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
-    } else {
-      p->w->setWindowTitle(FromBytes(pszText));
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
-LONG WinQueryWindowTextLength(HWND hwnd) {
-  LONG n = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      QByteArray ba;
-      if (p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr)) n = (LONG)ba.size();
-    } else {
-      n = (LONG)p->w->windowTitle().toUtf8().size();
-    }
-  });
-  return n;
-}
-
-LONG WinQueryWindowText(HWND hwnd, LONG cchBuf, char* pchBuf) {
-  LONG n = 0;
-  if (cchBuf <= 0 || !pchBuf) return 0;
-  pchBuf[0] = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    QByteArray ba;
-    if (p->kind == Kind::Control) {
-      MRESULT mr = 0;
-      p->cls->message(p, PMI_QUERYTEXT, MPFROMP(&ba), 0, &mr);
-    } else {
-      ba = p->w->windowTitle().toUtf8();
-    }
-    n = std::min<LONG>((LONG)ba.size(), cchBuf - 1);
-    std::memcpy(pchBuf, ba.constData(), (size_t)n);
-    pchBuf[n] = 0;
-  });
-  return n;
-}
-
-BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char* pszText) {
-  return WinSetWindowText(WinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer) {
-  return (ULONG)WinQueryWindowText(WinWindowFromID(hwndDlg, idItem), cchBufferMax, pchBuffer);
-}
-
-BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    // A dialog attached to a notebook page is shown by the notebook.
-    if (p->kind != Kind::Dialog || !fShow) p->w->setVisible(fShow);
-    if (p->kind == Kind::Control)
-      p->flStyle = fShow ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
-    f = TRUE;
-  });
-  return f;
-}
-
 BOOL WinIsWindowVisible(HWND hwnd) {
   BOOL f = FALSE;
   RunOnGui([&] {
@@ -657,33 +530,18 @@ BOOL WinIsWindowVisible(HWND hwnd) {
 }
 
 BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      p->w->setEnabled(fEnable);
-      f = TRUE;
-    }
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
+    p->w->setEnabled(fEnable);
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinIsWindowEnabled(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->w->isEnabled();
-  });
-  return f;
-}
-
-BOOL WinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
-  return WinEnableWindow(WinWindowFromID(hwndDlg, id), fEnable);
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->w->isEnabled(); });
 }
 
 BOOL WinSetFocus(HWND, HWND hwndFocus) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndFocus);
-    if (!p) return;
+  return OnWindow<Wnd>(hwndFocus, [&](Wnd* p) {
     if (p->kind == Kind::Frame) {
       p->w->raise();
       p->w->activateWindow();
@@ -692,9 +550,8 @@ BOOL WinSetFocus(HWND, HWND hwndFocus) {
     // Remember the wish for widgets not yet shown, so the notebook can give
     // the focus once the page is on screen.
     if (QWidget* top = p->w->window()) top->setProperty("tolFocus", (qulonglong)hwndFocus);
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 HWND WinQueryFocus(HWND) {
@@ -706,17 +563,13 @@ HWND WinQueryFocus(HWND) {
 }
 
 BOOL WinSetActiveWindow(HWND, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QWidget* top = p->w->window();
     top->show();
     top->raise();
     top->activateWindow();
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
@@ -734,10 +587,7 @@ BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
 }
 
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
       if (fl & SWP_SIZE)
@@ -752,16 +602,12 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
     }
     if (fl & SWP_SHOW) p->w->show();
     if (fl & SWP_HIDE) p->w->hide();
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     *pswp = SWP{};
     pswp->hwnd = hwnd;
     if (p->kind == Kind::Control) {
@@ -776,28 +622,23 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
       pswp->cx = r.width();
       pswp->cy = r.height();
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // As the window manager does, turning updates off takes the window off the
 // screen without a repaint of its own, and turning them on shows it again;
 // the parent paints the area meanwhile, so no stale picture is left there.
 BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
       p->w->setVisible(fEnable);
     } else {
       p->w->setUpdatesEnabled(fEnable);
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // Text on a background the program chose: black on light colours, white on

@@ -1,38 +1,19 @@
 // Force-included into the Qt window system's sources (see CMakeLists.txt):
 // their window-system functions take the prefix Qt, and the unprefixed names
-// go to the front end chosen at start-up (platform/core/frontend.cpp).
+// go to the front end chosen at start-up (platform/core/frontend.cpp). One
+// line for each row of TOL_PM_FUNCTIONS (core/pmfunctions.h) and for
+// WinInitialize; the functions both front ends share keep their names.
 #pragma once
 
 #define WinInitialize QtWinInitialize
 #define WinTerminate QtWinTerminate
-#define WinCreateMsgQueue QtWinCreateMsgQueue
 #define WinDestroyMsgQueue QtWinDestroyMsgQueue
 #define WinGetMsg QtWinGetMsg
 #define WinWaitMsg QtWinWaitMsg
-#define WinDispatchMsg QtWinDispatchMsg
-#define WinPostQueueMsg QtWinPostQueueMsg
-#define WinPostQueueMsgCarrying QtWinPostQueueMsgCarrying
-#define WinQueryQueueBytes QtWinQueryQueueBytes
-#define WinPostMsg QtWinPostMsg
-#define WinSendMsg QtWinSendMsg
-#define WinSendDlgItemMsg QtWinSendDlgItemMsg
-#define WinQueryQueueCount QtWinQueryQueueCount
-#define WinIsGuiThread QtWinIsGuiThread
 #define WinCreateStdWindow QtWinCreateStdWindow
-#define WinSubclassWindow QtWinSubclassWindow
-#define WinIsWindow QtWinIsWindow
-#define WinWindowFromID QtWinWindowFromID
-#define WinQueryWindowUShortId QtWinQueryWindowUShortId
-#define WinSetWindowText QtWinSetWindowText
-#define WinQueryWindowText QtWinQueryWindowText
-#define WinQueryWindowTextLength QtWinQueryWindowTextLength
-#define WinSetDlgItemText QtWinSetDlgItemText
-#define WinQueryDlgItemText QtWinQueryDlgItemText
-#define WinShowWindow QtWinShowWindow
 #define WinIsWindowVisible QtWinIsWindowVisible
 #define WinEnableWindow QtWinEnableWindow
 #define WinIsWindowEnabled QtWinIsWindowEnabled
-#define WinEnableControl QtWinEnableControl
 #define WinSetFocus QtWinSetFocus
 #define WinQueryFocus QtWinQueryFocus
 #define WinSetActiveWindow QtWinSetActiveWindow
@@ -43,10 +24,6 @@
 #define WinRestoreWindowPos QtWinRestoreWindowPos
 #define WinSetPresParam QtWinSetPresParam
 #define WinEnableWindowUpdate QtWinEnableWindowUpdate
-#define WinCreateDlg QtWinCreateDlg
-#define WinDismissDlg QtWinDismissDlg
-#define WinDefDlgProc QtWinDefDlgProc
-#define WinDefWindowProc QtWinDefWindowProc
 #define WinMapDlgPoints QtWinMapDlgPoints
 #define WinMessageBox QtWinMessageBox
 #define WinFileDlg QtWinFileDlg

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/pmfunctions.h"
+#include "../core/winsys.h"
 
 TOL_DECLARE_PREFIXED(Term)
 
@@ -18,7 +19,7 @@ namespace tterm {
 #define TERM_UNITS_X 4  // dialog units per cell
 #define TERM_UNITS_Y 8  // dialog units per row
 
-enum class Kind { Frame, Notebook, Dialog, Control };
+using Kind = pmcore::Kind;
 enum class Ctl { None, Push, Check, Radio, Static, Group, Bitmap, Entry, List, Mle, Slider };
 
 struct ListItem {
@@ -27,27 +28,19 @@ struct ListItem {
   bool fSel = false;
 };
 
-struct Wnd {
-  HWND hwnd = 0;
-  Kind kind = Kind::Control;
+struct Wnd : pmcore::WndCore {
   Ctl ctl = Ctl::None;
-  ULONG id = 0;
-  ULONG flStyle = 0;
-  HWND hwndParent = 0;  // controls: their dialog; notebook: its frame
-  HWND hwndOwner = 0;
-  PFNWP pfn = nullptr;
   LONG x = 0, y = 0, cx = 0, cy = 0;  // dialog units, relative to the parent
   LONG cxMin = 0, cyMin = 0;          // dialogs: the template's size
   bool fVisible = true;
   bool fEnabled = true;
   bool fUpdates = true;
-  std::string strText;             // bytes; a dialog's or frame's title
-  std::map<ULONG, HWND> children;  // dialogs: controls by id
-  std::vector<HWND> order;         // dialogs: controls in template order
-  HWND hwndFocus = 0;              // dialogs: the control with the focus
-  LONG lColor = 0;                 // foreground colour index, 0 for the default
-  bool fGroupStart = false;        // radio buttons: first of a group
-  bool fChecked = false;           // check and radio buttons
+  std::string strText;       // bytes; a dialog's or frame's title
+  std::vector<HWND> order;   // dialogs: controls in template order
+  HWND hwndFocus = 0;        // dialogs: the control with the focus
+  LONG lColor = 0;           // foreground colour index, 0 for the default
+  bool fGroupStart = false;  // radio buttons: first of a group
+  bool fChecked = false;     // check and radio buttons
   // Entry fields: the text being edited (code points) and the cursor.
   std::u32string ustrEdit;
   size_t cchLimit = 32;
@@ -81,7 +74,11 @@ Wnd* FromHwnd(HWND hwnd);
 HWND NewWnd(Kind kind);
 void ForgetWnd(HWND hwnd);
 Wnd* DialogOf(Wnd* pwnd);
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+using pmcore::OnWindow;
+using pmcore::SendOnGui;
+// What the window table asks of the terminal window system; the queue's
+// part is filled in by WinInitialize.
+pmcore::WindowSystem WindowHooks(void);
 void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2);
 // Whether a control takes the focus, and moving it along the dialog.
 bool IsFocusable(Wnd* pwnd);
@@ -165,9 +162,8 @@ void CellRect(Wnd* pwndDlg, Wnd* pwnd, int* prow, int* pcol, int* pcRows, int* p
 int ReadKey(void);  // -1 when none waits
 
 // ---------------------------------------------------------------- queue (termqueue.cpp)
-void RunOnGui(const std::function<void()>& fn);
-// cb: the heap bytes the post carries, counted against the queue's bound.
-BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb = 0);
+using pmcore::PostQueue;
+using pmcore::RunOnGui;
 // Waits for input, a post, a blocking send or a signal, at most msTimeout
 // milliseconds (-1: no limit); serves keys, sends and the screen, never the
 // queue, so modal loops use it too.

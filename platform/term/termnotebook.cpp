@@ -4,6 +4,7 @@
 // notebook, never reused, and independent of the tabs' positions.
 #include <cstring>
 
+#include "../core/notebook.h"
 #include "termint.h"
 
 namespace tterm {
@@ -90,13 +91,7 @@ bool Delete(ULONG id) {
 }
 
 LONG CopyText(const std::string& str, MPARAM mp2) {
-  BOOKTEXT* pbt = (BOOKTEXT*)mp2;
-  if (pbt && pbt->pString && pbt->textLen > 0) {
-    size_t n = std::min<size_t>(str.size(), pbt->textLen - 1);
-    std::memcpy(pbt->pString, str.data(), n);
-    pbt->pString[n] = 0;
-  }
-  return (LONG)str.size();
+  return pmcore::CopyBookText(str.data(), str.size(), mp2);
 }
 
 std::u32string TabLabel(const std::string& str) {
@@ -123,19 +118,8 @@ bool NotebookMessage(Wnd*, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       return true;
     case BKM_QUERYPAGECOUNT: *pmr = MRFROMLONG(pages.size()); return true;
     case BKM_QUERYPAGEID: {
-      USHORT usWhich = SHORT1FROMMP(mp2);
-      int at = -1;
-      if (usWhich == BKA_TOP)
-        at = iTop;
-      else if (usWhich == BKA_FIRST)
-        at = pages.empty() ? -1 : 0;
-      else if (usWhich == BKA_LAST)
-        at = (int)pages.size() - 1;
-      else if (usWhich == BKA_NEXT && i >= 0)
-        at = i + 1;
-      else if (usWhich == BKA_PREV && i >= 0)
-        at = i - 1;
-      *pmr = MRFROMLONG((at >= 0 && at < (int)pages.size()) ? pages[(size_t)at].id : 0);
+      int at = pmcore::PageIndexFor(SHORT1FROMMP(mp2), i, iTop, (int)pages.size());
+      *pmr = MRFROMLONG(at >= 0 ? pages[(size_t)at].id : 0);
       return true;
     }
     case BKM_TURNTOPAGE:

@@ -4,7 +4,6 @@
 // itself out exactly as its own rules say.
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 #include "termint.h"
 
@@ -13,45 +12,87 @@ namespace tterm {
 HWND hwndTermFrame = 0;
 HWND hwndTermNotebook = 0;
 
+Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
+
+HWND NewWnd(Kind kind) { return pmcore::AddWnd(std::make_unique<Wnd>(), kind); }
+
+void ForgetWnd(HWND hwnd) { pmcore::RemoveWnd(hwnd); }
+
+Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
+
+// ---------------------------------------------------------------- the window table's hooks
+
 namespace {
 
-std::unordered_map<HWND, std::unique_ptr<Wnd>> mapWnd;
-HWND hwndNext = 0x100;
-
-}  // namespace
-
-Wnd* FromHwnd(HWND hwnd) {
-  auto it = mapWnd.find(hwnd);
-  return it == mapWnd.end() ? nullptr : it->second.get();
+bool WindowMessage(pmcore::WndCore* pwndCore, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
+  Wnd* pwnd = static_cast<Wnd*>(pwndCore);
+  if (pwnd->kind == Kind::Notebook) return NotebookMessage(pwnd, msg, mp1, mp2, pmr);
+  return ControlMessage(pwnd, msg, mp1, mp2, pmr);
 }
 
-HWND NewWnd(Kind kind) {
-  HWND hwnd = hwndNext++;
-  auto p = std::make_unique<Wnd>();
-  p->hwnd = hwnd;
-  p->kind = kind;
-  mapWnd[hwnd] = std::move(p);
+BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  if (p->kind == Kind::Control)
+    SetControlText(p, pszText);
+  else
+    p->strText = pszText ? pszText : "";
+  return TRUE;
+}
+
+std::string WindowText(pmcore::WndCore* pwndCore) {
+  Wnd* p = static_cast<Wnd*>(pwndCore);
+  return p->kind == Kind::Control ? ControlText(p) : p->strText;
+}
+
+void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
+  static_cast<Wnd*>(pwnd)->fVisible = fVisible;
+}
+
+pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
+  Wnd* pd = FromHwnd(NewWnd(Kind::Dialog));
+  pd->strText = pt->pszText ? pt->pszText : "";
+  pd->cx = pd->cxMin = pt->cx;
+  pd->cy = pd->cyMin = pt->cy;
+  pd->fVisible = false;
+  return pd;
+}
+
+HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
+  Wnd* pd = static_cast<Wnd*>(pwndDlg);
+  HWND hwnd = NewWnd(Kind::Control);
+  Wnd* pn = FromHwnd(hwnd);
+  pmcore::TakeControlTemplate(pn, pc, pd->hwnd);
+  pn->x = pc->x;
+  pn->y = pc->y;
+  pn->cx = pc->cx;
+  pn->cy = pc->cy;
+  pn->fVisible = (pc->flStyle & WS_VISIBLE) != 0;
+  pn->fEnabled = !(pc->flStyle & WS_DISABLED);
+  pn->lColor = pc->lForeground;
+  CreateControl(pn, pc, pd);
+  if (pn->ctl == Ctl::None) {
+    ForgetWnd(hwnd);
+    return 0;
+  }
+  // A group starts at a radio button with WS_GROUP or after another control.
+  Wnd* pBefore = pd->order.empty() ? nullptr : FromHwnd(pd->order.back());
+  bool fRadioBefore = pBefore && pBefore->ctl == Ctl::Radio;
+  pn->fGroupStart = pn->ctl == Ctl::Radio && (!fRadioBefore || (pc->flStyle & WS_GROUP));
+  pd->order.push_back(hwnd);
   return hwnd;
 }
 
-void ForgetWnd(HWND hwnd) { mapWnd.erase(hwnd); }
+}  // namespace
 
-Wnd* DialogOf(Wnd* pwnd) {
-  while (pwnd && pwnd->kind == Kind::Control) pwnd = FromHwnd(pwnd->hwndParent);
-  return pwnd;
-}
-
-MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  Wnd* pwnd = FromHwnd(hwnd);
-  if (!pwnd) return 0;
-  MRESULT mr = 0;
-  switch (pwnd->kind) {
-    case Kind::Frame:
-    case Kind::Dialog: mr = pwnd->pfn ? pwnd->pfn(hwnd, msg, mp1, mp2) : 0; break;
-    case Kind::Notebook: NotebookMessage(pwnd, msg, mp1, mp2, &mr); break;
-    case Kind::Control: ControlMessage(pwnd, msg, mp1, mp2, &mr); break;
-  }
-  return mr;
+pmcore::WindowSystem WindowHooks(void) {
+  pmcore::WindowSystem ws{};
+  ws.pfnMessage = WindowMessage;
+  ws.pfnSetText = SetWindowText;
+  ws.pfnText = WindowText;
+  ws.pfnSetVisible = SetVisible;
+  ws.pfnNewDialog = NewDialog;
+  ws.pfnNewControl = NewControl;
+  return ws;
 }
 
 void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2) {
@@ -125,94 +166,15 @@ HWND TermWinCreateStdWindow(HWND, ULONG flStyle, ULONG*, const char* pszClientCl
   return hwndResult;
 }
 
-PFNWP TermWinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
-  PFNWP pfnOld = nullptr;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      pfnOld = p->pfn ? p->pfn : TermWinDefWindowProc;
-      p->pfn = pfnwp;
-    }
-  });
-  return pfnOld;
-}
-
-MRESULT TermWinDefWindowProc(HWND, ULONG, MPARAM, MPARAM) { return 0; }
-
-MRESULT TermWinDefDlgProc(HWND, ULONG msg, MPARAM, MPARAM) {
-  if (msg == WM_INITDLG) return MRFROMLONG(FALSE);
-  return 0;
-}
-
 // ---------------------------------------------------------------- dialogs
 
-HWND TermWinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams) {
-  const DLGTEMPLATE* pt = (const DLGTEMPLATE*)pdlgt;
-  if (!pt) return 0;
-  HWND hwndDlg = 0;
-  RunOnGui([&] {
-    hwndDlg = NewWnd(Kind::Dialog);
-    Wnd* pd = FromHwnd(hwndDlg);
-    pd->id = pt->id;
-    pd->flStyle = pt->flStyle;
-    pd->hwndOwner = hwndOwner;
-    pd->pfn = pfnDlgProc;
-    pd->strText = pt->pszText ? pt->pszText : "";
-    pd->cx = pd->cxMin = pt->cx;
-    pd->cy = pd->cyMin = pt->cy;
-    pd->fVisible = false;
-    bool fRadioBefore = false;
-    for (ULONG i = 0; i < pt->nControls; i++) {
-      const DLGCONTROL* pc = &pt->aControls[i];
-      HWND hwnd = NewWnd(Kind::Control);
-      Wnd* pn = FromHwnd(hwnd);
-      pn->id = pc->id;
-      pn->flStyle = pc->flStyle;
-      pn->hwndParent = hwndDlg;
-      pn->x = pc->x;
-      pn->y = pc->y;
-      pn->cx = pc->cx;
-      pn->cy = pc->cy;
-      pn->fVisible = (pc->flStyle & WS_VISIBLE) != 0;
-      pn->fEnabled = !(pc->flStyle & WS_DISABLED);
-      pn->lColor = pc->lForeground;
-      CreateControl(pn, pc, pd);
-      if (pn->ctl == Ctl::None) {
-        ForgetWnd(hwnd);
-        continue;
-      }
-      // A group starts at a radio button with WS_GROUP or after another control.
-      pn->fGroupStart = pn->ctl == Ctl::Radio && (!fRadioBefore || (pc->flStyle & WS_GROUP));
-      fRadioBefore = pn->ctl == Ctl::Radio;
-      pd->children[pc->id] = hwnd;
-      pd->order.push_back(hwnd);
-    }
-    pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
-  });
-  return hwndDlg;
-}
-
-BOOL TermWinDismissDlg(HWND hwndDlg, ULONG) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwndDlg)) {
-      p->fVisible = false;
-      f = TRUE;
-    }
-  });
-  return f;
-}
-
 BOOL TermWinDestroyWindow(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     std::vector<HWND> kids = p->order;
     for (HWND h : kids) ForgetWnd(h);
     ForgetWnd(hwnd);
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinMapDlgPoints(HWND hwndDlg, POINTL*, ULONG, BOOL) {
@@ -223,136 +185,27 @@ BOOL TermWinMapDlgPoints(HWND hwndDlg, POINTL*, ULONG, BOOL) {
 
 // ---------------------------------------------------------------- generic windows
 
-BOOL TermWinIsWindow(HAB, HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] { f = FromHwnd(hwnd) != nullptr; });
-  return f;
-}
-
-HWND TermWinWindowFromID(HWND hwndParent, ULONG id) {
-  HWND hwnd = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndParent);
-    if (!p) return;
-    auto it = p->children.find(id);
-    if (it != p->children.end() && FromHwnd(it->second)) hwnd = it->second;
-  });
-  return hwnd;
-}
-
-ULONG TermWinQueryWindowUShortId(HWND hwnd) {
-  ULONG id = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) id = p->id;
-  });
-  return id;
-}
-
-BOOL TermWinSetWindowText(HWND hwnd, const char* pszText) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    if (p->kind == Kind::Control)
-      SetControlText(p, pszText);
-    else
-      p->strText = pszText ? pszText : "";
-    f = TRUE;
-  });
-  return f;
-}
-
-static std::string TextOfWindow(Wnd* p) {
-  return p->kind == Kind::Control ? ControlText(p) : p->strText;
-}
-
-LONG TermWinQueryWindowTextLength(HWND hwnd) {
-  LONG n = 0;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) n = (LONG)TextOfWindow(p).size();
-  });
-  return n;
-}
-
-LONG TermWinQueryWindowText(HWND hwnd, LONG cchBuf, char* pchBuf) {
-  LONG n = 0;
-  if (cchBuf <= 0 || !pchBuf) return 0;
-  pchBuf[0] = 0;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    std::string str = TextOfWindow(p);
-    n = std::min<LONG>((LONG)str.size(), cchBuf - 1);
-    std::memcpy(pchBuf, str.data(), (size_t)n);
-    pchBuf[n] = 0;
-  });
-  return n;
-}
-
-BOOL TermWinSetDlgItemText(HWND hwndDlg, ULONG idItem, const char* pszText) {
-  return TermWinSetWindowText(TermWinWindowFromID(hwndDlg, idItem), pszText);
-}
-
-ULONG TermWinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer) {
-  return (ULONG)TermWinQueryWindowText(TermWinWindowFromID(hwndDlg, idItem), cchBufferMax,
-                                       pchBuffer);
-}
-
-BOOL TermWinShowWindow(HWND hwnd, BOOL fShow) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
-    // A dialog attached to a notebook page is shown by the notebook.
-    if (p->kind != Kind::Dialog || !fShow) p->fVisible = fShow;
-    if (p->kind == Kind::Control)
-      p->flStyle = fShow ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
-    f = TRUE;
-  });
-  return f;
-}
-
 BOOL TermWinIsWindowVisible(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->fVisible;
-  });
-  return f;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->fVisible; });
 }
 
 BOOL TermWinEnableWindow(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) {
-      p->fEnabled = fEnable;
-      f = TRUE;
-    }
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
+    p->fEnabled = fEnable;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinIsWindowEnabled(HWND hwnd) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    if (Wnd* p = FromHwnd(hwnd)) f = p->fEnabled;
-  });
-  return f;
-}
-
-BOOL TermWinEnableControl(HWND hwndDlg, ULONG id, BOOL fEnable) {
-  return TermWinEnableWindow(TermWinWindowFromID(hwndDlg, id), fEnable);
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL { return p->fEnabled; });
 }
 
 BOOL TermWinSetFocus(HWND, HWND hwndFocus) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndFocus);
-    if (!p) return;
+  return OnWindow<Wnd>(hwndFocus, [&](Wnd* p) {
     if (p->kind == Kind::Control)
       if (Wnd* pd = FromHwnd(p->hwndParent)) pd->hwndFocus = hwndFocus;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 HWND TermWinQueryFocus(HWND) {
@@ -370,10 +223,7 @@ BOOL TermWinSetActiveWindow(HWND, HWND hwnd) {
 }
 
 BOOL TermWinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (fl & SWP_MOVE) {
       p->x = x;
       p->y = y;
@@ -384,41 +234,32 @@ BOOL TermWinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULON
     }
     if (fl & SWP_SHOW) p->fVisible = true;
     if (fl & SWP_HIDE) p->fVisible = false;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinQueryWindowPos(HWND hwnd, SWP* pswp) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     *pswp = SWP{};
     pswp->hwnd = hwnd;
     pswp->x = p->x;
     pswp->y = p->y;
     pswp->cx = p->cx;
     pswp->cy = p->cy;
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 BOOL TermWinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
-  BOOL f = FALSE;
-  RunOnGui([&] {
-    Wnd* p = FromHwnd(hwnd);
-    if (!p) return;
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
       p->fVisible = fEnable;
     } else {
       p->fUpdates = fEnable;
     }
-    f = TRUE;
+    return TRUE;
   });
-  return f;
 }
 
 // The terminal has one font and the user's colours; of the presentation

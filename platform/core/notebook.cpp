@@ -1,0 +1,33 @@
+#include "notebook.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pmcore {
+
+int PageIndexFor(USHORT usWhich, int iFrom, int iTop, int cPages) {
+  int at = -1;
+  if (usWhich == BKA_TOP)
+    at = iTop;
+  else if (usWhich == BKA_FIRST)
+    at = cPages > 0 ? 0 : -1;
+  else if (usWhich == BKA_LAST)
+    at = cPages - 1;
+  else if (usWhich == BKA_NEXT && iFrom >= 0)
+    at = iFrom + 1;
+  else if (usWhich == BKA_PREV && iFrom >= 0)
+    at = iFrom - 1;
+  return at >= 0 && at < cPages ? at : -1;
+}
+
+LONG CopyBookText(const char* pch, size_t cch, MPARAM mp2) {
+  BOOKTEXT* pbt = (BOOKTEXT*)mp2;
+  if (pbt && pbt->pString && pbt->textLen > 0) {
+    size_t n = std::min<size_t>(cch, pbt->textLen - 1);
+    std::memcpy(pbt->pString, pch, n);
+    pbt->pString[n] = 0;
+  }
+  return (LONG)cch;
+}
+
+}  // namespace pmcore
