@@ -15,6 +15,11 @@ tolsend="$bin/tolsend"
 tmp="$(mktemp -d)"
 monitor_pid=""
 cleanup() {
+  local rc=$?
+  if ((rc != 0)) && [[ -s "$tmp/monitor.log" ]]; then
+    echo "the monitor's output:"
+    cat "$tmp/monitor.log"
+  fi
   if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
     "$tolsend" '!quit' >/dev/null 2>&1 || true
     sleep 1
