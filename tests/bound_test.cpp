@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
@@ -67,20 +68,7 @@ struct Asker {
   }
 };
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
-int ConnectRaw() {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string str = EndpointPath();
-  std::memcpy(sa.sun_path, str.c_str(), str.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int ConnectRaw() { return ConnectTo(EndpointPath()); }
 
 // The user turns to the page (scripts' pages pile up in front) and presses
 // the button.

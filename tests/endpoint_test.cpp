@@ -10,21 +10,10 @@
 #include <vector>
 
 #include "../platform/dos.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 
 namespace {
-
-int Connect(const std::string& strPath) {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    fd = -1;
-  }
-  return fd;
-}
 
 bool Send(int fd, const std::string& str) {
   return send(fd, str.data(), str.size(), MSG_NOSIGNAL) == (ssize_t)str.size();
@@ -56,8 +45,8 @@ TEST(Endpoint, OneClientsMessagesComeInTheOrderItSentThem) {
             (APIRET)NO_ERROR);
   std::string strPath = HarnessDirs_().strRuntime + "/pipe/ordertest";
 
-  int fdOther = Connect(strPath);
-  int fdSlow = Connect(strPath);
+  int fdOther = ConnectTo(strPath);
+  int fdSlow = ConnectTo(strPath);
   ASSERT_GE(fdOther, 0);
   ASSERT_GE(fdSlow, 0);
   ASSERT_TRUE(Send(fdOther, "other"));
@@ -68,7 +57,7 @@ TEST(Endpoint, OneClientsMessagesComeInTheOrderItSentThem) {
   ASSERT_TRUE(Send(fdSlow, "slow 1"));
   close(fdSlow);
   for (int i = 2; i <= 3; i++) {
-    int fd = Connect(strPath);
+    int fd = ConnectTo(strPath);
     ASSERT_GE(fd, 0);
     ASSERT_TRUE(Send(fd, "slow " + std::to_string(i)));
     close(fd);

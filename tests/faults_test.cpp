@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "../displaymonitor/tolid.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
@@ -28,22 +29,8 @@ namespace {
 
 constexpr uid_t kOtherUid = 65534;
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
 // Connects without sending; -1 on failure.
-int ConnectRaw() {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = EndpointPath();
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int ConnectRaw() { return ConnectTo(EndpointPath()); }
 
 size_t CountLogged(const std::string& strLine) {
   const auto& v = LoggedLines();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "../../displaymonitor/tolid.h"
+#include "endpoint.h"
 #include "tolclient.h"
 
 static HarnessDirs dirs;
@@ -174,18 +175,7 @@ std::string SendMessage(const std::string& strMsg) {
 bool SendRawMessage(const std::string& strBytes) {
   char szPath[512], szWhy[512];
   if (!TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy)) return false;
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  if (std::strlen(szPath) >= sizeof sa.sun_path) return false;
-  std::memcpy(sa.sun_path, szPath, std::strlen(szPath) + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  int cbBuf = (int)strBytes.size() + 4096;
-  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
-  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
-           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
-  close(fd);
-  return f;
+  return SendOnce(szPath, strBytes);
 }
 
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs) {
