@@ -56,45 +56,12 @@ if [[ -n "$shuffle" ]]; then
   ctest_opts+=(--schedule-random)
   echo "Test order shuffled with seed $seed; TOL_SHUFFLE_SEED=$seed repeats it"
 fi
-# The X display of the end-to-end and desktop tests. Each number is tried
-# by starting a server on it: the server's own lock decides, so that a run
-# beside other X servers on the machine (another run of the suite, another
-# job of a CI runner) never shares one, as two picks of xvfb-run -a can.
-xdir="$(mktemp -d)"
-xpid=""
-stop_display() {
-  [[ -z "$xpid" ]] || kill "$xpid" 2>/dev/null || true
-  rm -rf "$xdir"
-}
-trap stop_display EXIT
-start_display() {
-  local n
-  for n in $(seq 99 299); do
-    [[ -e "/tmp/.X$n-lock" ]] && continue
-    rm -f "$xdir/auth" "$xdir/ready"
-    xauth -q -f "$xdir/auth" add ":$n" . "$(mcookie)" 2>/dev/null
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -auth "$xdir/auth" -displayfd 3 \
-      3>"$xdir/ready" 2>"$xdir/server.log" &
-    xpid=$!
-    # Ready: the server writes its number. Gone: the number was taken.
-    local i
-    for ((i = 0; i < 600; i++)); do
-      if [[ -s "$xdir/ready" ]]; then
-        export DISPLAY=":$n" XAUTHORITY="$xdir/auth"
-        return 0
-      fi
-      kill -0 "$xpid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$xpid" 2>/dev/null || true
-    wait "$xpid" 2>/dev/null || true
-    xpid=""
-  done
-  echo "test.sh: no X display could be started" >&2
-  cat "$xdir/server.log" >&2
-  return 1
-}
-start_display
+# The end-to-end and desktop tests' X display, on a number of its own.
+source "$root/tests/support/xdisplay.sh"
+trap tol_stop_display EXIT
+# The tools the tests drive it with come and go between the monitors; a
+# reset each time the last of them leaves would only slow them down.
+tol_start_display -noreset
 cd "$dir"
 ctest "${ctest_opts[@]}"
 

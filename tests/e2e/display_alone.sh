@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The monitor as the only client of an X server that ends with its last
+# client (Xvfb -terminate, as a server started for the monitor alone): the
+# display check before the toolkit starts must not be that last client, or
+# the toolkit finds no server and the monitor aborts.
+set -euo pipefail
+src="${TOLVANE_SOURCE_DIR:?}"
+bin="${TOLVANE_BINARY_DIR:?}"
+source "$src/tests/support/e2e.sh"
+source "$src/tests/support/xdisplay.sh"
+command -v Xvfb >/dev/null || { echo "SKIP: no Xvfb"; exit 77; }
+
+work="$(mktemp -d)"
+pid=""
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_stop_display; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [[ -s "$work/monitor.log" ]] && cat "$work/monitor.log"; exit 1; }
+tol_private_dirs "$work"
+unset QT_QPA_PLATFORM
+tol_start_display -terminate || fail "no X server"
+
+"$bin/tolvane" >"$work/monitor.log" 2>&1 & pid=$!
+# Nothing else may talk to the server before the monitor has started: the
+# endpoint serves once start-up is through.
+for _ in $(seq 600); do
+  kill -0 "$pid" 2>/dev/null || { pid=""; fail "the monitor ended at start-up"; }
+  [[ -S "$work/run/pipe/tolvane" ]] && break
+  sleep 0.1
+done
+"$bin/tolsend" "started" || fail "the monitor does not serve"
+xdotool search --onlyvisible --pid "$pid" --name 'Tolvane' >/dev/null 2>&1 ||
+  fail "no monitor window"
+echo "ok: the monitor's window is up on a server that ends with its last client"
+
+"$bin/tolsend" '!quit' || fail "the monitor did not take !quit"
+set +e
+wait "$pid"; rc=$?
+set -e
+pid=""
+[[ $rc -eq 0 ]] || fail "exit code $rc after !quit"
+echo "ok: it ends with exit code 0"
