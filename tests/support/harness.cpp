@@ -193,6 +193,20 @@ void DrainAnswer() {
   SendMessage("!dialogwait");
 }
 
+bool NoReplyPending() {
+  char sz[64];
+  return !TolQueryPendingReply(sz, sizeof sz);
+}
+
+bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys, bool fCancel) {
+  bool f = true;
+  for (const std::string& strKey : vKeys) f = WinTestKey(hwnd, strKey.c_str()) && f;
+  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  if (fCancel) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+  Pump(100);
+  return f;
+}
+
 std::vector<std::string> TabTexts() {
   std::vector<std::string> v;
   HWND nb = hwndNotebook;

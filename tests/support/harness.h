@@ -47,6 +47,14 @@ bool SendRawMessage(const std::string& strBytes);
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 // Takes whatever answer is pending so that the next test starts clean.
 void DrainAnswer();
+// TRUE while no answer waits in the reply slot.
+bool NoReplyPending();
+// What a user tries on a page that stays until it is answered: the keys
+// (Escape by default), the window's close command and, with fCancel, a
+// Cancel command; then the main loop runs a moment. FALSE when a key could
+// not be given.
+bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys = {"Escape"},
+                  bool fCancel = false);
 
 // The text of a dialog's control, whole; every item of a list box, whole.
 std::string ItemText(HWND hwndDlg, ULONG id);
