@@ -10,6 +10,7 @@ fi
 
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
+source "$src/tests/support/e2e.sh"
 tolsend="$bin/tolsend"
 
 tmp="$(mktemp -d)"
@@ -20,19 +21,13 @@ cleanup() {
     echo "the monitor's output:"
     cat "$tmp/monitor.log"
   fi
-  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
-    "$tolsend" '!quit' >/dev/null 2>&1 || true
-    sleep 1
-    kill "$monitor_pid" 2>/dev/null || true
-  fi
+  tol_quit_monitor "$monitor_pid"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-mkdir -m 700 "$tmp/run"
-mkdir -p "$tmp/program" "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/files/sub" "$tmp/home/inst"
-export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
-export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+tol_private_dirs "$tmp"
+mkdir -p "$tmp/files/sub" "$tmp/home/inst"
 cp "$src/kit/evar.cmd" "$tmp/program/"
 echo a >"$tmp/files/sub/first.txt"
 echo b >"$tmp/files/sub/second.txt"

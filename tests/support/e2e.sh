@@ -7,6 +7,9 @@
 #                                    exported for the monitor
 #   tol_quit_monitor PID             ends a monitor still running: "!quit"
 #                                    first, then a signal a second later
+#   tol_desktop_session "$0" "$@"    a desktop test's start: it needs the X
+#                                    display, loads tools/desktop.sh and runs
+#                                    again in an accessibility session
 
 tol_private_dirs() { # WORK [PROGRAM]
   local work="$1" program="${2:-$1/program}"
@@ -21,4 +24,10 @@ tol_quit_monitor() { # PID
   "${TOLVANE_BINARY_DIR:?}/tolsend" '!quit' >/dev/null 2>&1 || true
   sleep 1
   kill "$1" 2>/dev/null || true
+}
+
+tol_desktop_session() { # "$0" "$@"
+  [[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
+  source "${TOLVANE_SOURCE_DIR:?}/tools/desktop.sh"
+  tol_a11y_session "$@"
 }
