@@ -304,12 +304,7 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   // What the user sees: the Log page's whole view, saved as a file.
   std::string strSaved = HarnessDirs_().strRoot + "/load-log.txt";
   WinTestAnswerMessageBoxes(TRUE);
-  WinTestAnswerFileDialogs(TRUE, strSaved.c_str());
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
-  Pump(50);
-  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
-  Pump(50);
-  WinTestAnswerFileDialogs(FALSE, nullptr);
+  ASSERT_TRUE(SaveLogViewAs(strSaved));
   ViewTally view = TallyView(ReadFile(strSaved));
 
   Tally t;

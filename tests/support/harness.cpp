@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -207,18 +208,50 @@ bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys, bool fCancel
   return f;
 }
 
-std::vector<std::string> TabTexts() {
-  std::vector<std::string> v;
+// Walks the tabs from the first until fn says stop; the page id it stopped at.
+static ULONG WalkTabs(const std::function<bool(ULONG, const std::string&)>& fn) {
   HWND nb = hwndNotebook;
   ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
   while (id) {
     char sz[512];
     BOOKTEXT bt{sz, sizeof sz};
     WinSendMsg(nb, BKM_QUERYTABTEXT, MPFROMLONG(id), MPFROMP(&bt));
-    v.emplace_back(sz);
+    if (!fn(id, sz)) return id;
     id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
   }
+  return 0;
+}
+
+std::vector<std::string> TabTexts() {
+  std::vector<std::string> v;
+  WalkTabs([&](ULONG, const std::string& s) {
+    v.push_back(s);
+    return true;
+  });
   return v;
+}
+
+ULONG PageIdOf(const std::string& strTab) {
+  return WalkTabs([&](ULONG, const std::string& s) { return s != strTab; });
+}
+
+bool SaveLogViewAs(const std::string& strPath) {
+  WinTestAnswerFileDialogs(TRUE, strPath.c_str());
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  bool f = WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  return f;
+}
+
+bool CopyKit() {
+  const char* pszSource = std::getenv("TOLVANE_SOURCE_DIR");
+  if (!pszSource) return false;
+  std::filesystem::copy(
+      std::filesystem::path(pszSource) / "kit", dirs.strProgram,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  return true;
 }
 
 ULONG TopPageId() {

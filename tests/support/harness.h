@@ -64,9 +64,19 @@ std::string LogViewText();
 
 // The notebook as a user sees it.
 std::vector<std::string> TabTexts();
+// The page whose tab reads strTab; 0 when there is none.
+ULONG PageIdOf(const std::string& strTab);
 ULONG TopPageId();
 std::string TopTabText();
 std::string StatusLineText(ULONG ulPageId);
+
+// The Log page turned to and saved through Save As into strPath, the file
+// dialog answered as a user would; FALSE when the button could not be
+// pressed.
+bool SaveLogViewAs(const std::string& strPath);
+// The sample kit of the sources copied into the program directory; FALSE
+// without TOLVANE_SOURCE_DIR.
+bool CopyKit();
 
 // Writes a file (creating directories).
 void WriteFile(const std::string& strPath, const std::string& strText);
