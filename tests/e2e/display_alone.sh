@@ -31,10 +31,7 @@ xdotool search --onlyvisible --pid "$pid" --name 'Tolvane' >/dev/null 2>&1 ||
   fail "no monitor window"
 echo "ok: the monitor's window is up on a server that ends with its last client"
 
-"$bin/tolsend" '!quit' || fail "the monitor did not take !quit"
-set +e
-wait "$pid"; rc=$?
-set -e
+tol_quit_and_wait "$pid"
 pid=""
-[[ $rc -eq 0 ]] || fail "exit code $rc after !quit"
+[[ $tol_rc -eq 0 ]] || fail "exit code $tol_rc after !quit"
 echo "ok: it ends with exit code 0"

@@ -7,6 +7,12 @@
 #                                    exported for the monitor
 #   tol_quit_monitor PID             ends a monitor still running: "!quit"
 #                                    first, then a signal a second later
+#   tol_check NAME EXPECTED ACTUAL   one check of a test that goes on after a
+#                                    failure: "ok" or "FAIL", counted in
+#                                    tol_failures (with a picture of the
+#                                    screen into $TOL_E2E_SHOTS when set)
+#   tol_quit_and_wait PID            "!quit", then the monitor's exit code
+#                                    in tol_rc
 #   tol_desktop_session "$0" "$@"    a desktop test's start: it needs the X
 #                                    display, loads tools/desktop.sh and runs
 #                                    again in an accessibility session
@@ -30,4 +36,23 @@ tol_desktop_session() { # "$0" "$@"
   [[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
   source "${TOLVANE_SOURCE_DIR:?}/tools/desktop.sh"
   tol_a11y_session "$@"
+}
+
+tol_failures=0
+tol_check() { # NAME EXPECTED ACTUAL
+  if [[ "$2" == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    if [[ -n "${TOL_E2E_SHOTS:-}" ]]; then
+      import -window root "$TOL_E2E_SHOTS/fail-$tol_failures.png" || true
+    fi
+    tol_failures=$((tol_failures + 1))
+  fi
+}
+
+tol_quit_and_wait() { # PID
+  tol_rc=0
+  "${TOLVANE_BINARY_DIR:?}/tolsend" '!quit' || true
+  wait "$1" || tol_rc=$?
 }
