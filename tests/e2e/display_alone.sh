@@ -21,11 +21,7 @@ tol_start_display -terminate || fail "no X server"
 "$bin/tolvane" >"$work/monitor.log" 2>&1 & pid=$!
 # Nothing else may talk to the server before the monitor has started: the
 # endpoint serves once start-up is through.
-for _ in $(seq 600); do
-  kill -0 "$pid" 2>/dev/null || { pid=""; fail "the monitor ended at start-up"; }
-  [[ -S "$work/run/pipe/tolvane" ]] && break
-  sleep 0.1
-done
+tol_wait_endpoint "$work/run" "$pid" || fail "the monitor ended at start-up or had no endpoint within a minute"
 "$bin/tolsend" "started" || fail "the monitor does not serve"
 xdotool search --onlyvisible --pid "$pid" --name 'Tolvane' >/dev/null 2>&1 ||
   fail "no monitor window"

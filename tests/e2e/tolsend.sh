@@ -4,6 +4,7 @@
 # of the time before bound requests.
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
@@ -120,7 +121,7 @@ while True:
     c.close()
 PY
 pids+=($!)
-for _ in $(seq 100); do [[ -S "$work/old/pipe/tolvane" ]] && break; sleep 0.05; done
+tol_wait_endpoint "$work/old" "${pids[-1]}" || fail "the old monitor has no endpoint"
 export TOLVANE_RUNTIME_DIR="$work/old"
 run 8 "with --legacy" "" -w -t 5 '!okcancel T' 'asked of an old monitor'
 run 3 "" "" -w --legacy -t 0.3 '!okcancel T' 'asked the old way'

@@ -13,6 +13,10 @@
 #                                    screen into $TOL_E2E_SHOTS when set)
 #   tol_quit_and_wait PID            "!quit", then the monitor's exit code
 #                                    in tol_rc
+#   tol_wait_endpoint RUNTIME [PID]  waits for the endpoint in RUNTIME: a
+#                                    minute at the most (a sanitizer build
+#                                    on a busy machine starts slowly), less
+#                                    when process PID ends first
 #   tol_desktop_session "$0" "$@"    a desktop test's start: it needs the X
 #                                    display, loads tools/desktop.sh and runs
 #                                    again in an accessibility session
@@ -55,4 +59,14 @@ tol_quit_and_wait() { # PID
   tol_rc=0
   "${TOLVANE_BINARY_DIR:?}/tolsend" '!quit' || true
   wait "$1" || tol_rc=$?
+}
+
+tol_wait_endpoint() { # RUNTIME [PID]
+  local i
+  for ((i = 0; i < 600; i++)); do
+    [[ -S "$1/pipe/tolvane" ]] && return 0
+    [[ -z "${2:-}" ]] || kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
