@@ -8,7 +8,7 @@ source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  tol_kill_all "${pids[@]}"
   wait 2>/dev/null || true
   "$bin/tolsend" '!quit' >/dev/null 2>&1 || true
   rm -rf "$work"

@@ -13,6 +13,7 @@
 #                                    screen into $TOL_E2E_SHOTS when set)
 #   tol_quit_and_wait PID            "!quit", then the monitor's exit code
 #                                    in tol_rc
+#   tol_kill_all PID...              kills each process outright, gone or not
 #   tol_wait_endpoint RUNTIME [PID]  waits for the endpoint in RUNTIME: a
 #                                    minute at the most (a sanitizer build
 #                                    on a busy machine starts slowly), less
@@ -69,4 +70,9 @@ tol_wait_endpoint() { # RUNTIME [PID]
     sleep 0.1
   done
   return 1
+}
+
+tol_kill_all() { # PID...
+  local p
+  for p in "$@"; do kill -9 "$p" 2>/dev/null || true; done
 }
