@@ -23,8 +23,13 @@ tol_start_display -terminate || fail "no X server"
 # endpoint serves once start-up is through.
 tol_wait_endpoint "$work/run" "$pid" || fail "the monitor ended at start-up or had no endpoint within a minute"
 "$bin/tolsend" "started" || fail "the monitor does not serve"
-xdotool search --onlyvisible --pid "$pid" --name 'Tolvane' >/dev/null 2>&1 ||
-  fail "no monitor window"
+# The endpoint serves before the main loop has shown the window.
+shown=""
+for _ in $(seq 600); do
+  xdotool search --onlyvisible --pid "$pid" --name 'Tolvane' >/dev/null 2>&1 && { shown=1; break; }
+  sleep 0.1
+done
+[[ -n "$shown" ]] || fail "no monitor window within a minute"
 echo "ok: the monitor's window is up on a server that ends with its last client"
 
 tol_quit_and_wait "$pid"
