@@ -27,20 +27,10 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
-#include "../tests/support/harness.h"
+#include "benchutil.h"
 #include "tolclient.h"
 
 extern char** environ;
-
-using Clock = std::chrono::steady_clock;
-
-static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-static double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5))];
-}
 
 static void PrintRow(const char* pszName, const std::vector<double>& v) {
   std::printf("  %-40s median %8.3f ms   p10 %8.3f   p90 %8.3f   (%zu runs)\n", pszName,
@@ -213,13 +203,7 @@ int main(int argc, char** argv) {
   std::string strWhat = argc > 1 ? argv[1] : "all";
   int n = argc > 2 ? std::atoi(argv[2]) : 0;
   int nClients = argc > 3 ? std::atoi(argv[3]) : 8;
-  HarnessPrepare();
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 1000);
-  if (!HarnessStartMonitor()) {
-    std::fprintf(stderr, "endpoint_bench: the monitor did not start\n");
-    return 1;
-  }
+  if (!BenchStartMonitor("endpoint_bench")) return 1;
   if (strWhat == "answer" || strWhat == "all") Answers(n > 0 && strWhat != "all" ? n : 200);
   if (strWhat == "startup" || strWhat == "all") StartUp(n > 0 && strWhat != "all" ? n : 500);
   if (strWhat == "stress" || strWhat == "all")

@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,23 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "../tests/support/harness.h"
+#include "benchutil.h"
 #include "tolclient.h"
-
-using Clock = std::chrono::steady_clock;
-
-static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// Clients that each connect, write one line and close, as scripts do.
-static void RunClients(int nClients, int nMessages,
-                       const std::function<void(const std::string&)>& send) {
-  std::vector<std::thread> v;
-  for (int c = 0; c < nClients; c++)
-    v.emplace_back([&, c] {
-      for (int i = c; i < nMessages; i += nClients) send("bench line " + std::to_string(i));
-    });
-  for (auto& t : v) t.join();
-}
 
 static double MonitorRate(int nClients, int nMessages) {
   size_t nBefore = LoggedLines().size();
@@ -58,61 +42,6 @@ static double MonitorRate(int nClients, int nMessages) {
   double dt = Seconds(Clock::now() - t0);
   th.join();
   return nMessages / dt;
-}
-
-static std::string BarePath() { return HarnessDirs_().strRoot + "/bare.sock"; }
-
-static int BareConnect() {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = BarePath();
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-static double BareRate(int nClients, int nMessages) {
-  std::string strPath = BarePath();
-  unlink(strPath.c_str());
-  int fdListen = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  bind(fdListen, (sockaddr*)&sa, sizeof sa);
-  listen(fdListen, SOMAXCONN);
-  std::atomic<int> nServed{0};
-  std::thread server([&] {
-    static char buf[60001];
-    while (nServed < nMessages) {
-      int fd = accept4(fdListen, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) break;
-      ssize_t n = recv(fd, buf, sizeof buf - 1, 0);
-      (void)n;
-      close(fd);
-      nServed++;
-    }
-  });
-  auto t0 = Clock::now();
-  RunClients(nClients, nMessages, [](const std::string& s) {
-    int fd = BareConnect();
-    if (fd < 0) return;
-    send(fd, s.data(), s.size(), MSG_NOSIGNAL);
-    close(fd);
-  });
-  server.join();
-  double dt = Seconds(Clock::now() - t0);
-  close(fdListen);
-  return nMessages / dt;
-}
-
-static double Percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  size_t i = std::min(v.size() - 1, (size_t)(p * (v.size() - 1) + 0.5));
-  return v[i];
 }
 
 // From the script's send of "!message" until the page is on screen.
@@ -186,22 +115,13 @@ static std::vector<double> BareWindowTimes(int nRounds) {
 int main(int argc, char** argv) {
   int nMessages = argc > 1 ? std::atoi(argv[1]) : 20000;
   int nRounds = 300;
-  HarnessPrepare();
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 1000);
-  if (!HarnessStartMonitor()) {
-    std::fprintf(stderr, "spine_bench: the monitor did not start\n");
-    return 1;
-  }
+  if (!BenchStartMonitor("spine_bench")) return 1;
   std::printf("%-44s %14s %14s %8s\n", "figure", "monitor", "bare floor", "ratio");
   std::printf("(floors: a bare socket server; a bare toolkit window shown on request)\n");
   for (int nClients : {1, 8}) {
-    double rMon = MonitorRate(nClients, nMessages);
-    double rBare = BareRate(nClients, nMessages);
-    char szName[64];
-    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients,
-                  nClients > 1 ? "s" : "");
-    std::printf("%-44s %14.0f %14.0f %8.2f\n", szName, rMon, rBare, rMon / rBare);
+    double rMon = MonitorRate(nClients, nMessages), rBare = BareRate(nClients, nMessages);
+    std::printf("%-44s %14.0f %14.0f %8.2f\n", LogRateName(nClients).c_str(), rMon, rBare,
+                rMon / rBare);
   }
   std::vector<double> vPage = PageShownTimes(nRounds);
   std::vector<double> vBare = BareWindowTimes(nRounds);

@@ -43,22 +43,10 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
-#include "../tests/support/harness.h"
+#include "benchutil.h"
 #include "tolclient.h"
 
-using Clock = std::chrono::steady_clock;
-
 namespace {
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t i = std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 void Row(const char* pszFigure, const std::string& strOurs, const std::string& strTheirs,
          const std::string& strRatio) {
@@ -74,20 +62,6 @@ std::string Fmt(const char* pszFormat, double d) {
 }
 
 // ---------------------------------------------------------------- sockets
-
-int ConnectTo(const std::string& strPath) {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  if (strPath.size() >= sizeof sa.sun_path) return -1;
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 // One message on a connection of its own; returns what came back.
 std::string Exchange(const std::string& strPath, const std::string& strMsg, bool fReply) {
@@ -146,17 +120,6 @@ class BareServer {
   std::thread th_;
 };
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
-void RunClients(int nClients, int nMessages, const std::function<void(const std::string&)>& fn) {
-  std::vector<std::thread> v;
-  for (int c = 0; c < nClients; c++)
-    v.emplace_back([&, c] {
-      for (int i = c; i < nMessages; i += nClients) fn("bench line " + std::to_string(i));
-    });
-  for (std::thread& t : v) t.join();
-}
-
 // ---------------------------------------------------------------- in-process figures
 
 double MonitorRate(int nClients, int nMessages) {
@@ -179,7 +142,7 @@ double MonitorRate(int nClients, int nMessages) {
   return nMessages / dt;
 }
 
-double BareRate(int nClients, int nMessages) {
+double BareServerRate(int nClients, int nMessages) {
   BareServer bare(HarnessDirs_().strRoot + "/bare.sock");
   std::string strPath = HarnessDirs_().strRoot + "/bare.sock";
   auto t0 = Clock::now();
@@ -572,8 +535,6 @@ int main(int argc, char** argv) {
   int nMessages = 20000;
   int nStartRuns = 7;
   HarnessPrepare();
-  hab = WinInitialize(0);
-  hmq = WinCreateMsgQueue(hab, 1000);
   // A stored log of 100,000 lines, loaded once the monitor is up.
   std::string strStored = HarnessDirs_().strRoot + "/stored-log.txt";
   {
@@ -581,10 +542,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100000; i++)
       f << "stored line " << i << " of an earlier installation run, kept for reference\r\n";
   }
-  if (!HarnessStartMonitor({"/n"})) {
-    std::fprintf(stderr, "system_bench: the monitor did not start\n");
-    return 1;
-  }
+  if (!BenchStartMonitor("system_bench", {"/n"})) return 1;
   // The Log page in front: lines are laid out and painted as a user sees them.
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
   Pump(200);
@@ -592,12 +550,9 @@ int main(int argc, char** argv) {
   std::printf("In-process monitor (offscreen platform, the Log page shown)\n");
   Row("figure", "monitor", "bare floor", "ratio");
   for (int nClients : {1, 8}) {
-    double rMon = MonitorRate(nClients, nMessages);
-    double rBare = BareRate(nClients, nMessages);
-    char szName[64];
-    std::snprintf(szName, sizeof szName, "log messages/s, %d client%s", nClients,
-                  nClients > 1 ? "s" : "");
-    Row(szName, Fmt("%.0f", rMon), Fmt("%.0f", rBare), Fmt("%.2f", rMon / rBare));
+    double rMon = MonitorRate(nClients, nMessages), rBare = BareServerRate(nClients, nMessages);
+    Row(LogRateName(nClients).c_str(), Fmt("%.0f", rMon), Fmt("%.0f", rBare),
+        Fmt("%.2f", rMon / rBare));
   }
   std::vector<double> vPage = PageRoundTrips(nRounds);
   std::vector<double> vBare = BareRoundTrips(nRounds);

@@ -220,16 +220,22 @@ TEST_F(ApplicationPage, PickSelectsAKnownNameOnly) {
 }
 
 TEST_F(ApplicationPage, StatusAndDescription) {
-  Apped("SStatus: 12 applications");
-  EXPECT_EQ(Text(IDC_APPSTATUS), "Status: 12 applications");
-  Apped("DFirst line\nsecond line");
-  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "First line\nsecond line");
-  Apped("DShorter");
-  EXPECT_EQ(Text(IDC_APPDESCRIPTION), "Shorter");
-  // Unknown letters and lower case are ignored.
-  Apped("Xsomething");
-  Apped("sLower");
-  EXPECT_EQ(Text(IDC_APPSTATUS), "Status: 12 applications");
+  struct Step {
+    const char* pszCommand;
+    ULONG id;
+    const char* pszShown;
+  } aSteps[] = {
+      {"SStatus: 12 applications", IDC_APPSTATUS, "Status: 12 applications"},
+      {"DFirst line\nsecond line", IDC_APPDESCRIPTION, "First line\nsecond line"},
+      {"DShorter", IDC_APPDESCRIPTION, "Shorter"},
+      // Unknown letters and lower case are ignored.
+      {"Xsomething", IDC_APPSTATUS, "Status: 12 applications"},
+      {"sLower", IDC_APPSTATUS, "Status: 12 applications"},
+  };
+  for (const Step& s : aSteps) {
+    Apped(s.pszCommand);
+    EXPECT_EQ(Text(s.id), s.pszShown) << s.pszCommand;
+  }
 }
 
 TEST_F(ApplicationPage, BitsInTheCatalogueOrder) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
@@ -67,31 +68,13 @@ struct Asker {
   }
 };
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
-int ConnectRaw() {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string str = EndpointPath();
-  std::memcpy(sa.sun_path, str.c_str(), str.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd >= 0 && connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int ConnectRaw() { return ConnectTo(EndpointPath()); }
 
 // The user turns to the page (scripts' pages pile up in front) and presses
 // the button.
 bool Press(HWND hwndPage, ULONG ulPageId, ULONG idButton) {
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulPageId), 0);
   return WinTestClick(hwndPage, idButton);
-}
-
-bool SlotEmpty() {
-  char sz[64];
-  return !TolQueryPendingReply(sz, sizeof sz);
 }
 
 class Bound : public testing::Test {
@@ -129,7 +112,7 @@ TEST_F(Bound, TwoAskersAtOnceEachGetTheirOwnAnswer) {
     ASSERT_TRUE(b.Finish());
     if (a.rc != TOLC_OK || b.rc != TOLC_OK) nFailed++;
     if (a.strAnswer != strMine || b.strAnswer != (fCancel ? "Cancel" : "OK")) nSwapped++;
-    EXPECT_TRUE(SlotEmpty()) << "a bound answer reached the reply slot, round " << i;
+    EXPECT_TRUE(NoReplyPending()) << "a bound answer reached the reply slot, round " << i;
   }
   EXPECT_EQ(nFailed, 0);
   EXPECT_EQ(nSwapped, 0) << "answers swapped out of " << nRounds << " rounds";
@@ -146,7 +129,7 @@ TEST_F(Bound, AskerThatGivesUpTakesItsPageWithIt) {
   EXPECT_TRUE(PumpUntil([] { return hwndQuery == 0; })) << "the page lingered";
   EXPECT_TRUE(
       WaitForLogLine("The script that asked for the query page has gone; the page was removed."));
-  EXPECT_TRUE(SlotEmpty()) << "the removed page's answer went into the reply slot";
+  EXPECT_TRUE(NoReplyPending()) << "the removed page's answer went into the reply slot";
 
   Asker b("!okcancel Danger\nDelete all your files?", 10000);
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
@@ -167,7 +150,7 @@ TEST_F(Bound, AskerKilledTakesItsPageWithIt) {
   EXPECT_TRUE(PumpUntil([] { return hwndMessage == 0; }));
   EXPECT_TRUE(
       WaitForLogLine("The script that asked for the message page has gone; the page was removed."));
-  EXPECT_TRUE(SlotEmpty());
+  EXPECT_TRUE(NoReplyPending());
 }
 
 // A second request for a page of a kind that is open is refused to its asker
@@ -215,7 +198,7 @@ TEST_F(Bound, PageRequestRefusedWithACode) {
   EXPECT_EQ(a.strWhy, "refused: nobody is there to answer");
   ASSERT_TRUE(WinTestClick(hwndMessage, IDC_OK));
   Pump(50);
-  EXPECT_TRUE(SlotEmpty()) << "the refused page's answer reached the reply slot";
+  EXPECT_TRUE(NoReplyPending()) << "the refused page's answer reached the reply slot";
 
   SendMessage("!okcancel Old\nProceed?");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
@@ -387,7 +370,7 @@ TEST_F(Bound, TolsendWaitWithDialogWaitGetsEveryAnswer) {
     if (strOut != strAnswer + "\n") nLost++;
   }
   EXPECT_EQ(nLost, 0) << "answers lost out of " << nRuns;
-  EXPECT_TRUE(SlotEmpty());
+  EXPECT_TRUE(NoReplyPending());
   for (const std::string& s : LoggedSince(iFirst)) EXPECT_NE(s.rfind("DosWrite error", 0), 0u) << s;
 }
 

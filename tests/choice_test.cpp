@@ -175,12 +175,9 @@ TEST_F(ChoicePage, SecondRequestIsLoggedAndLeavesThePageAlone) {
 TEST_F(ChoicePage, EscapeAndCloseDoNothing) {
   HWND hwnd = Open(Fields({"Stay", "Pick", "a", "a"}));
   ASSERT_NE(hwnd, 0u);
-  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
-  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
-  Pump(100);
+  ASSERT_TRUE(TryToDismiss(hwnd));
   EXPECT_EQ(hwndChoice.load(), hwnd);
-  char sz[64];
-  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_TRUE(NoReplyPending());
   EXPECT_EQ(PressOk(hwnd), "a");
 }
 

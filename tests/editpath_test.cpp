@@ -177,8 +177,7 @@ TEST_F(EditPathPage, SaveTooLongForTheReplyKeepsThePage) {
   WinTestLastMessageBox(szBox, sizeof szBox);
   EXPECT_NE(std::strstr(szBox, "59996"), nullptr) << szBox;
   EXPECT_EQ(hwndEditPath.load(), hwnd);
-  char sz[64];
-  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_TRUE(NoReplyPending());
   // Shortened, it goes through whole.
   ASSERT_TRUE(WinTestClickItem(List(hwnd), 3));
   Press(hwnd, IDC_EPDELETE);
@@ -204,13 +203,9 @@ TEST_F(EditPathPage, EnterEscapeAndCloseDoNotClose) {
   HWND hwnd = Open("T\n/x\n");
   ASSERT_NE(hwnd, 0u);
   ASSERT_TRUE(WinTestClickItem(List(hwnd), 0));
-  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
-  ASSERT_TRUE(WinTestKey(hwnd, "Return"));
-  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
-  Pump(100);
+  ASSERT_TRUE(TryToDismiss(hwnd, {"Escape", "Return"}));
   EXPECT_EQ(hwndEditPath.load(), hwnd);
-  char sz[64];
-  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_TRUE(NoReplyPending());
 }
 
 TEST_F(EditPathPage, ListAndTextFollowThePageSize) {

@@ -21,6 +21,8 @@
 #include <thread>
 
 #include "../displaymonitor/tolid.h"
+#include "support/child.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
@@ -28,22 +30,8 @@ namespace {
 
 constexpr uid_t kOtherUid = 65534;
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
 // Connects without sending; -1 on failure.
-int ConnectRaw() {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = EndpointPath();
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int ConnectRaw() { return ConnectTo(EndpointPath()); }
 
 size_t CountLogged(const std::string& strLine) {
   const auto& v = LoggedLines();
@@ -68,12 +56,8 @@ class Faults : public ::testing::Test {
 TEST_F(Faults, ConnectionFromAnotherUidIsRefusedUnreadAndTheNextClientIsServed) {
   ASSERT_EQ(geteuid(), 0u) << "needs root to act as another user";
   const std::string strIntruder = "!quit from another user";
-  int afd[2];
-  ASSERT_EQ(pipe(afd), 0);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    close(afd[0]);
+  int fdReport = -1;
+  pid_t pid = ForkReporting(&fdReport, [&](int fdWrite) {
     char c = 0;
     if (setresuid(0, kOtherUid, 0) != 0) _exit(2);
     setfsuid(0);
@@ -86,25 +70,16 @@ TEST_F(Faults, ConnectionFromAnotherUidIsRefusedUnreadAndTheNextClientIsServed) 
     char buf[16];
     ssize_t cbBack = recv(fd, buf, sizeof buf, 0);
     if (cbBack > 0) c = 5;
-    if (write(afd[1], &c, 1) != 1) _exit(6);
+    if (write(fdWrite, &c, 1) != 1) _exit(6);
     _exit(0);
-  }
-  close(afd[1]);
-  std::atomic<char> cChild{0};
-  std::thread th([&] {
-    char c = 0;
-    if (read(afd[0], &c, 1) == 1)
-      cChild = c;
-    else
-      cChild = 9;
   });
-  ASSERT_TRUE(PumpUntil([&] { return cChild.load() != 0; }, 10000));
-  th.join();
-  close(afd[0]);
+  ASSERT_GE(pid, 0);
+  char cChild = ChildReport(fdReport, 10000);
+  ASSERT_NE(cChild, 0) << "the child reported nothing";
   int status = 0;
   waitpid(pid, &status, 0);
-  EXPECT_TRUE(cChild.load() == 1 || cChild.load() == 4)
-      << "child connected and got nothing back: " << (int)cChild.load();
+  EXPECT_TRUE(cChild == 1 || cChild == 4)
+      << "child connected and got nothing back: " << (int)cChild;
   EXPECT_TRUE(WaitForLogLine("Connection from uid 65534 refused"));
 
   SendMessage("served after the intruder");
@@ -158,32 +133,22 @@ TEST_F(Faults, ScriptKilledWhileWaitingForItsAnswerLosesNoAnswer) {
     char szReply[64];
     ASSERT_TRUE(PumpUntil([&] { return TolQueryPendingReply(szReply, sizeof szReply) != 0; }));
     ASSERT_STREQ(szReply, "dc=OK");
-    int afd[2];
-    ASSERT_EQ(pipe(afd), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(afd[0]);
+    int fdReport = -1;
+    pid_t pid = ForkReporting(&fdReport, [&](int fdWrite) {
       int fd = ConnectRaw();
       char c = fd >= 0 && send(fd, "!dialogwait", 11, MSG_NOSIGNAL) == 11 ? 1 : 2;
       if (k.fWaitForReply) {
         pollfd pfd{fd, POLLIN, 0};
         if (poll(&pfd, 1, 5000) != 1) c = 3;
       }
-      if (write(afd[1], &c, 1) != 1) _exit(3);
+      if (write(fdWrite, &c, 1) != 1) _exit(3);
       pause();
       _exit(0);
-    }
-    close(afd[1]);
-    std::atomic<char> cChild{0};
-    std::thread th([&] {
-      char cRead = 0;
-      cChild = read(afd[0], &cRead, 1) == 1 ? cRead : 9;
     });
-    ASSERT_TRUE(PumpUntil([&] { return cChild.load() != 0; }));
-    th.join();
-    close(afd[0]);
-    ASSERT_EQ(cChild.load(), 1) << k.pszName;
+    ASSERT_GE(pid, 0);
+    char cChild = ChildReport(fdReport);
+    if (cChild != 1) kill(pid, SIGKILL);
+    ASSERT_EQ(cChild, 1) << k.pszName;
     if (k.fWaitForReply) {
       EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << "the reply was written";
     }

@@ -43,10 +43,7 @@ const std::vector<std::string> vLocal = {"Color Mixer", "Disk Gauge", "Pad Write
 class KitCatalogue : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* pszSource = std::getenv("TOLVANE_SOURCE_DIR");
-    ASSERT_NE(pszSource, nullptr);
-    fs::copy(fs::path(pszSource) / "kit", HarnessDirs_().strProgram,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(CopyKit());
     ASSERT_TRUE(HarnessStartMonitor());
   }
 };

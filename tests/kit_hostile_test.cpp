@@ -13,18 +13,14 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "support/commands.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Every command word the monitor knows.
-const std::vector<std::string> vKeywords = {
-    "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
-    "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
-    "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
-    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!log"};
+const std::vector<std::string>& vKeywords = vCommandKeywords;
 
 std::string Prog() { return HarnessDirs_().strProgram; }
 std::string ProgFile(const std::string& strName) { return Prog() + "/" + strName; }
@@ -51,10 +47,7 @@ std::vector<std::string> FilesBelow(const std::string& strDir) {
 class KitHostile : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* pszSource = std::getenv("TOLVANE_SOURCE_DIR");
-    ASSERT_NE(pszSource, nullptr);
-    fs::copy(fs::path(pszSource) / "kit", Prog(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(CopyKit());
     ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   }
 

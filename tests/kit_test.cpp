@@ -38,10 +38,7 @@ const char szSlow[] =
 class Kit : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* pszSource = std::getenv("TOLVANE_SOURCE_DIR");
-    ASSERT_NE(pszSource, nullptr);
-    fs::copy(fs::path(pszSource) / "kit", HarnessDirs_().strProgram,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(CopyKit());
     WriteFile(HarnessDirs_().strProgram + "/Slow.seq", szSlow);
     ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   }

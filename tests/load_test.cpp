@@ -19,40 +19,23 @@
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "support/build.h"
+#include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The instrumented builds run the same traffic at a tenth of the volume.
-constexpr int kLines = 20000;
-#else
-constexpr int kLines = 200000;
-#endif
+constexpr int kLines = ForBuild(200000, 20000);
 constexpr int kClients = 16;
 constexpr int kPerClient = kLines / kClients;
 constexpr int kOddEvery = 250;  // one of each odd kind per this many lines
 constexpr size_t kBinaryTruncated = 20;
 
-std::string EndpointPath() { return HarnessDirs_().strRuntime + "/pipe/tolvane"; }
-
 // One connection: send the bytes (or nothing, when fSend is false) and close.
-bool SendOnce(const std::string& strBytes, bool fSend = true) {
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  std::string strPath = EndpointPath();
-  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  if (strBytes.size() > 100000) return false;
-  int cbBuf = (int)strBytes.size() + 4096;
-  if (strBytes.size() > 30000) setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
-  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0;
-  if (f && fSend)
-    f = send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
-  close(fd);
-  return f;
+bool SendOne(const std::string& strBytes, bool fSend = true) {
+  return SendOnce(EndpointPath(), strBytes, fSend);
 }
 
 std::string Tag(const char* pszKind, int k, int n) {
@@ -98,23 +81,23 @@ void RunClient(int k, ClientResult* pr) {
       std::string s = Tag("big", k, n);
       s.resize(TOL_MSGMAX + 1 + (size_t)(n % 5000), 'B');
       pr->nOversized++;
-      if (!SendOnce(s)) pr->nFailed++;
+      if (!SendOne(s)) pr->nFailed++;
     }
     if (n % kOddEvery == 2) {
       pr->nEmpty++;
-      if (!SendOnce("")) pr->nFailed++;
+      if (!SendOne("")) pr->nFailed++;
     }
     if (n % kOddEvery == 3) {
       pr->nCutOff++;
-      if (!SendOnce("", false)) pr->nFailed++;
+      if (!SendOne("", false)) pr->nFailed++;
     }
     if (n % kOddEvery == 4) {
       pr->nBinary++;
       std::string s = BinaryOf(k, n);
       if (std::strlen(s.c_str()) < s.size()) pr->nBinaryNul++;
-      if (!SendOnce(s)) pr->nFailed++;
+      if (!SendOne(s)) pr->nFailed++;
     }
-    if (SendOnce(LineOf(k, n)))
+    if (SendOne(LineOf(k, n)))
       pr->nSent++;
     else
       pr->nFailed++;
@@ -321,12 +304,7 @@ TEST(Load, SixteenClientsWithBadInputWhilePagesAreAnswered) {
   // What the user sees: the Log page's whole view, saved as a file.
   std::string strSaved = HarnessDirs_().strRoot + "/load-log.txt";
   WinTestAnswerMessageBoxes(TRUE);
-  WinTestAnswerFileDialogs(TRUE, strSaved.c_str());
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
-  Pump(50);
-  ASSERT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
-  Pump(50);
-  WinTestAnswerFileDialogs(FALSE, nullptr);
+  ASSERT_TRUE(SaveLogViewAs(strSaved));
   ViewTally view = TallyView(ReadFile(strSaved));
 
   Tally t;

@@ -23,18 +23,6 @@ class Notebook : public testing::Test {
     std::string strTopTab;
   };
   static StartUp startUp;
-  static ULONG PageIdOf(const std::string& strTab) {
-    HWND nb = hwndNotebook;
-    ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
-    while (id) {
-      char sz[256];
-      BOOKTEXT bt{sz, sizeof sz};
-      WinSendMsg(nb, BKM_QUERYTABTEXT, MPFROMLONG(id), MPFROMP(&bt));
-      if (strTab == sz) return id;
-      id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
-    }
-    return 0;
-  }
 };
 
 Notebook::StartUp Notebook::startUp;

@@ -135,13 +135,9 @@ TEST_F(QueryPage, EscapeAndOtherCommandsDoNotClose) {
   HWND hwnd = OpenQuery("Stay\nvalue\nPrompt\nText");
   ASSERT_NE(hwnd, 0u);
   ASSERT_TRUE(WinTestClick(hwnd, IDC_QUERYENTRY));
-  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
-  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
-  WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
-  Pump(100);
+  ASSERT_TRUE(TryToDismiss(hwnd, {"Escape"}, true));
   EXPECT_EQ(hwndQuery.load(), hwnd);
-  char sz[64];
-  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_TRUE(NoReplyPending());
   EXPECT_EQ(PressOk(hwnd), "value");
 }
 

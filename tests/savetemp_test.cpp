@@ -75,12 +75,7 @@ TEST(SaveAsLeftovers, TheNextSaveRemovesWhatAKilledOneLeftAndNothingElse) {
   if (!fRoot) std::printf("[  NOTE    ] not root: the other user's file is ours and is removed\n");
 
   const std::string strTarget = strDir + "/log.txt";
-  WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
-  Pump(20);
-  EXPECT_TRUE(WinTestClick(hwndLog, IDC_LOGSAVEAS));
-  Pump(50);
-  WinTestAnswerFileDialogs(FALSE, nullptr);
+  EXPECT_TRUE(SaveLogViewAs(strTarget));
   EXPECT_NE(ReadFile(strTarget).find("a line to save"), std::string::npos);
 
   std::vector<std::string> vLeft = Entries(strDir);

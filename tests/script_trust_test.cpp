@@ -13,6 +13,7 @@
 #include <string>
 
 #include "../displaymonitor/tolscript.h"
+#include "support/child.h"
 #include "support/harness.h"
 
 namespace {
@@ -241,26 +242,22 @@ TEST(ScriptTrust, JudgedAsASecondUser) {
   };
   for (const Case& c : aCases) {
     const std::string strPath = strRoot + "/" + c.pszFile;
-    int afd[2];
-    ASSERT_EQ(pipe(afd), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(afd[0]);
+    int fdReport = -1;
+    pid_t pid = ForkReporting(&fdReport, [&](int fdWrite) {
       if (setresgid(uidOther, uidOther, uidOther) != 0 ||
           setresuid(uidOther, uidOther, uidOther) != 0)
         _exit(2);
       std::string strReason;
       BOOL fTrusted = TolJudgeScript(strPath.c_str(), &strReason);
-      if (write(afd[1], strReason.data(), strReason.size()) < 0) _exit(3);
+      if (write(fdWrite, strReason.data(), strReason.size()) < 0) _exit(3);
       _exit(fTrusted ? 0 : 1);
-    }
-    close(afd[1]);
+    });
+    ASSERT_GE(pid, 0);
     std::string strReason;
     char ach[256];
     ssize_t cb;
-    while ((cb = read(afd[0], ach, sizeof ach)) > 0) strReason.append(ach, (size_t)cb);
-    close(afd[0]);
+    while ((cb = read(fdReport, ach, sizeof ach)) > 0) strReason.append(ach, (size_t)cb);
+    close(fdReport);
     int iStatus = 0;
     ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
     ASSERT_TRUE(WIFEXITED(iStatus));

@@ -350,12 +350,19 @@ TEST_F(SequencePage, SequenceReplacesTheCaptionAndTurnsToThePage) {
 }
 
 TEST_F(SequencePage, LineAndApplicationReplaceTheirCaptions) {
-  SendMessage("!application Application: Sample Viewer");
-  EXPECT_EQ(Text(IDC_SEQAPPLICATION), "Application: Sample Viewer");
-  SendMessage("!line Line: 3 of 7");
-  EXPECT_EQ(Text(IDC_SEQLINE), "Line: 3 of 7");
-  SendMessage("!line");
-  EXPECT_EQ(Text(IDC_SEQLINE), "");
+  struct Step {
+    const char* pszMsg;
+    ULONG id;
+    const char* pszShown;
+  } aSteps[] = {
+      {"!application Application: Sample Viewer", IDC_SEQAPPLICATION, "Application: Sample Viewer"},
+      {"!line Line: 3 of 7", IDC_SEQLINE, "Line: 3 of 7"},
+      {"!line", IDC_SEQLINE, ""},
+  };
+  for (const Step& s : aSteps) {
+    SendMessage(s.pszMsg);
+    EXPECT_EQ(Text(s.id), s.pszShown) << s.pszMsg;
+  }
   SendMessage("!application Application:");
   SendMessage("!line Line:");
 }

@@ -120,12 +120,9 @@ TEST_F(Spine, EscapeEnterAndCloseRequests) {
   SendMessage("!okcancel Question\nProceed?");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
   HWND hwnd = hwndMessage;
-  WinTestKey(hwnd, "Escape");
-  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
-  Pump(100);
+  EXPECT_TRUE(TryToDismiss(hwnd));
   EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave the page";
-  char sz[16];
-  EXPECT_FALSE(TolQueryPendingReply(sz, sizeof sz));
+  EXPECT_TRUE(NoReplyPending());
   WinTestKey(hwnd, "Return");
   EXPECT_EQ(WaitAnswer(), "OK") << "Enter presses the focused OK button";
 }

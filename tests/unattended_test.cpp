@@ -421,6 +421,16 @@ struct USERCASE {
   std::string strReply;
 };
 
+// The user clicks (or double clicks) these items of a page's list in turn,
+// then presses the button.
+void ClickItemsAndPress(HWND h, ULONG idList, std::initializer_list<LONG> aiItems, ULONG idButton,
+                        bool fDouble = false) {
+  HWND hwndList = WinWindowFromID(h, idList);
+  for (LONG i : aiItems)
+    fDouble ? WinTestDoubleClickItem(hwndList, i) : WinTestClickItem(hwndList, i);
+  WinTestClick(h, idButton);
+}
+
 std::vector<USERCASE> UserCases() {
   return {
       {"query typed", "!query Folder\n/opt/a\nWhere?", TPS_QUERY, 0, 0,
@@ -447,23 +457,15 @@ std::vector<USERCASE> UserCases() {
       {"checklist", "!checklist Parts\nTick\nP\na\n!b\nc\n\xe9t\xe9", TPS_CHECKLIST, IDC_CHECKLIST,
        4,
        [](HWND h) {
-         WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 0);
-         WinTestClickItem(WinWindowFromID(h, IDC_CHECKLIST), 1);
-         WinTestClick(h, IDC_CHECKOK);
+         ClickItemsAndPress(h, IDC_CHECKLIST, {0, 1}, IDC_CHECKOK);
        },
        "b;c;\xe9t\xe9"},
       {"radiolist", "!radiolist Size\nPick\nP\n!!small\nlarge", TPS_RADIOLIST, IDC_RADIOLIST, 2,
-       [](HWND h) {
-         WinTestClickItem(WinWindowFromID(h, IDC_RADIOLIST), 0);
-         WinTestClick(h, IDC_RADIOOK);
-       },
-       "small"},
+       [](HWND h) { ClickItemsAndPress(h, IDC_RADIOLIST, {0}, IDC_RADIOOK); }, "small"},
       {"twopanel", "!twopanel Fruit\nPick\nNoSuch.cmd\nApple\n!Pear\n;Tropical\nMango",
        TPS_TWOPANEL, IDC_TPLIST, 4,
        [](HWND h) {
-         WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 1);
-         WinTestDoubleClickItem(WinWindowFromID(h, IDC_TPLIST), 3);
-         WinTestClick(h, IDC_TPOK);
+         ClickItemsAndPress(h, IDC_TPLIST, {1, 3}, IDC_TPOK, true);
        },
        "Apple#Pear#;Tropical#!Mango"},
       {"editpath", "!editpath Path\n/a;/b;/c\nEdit", TPS_EDITPATH, IDC_EPLIST, 3,

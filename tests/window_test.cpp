@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/endpoint.h"
 #include "support/harness.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST(Frame, AnyCommandRunsTheCloseSequenceAndOtherMessagesDoNot) {
     unlink(SettingsFile().c_str());
     WinSendMsg(hwndFrame, c.msg, c.mp1, MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     struct stat st;
-    std::string strEndpoint = HarnessDirs_().strRuntime + "/pipe/tolvane";
+    std::string strEndpoint = EndpointPath();
     EXPECT_EQ(hwndNotebook == 0, c.fCloses) << "the notebook let go";
     EXPECT_EQ(PipeHandle.load() == 0, c.fCloses) << "the endpoint stopped";
     EXPECT_EQ(stat(strEndpoint.c_str(), &st) != 0, c.fCloses) << "the endpoint's file removed";

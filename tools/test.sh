@@ -56,8 +56,14 @@ if [[ -n "$shuffle" ]]; then
   ctest_opts+=(--schedule-random)
   echo "Test order shuffled with seed $seed; TOL_SHUFFLE_SEED=$seed repeats it"
 fi
+# The end-to-end and desktop tests' X display, on a number of its own.
+source "$root/tests/support/xdisplay.sh"
+trap tol_stop_display EXIT
+# The tools the tests drive it with come and go between the monitors; a
+# reset each time the last of them leaves would only slow them down.
+tol_start_display -noreset
 cd "$dir"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_opts[@]}"
+ctest "${ctest_opts[@]}"
 
 fuzz_seconds="${TOL_FUZZ_SECONDS:-10}"
 if [[ -z "$sanitize" && "$fuzz_seconds" != 0 ]]; then

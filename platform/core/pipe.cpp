@@ -171,8 +171,9 @@ size_t CountServing(Pipe* pp) {
 }
 
 // Takes the pending clients; clients usually queue up faster than they are
-// served. Called with the lock held.
-void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
+// served. Called with the lock held; TRUE when it took one.
+bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
+  bool fTook = false;
   size_t nServing = CountServing(pp);
   for (; nServing < kMaxServing; nServing++) {
     int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -180,7 +181,7 @@ void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         pp->fListenPaused = true;  // try again once a connection has closed
-      return;
+      return fTook;
     }
     ucred cred{};
     socklen_t len = sizeof cred;
@@ -198,7 +199,26 @@ void AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
     c.fd = fd;
     c.tpDue = tpNow + std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE);
     pp->mapConns.emplace(pp->hconnNext++, c);
+    fTook = true;
   }
+  return fTook;
+}
+
+// A client connects again only after it has written on its last connection,
+// which an earlier pass may have found empty and left unwatched until the
+// next poll. Once a newer connection is taken, those are looked at again, so
+// that a client's messages are read in the order of its connections.
+void MarkArrived(Pipe* pp) {
+  std::vector<pollfd> vpfd;
+  std::vector<Conn*> vpc;
+  for (auto& [h, c] : pp->mapConns) {
+    if (c.state != CS_READING || c.fReady) continue;
+    vpfd.push_back({c.fd, POLLIN, 0});
+    vpc.push_back(&c);
+  }
+  if (vpfd.empty() || poll(vpfd.data(), vpfd.size(), 0) <= 0) return;
+  for (size_t i = 0; i < vpfd.size(); i++)
+    if (vpfd[i].revents) vpc[i]->fReady = true;
 }
 
 // Reads what the connections have for us and cuts off those past their
@@ -315,7 +335,7 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
         return NO_ERROR;
       }
       Clock::time_point tpNow = Clock::now();
-      AcceptAll(pp.get(), tpNow);
+      if (AcceptAll(pp.get(), tpNow)) MarkArrived(pp.get());
       ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer);
       if (!pp->qEvents.empty()) continue;
       vpfd.clear();

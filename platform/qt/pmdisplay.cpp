@@ -23,8 +23,13 @@ static bool HasWaylandPlatform(void) {
 }
 
 // The X connection is opened through the same library the toolkit uses, so
-// that the answer is the one the toolkit would get.
+// that the answer is the one the toolkit would get. It stays open: when the
+// last client of a server leaves, the server resets (or, started with
+// -terminate, ends), and the toolkit's own connection a moment later would
+// find it gone or be dropped with the reset.
 static bool CanOpenDisplay(const char* pszDisplay) {
+  static bool fKept = false;
+  if (fKept) return true;
   void* pLib = dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
   if (!pLib) return true;  // no way to ask: the toolkit decides
   typedef void* (*PFNCONNECT)(const char*, int*);
@@ -37,6 +42,7 @@ static bool CanOpenDisplay(const char* pszDisplay) {
   if (pfnConnect && pfnHasError && pfnDisconnect) {
     void* pConn = pfnConnect(pszDisplay, nullptr);
     fOpen = pfnHasError(pConn) == 0;
+    if (fOpen) return fKept = true;  // the library stays loaded for the connection
     pfnDisconnect(pConn);
   }
   dlclose(pLib);

@@ -16,24 +16,18 @@ fi
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 tolsend="$bin/tolsend"
 tmp="$(mktemp -d)"
 monitor_pid="" bus_pid=""
 cleanup() {
-  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
-    "$tolsend" '!quit' >/dev/null 2>&1 || true
-    sleep 1
-    kill "$monitor_pid" 2>/dev/null || true
-  fi
+  tol_quit_monitor "$monitor_pid"
   [[ -z "$bus_pid" ]] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-mkdir -m 700 "$tmp/run"
-mkdir -p "$tmp/program" "$tmp/home"
-export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
-export XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+tol_private_dirs "$tmp"
 unset QT_QPA_PLATFORM
 # The bridge is on for a screen reader; here nobody has asked the desktop
 # for one, so the toolkit is told to start it anyway.

@@ -7,18 +7,15 @@
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
-[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
-source "$src/tools/desktop.sh"
-tol_a11y_session "$0" "$@"
+source "$src/tests/support/e2e.sh"
+tol_desktop_session "$0" "$@"
 
 work="$(mktemp -d)"
 pid=""
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_a11y_stop; rm -rf "$work"' EXIT
-mkdir -p "$work/run" "$work/home" "$work/start"
-chmod 700 "$work/run"
+mkdir -p "$work/start"
 cp -R "$src/kit" "$work/kit"
-export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$work/kit"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+tol_private_dirs "$work" "$work/kit"
 unset QT_QPA_PLATFORM
 target="$work/apps with space/padwriter"
 echo "installDir=$work/apps with space" > "$work/kit/appsettings.txt"

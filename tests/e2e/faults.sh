@@ -4,10 +4,11 @@
 # instance started while the first is still starting up.
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  tol_kill_all "${pids[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -19,10 +20,7 @@ mkdir -p "$HOME" "$TOLVANE_PROGRAM_DIR"
 fail() { echo "FAIL: $*"; exit 1; }
 ok() { echo "ok: $*"; }
 
-wait_endpoint() { # DIR
-  for _ in $(seq 200); do [[ -S "$1/pipe/tolvane" ]] && return 0; sleep 0.05; done
-  return 1
-}
+wait_endpoint() { tol_wait_endpoint "$@"; }
 
 # A round trip through a page proves that a monitor serves, not just that a
 # socket file exists.

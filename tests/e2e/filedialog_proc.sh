@@ -6,17 +6,13 @@
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
-[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
-source "$src/tools/desktop.sh"
-tol_a11y_session "$0" "$@"
+source "$src/tests/support/e2e.sh"
+tol_desktop_session "$0" "$@"
 
 work="$(mktemp -d)"
 pid="" apid=""
 trap '[[ -n "$apid" ]] && kill "$apid" 2>/dev/null; [[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_a11y_stop; rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/home"
-mkdir -m 700 "$work/run"
-export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$work/program" HOME="$work/home"
-export XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+tol_private_dirs "$work"
 unset QT_QPA_PLATFORM
 fail() { echo "FAIL: $*"; exit 1; }
 window() { # TITLE: the newest visible window of the monitor with it

@@ -11,36 +11,21 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 tolsend="$bin/tolsend"
 tmp="$(mktemp -d)"
 monitor_pid="" other_pid="" ask_pid=""
 cleanup() {
   [[ -z "$ask_pid" ]] || kill "$ask_pid" 2>/dev/null || true
   [[ -z "$other_pid" ]] || kill "$other_pid" 2>/dev/null || true
-  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
-    "$tolsend" '!quit' >/dev/null 2>&1 || true
-    sleep 1
-    kill "$monitor_pid" 2>/dev/null || true
-  fi
+  tol_quit_monitor "$monitor_pid"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-mkdir -m 700 "$tmp/run"
-mkdir -p "$tmp/program" "$tmp/home"
-export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
-export XDG_CONFIG_HOME="$tmp/home/.config" XDG_DATA_HOME="$tmp/home/.local/share"
+tol_private_dirs "$tmp"
 unset QT_QPA_PLATFORM
 
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    failures=$((failures + 1))
-  fi
-}
 wait_for() {  # wait_for SECONDS COMMAND...
   local n=$(( $1 * 10 )); shift
   for (( i = 0; i < n; i++ )); do "$@" && return 0; sleep 0.1; done
@@ -87,28 +72,28 @@ other_pid=$!
 other="$(find_window "$other_pid" 'Another program')" || { echo "FAIL no other window"; exit 1; }
 xdotool windowfocus --sync "$other"
 sleep 0.3
-check "the other program has the focus" "$(printf '%d' "$other")" "$(focused)"
-urgent && check "not urgent before any page" "no" "yes"
+tol_check "the other program has the focus" "$(printf '%d' "$other")" "$(focused)"
+urgent && tol_check "not urgent before any page" "no" "yes"
 progress
 sleep 0.5
-check "progress leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
+tol_check "progress leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
 ask '!query Where' '' 'Folder for the tools:' 'T'
 wait_for 10 urgent || true
-check "a waiting page marks the window urgent" "yes" "$(urgent && echo yes || echo no)"
-check "a waiting page leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
+tol_check "a waiting page marks the window urgent" "yes" "$(urgent && echo yes || echo no)"
+tol_check "a waiting page leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
 
 # ------------------------------------------------ the user comes and types
 xdotool windowfocus --sync "$win"
 sleep 0.5
 wait_for 5 bash -c "! xprop -id $win WM_HINTS | grep -qi 'urgency hint'" || true
-check "the mark goes when the user comes" "no" "$(urgent && echo yes || echo no)"
+tol_check "the mark goes when the user comes" "no" "$(urgent && echo yes || echo no)"
 xdotool type --delay 60 "abc"
 progress
 sleep 0.3
 xdotool type --delay 60 "def"
 sleep 0.3
 xdotool key Return
-check "typed text reaches the answer across progress" "abcdef" "$(answer)"
+tol_check "typed text reaches the answer across progress" "abcdef" "$(answer)"
 ask_pid=""
 
 # ------------------------------------------------ a title longer than the screen is wide
@@ -121,13 +106,13 @@ if (( WIDTH <= screen_w && X >= 0 && X + WIDTH <= screen_w )); then
   echo "ok   the window stays on the screen (${WIDTH}px at $X)"
 else
   echo "FAIL the window is ${WIDTH}px at $X on a ${screen_w}px screen"
-  failures=$((failures + 1))
+  tol_failures=$((tol_failures + 1))
 fi
 xdotool windowfocus --sync "$win"
 sleep 0.2
 xdotool key Return
-check "the long-titled page answers" "" "$(answer)"
+tol_check "the long-titled page answers" "" "$(answer)"
 ask_pid=""
 
-(( failures == 0 )) || { echo "$failures check(s) failed"; exit 1; }
+(( tol_failures == 0 )) || { echo "$tol_failures check(s) failed"; exit 1; }
 echo "all focus checks passed"

@@ -10,38 +10,28 @@ fi
 
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
+source "$src/tests/support/e2e.sh"
 tolsend="$bin/tolsend"
 
 tmp="$(mktemp -d)"
 monitor_pid=""
 cleanup() {
-  if [[ -n "$monitor_pid" ]] && kill -0 "$monitor_pid" 2>/dev/null; then
-    "$tolsend" '!quit' >/dev/null 2>&1 || true
-    sleep 1
-    kill "$monitor_pid" 2>/dev/null || true
+  local rc=$?
+  if ((rc != 0)) && [[ -s "$tmp/monitor.log" ]]; then
+    echo "the monitor's output:"
+    cat "$tmp/monitor.log"
   fi
+  tol_quit_monitor "$monitor_pid"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-mkdir -m 700 "$tmp/run"
-mkdir -p "$tmp/program" "$tmp/home" "$tmp/config" "$tmp/data" "$tmp/files/sub" "$tmp/home/inst"
-export TOLVANE_RUNTIME_DIR="$tmp/run" TOLVANE_PROGRAM_DIR="$tmp/program" HOME="$tmp/home"
-export XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+tol_private_dirs "$tmp"
+mkdir -p "$tmp/files/sub" "$tmp/home/inst"
 cp "$src/kit/evar.cmd" "$tmp/program/"
 echo a >"$tmp/files/sub/first.txt"
 echo b >"$tmp/files/sub/second.txt"
 
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [[ "$2" == "$3" ]]; then
-    echo "ok   $1"
-  else
-    echo "FAIL $1: expected [$2], got [$3]"
-    if [[ -n "${TOL_E2E_SHOTS:-}" ]]; then import -window root "$TOL_E2E_SHOTS/fail-$failures.png" || true; fi
-    failures=$((failures + 1))
-  fi
-}
 
 (cd "$tmp" && exec "$bin/tolvane" >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
@@ -149,12 +139,12 @@ ask q1 '!query Name' 'old' 'Your name?' 'Text'
 keys shift+Tab ctrl+a
 xdotool type --delay 30 'Ada Lovelace'
 keys Return
-check "query: typed text, Enter" "Ada Lovelace" "$(answer q1)"
+tol_check "query: typed text, Enter" "Ada Lovelace" "$(answer q1)"
 
 # OK (its mnemonic) on an empty entry answers nothing after "dc=".
 ask q2 '!query Empty' '' 'Nothing?' 'T'
 keys alt+k
-check "query: empty entry" "" "$(answer q2)"
+tol_check "query: empty entry" "" "$(answer q2)"
 
 # File browsing: the chosen name fills the entry ...
 ask q3 '!query File' '' 'Which file?' ''
@@ -163,7 +153,7 @@ focus_dialog 'Open File'
 xdotool type --delay 20 "$tmp/files/sub/first.txt"
 accept_dialog
 keys alt+k
-check "query: file browse" "$tmp/files/sub/first.txt" "$(answer q3)"
+tol_check "query: file browse" "$tmp/files/sub/first.txt" "$(answer q3)"
 
 # ... and the next file dialog opens where that file was chosen.
 ask q4 '!query File' '' 'Which file?' 'f'
@@ -172,7 +162,7 @@ focus_dialog 'Open File'
 xdotool type --delay 20 'second.txt'
 accept_dialog
 keys alt+k
-check "query: next dialog opens in the last place" "$tmp/files/sub/second.txt" "$(answer q4)"
+tol_check "query: next dialog opens in the last place" "$tmp/files/sub/second.txt" "$(answer q4)"
 
 # Directory browsing: evar.cmd turns "~/inst" into the home directory's
 # "inst", where the picker opens; accepting it fills the entry.
@@ -181,18 +171,18 @@ keys alt+b
 focus_dialog 'Find directory'
 accept_dialog
 keys alt+k
-check "query: directory browse through evar.cmd" "$tmp/home/inst" "$(answer q5)"
+tol_check "query: directory browse through evar.cmd" "$tmp/home/inst" "$(answer q5)"
 
 # ---------------------------------------------------------------- Choice
 # Focus is on OK; back into the group lands on its last button, Space
 # selects it and the arrow keys move the selection up.
 ask c1 '!choice Setup type' 'How shall it be installed?' 'Typical' 'Custom' 'Typical' 'Minimal'
 keys shift+Tab space Up Up Return
-check "choice: space and arrows" "Custom" "$(answer c1)"
+tol_check "choice: space and arrows" "Custom" "$(answer c1)"
 
 ask c2 '!choice Setup type' 'How shall it be installed?' 'Typical' 'Custom' 'Typical' 'Minimal'
 keys Return
-check "choice: the default unchanged" "Typical" "$(answer c2)"
+tol_check "choice: the default unchanged" "Typical" "$(answer c2)"
 
 # ---------------------------------------------------------------- Edit Path
 # A click into the list, Home and End select the last entry; Promote twice moves it
@@ -204,14 +194,14 @@ keys Home End
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab   # back to Promote
 keys space space space
 keys Tab Tab Tab Tab space                                          # Save
-check "editpath: promote, save" "/c;/a;/b;" "$(answer e1)"
+tol_check "editpath: promote, save" "/c;/a;/b;" "$(answer e1)"
 
 # Discard answers the path exactly as it came.
 ask e2 '!editpath Search path' '/a;;/b;/c;' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
 settle "$win"
 keys shift+Tab space
-check "editpath: discard" "/a;;/b;/c;" "$(answer e2)"
+tol_check "editpath: discard" "/a;;/b;/c;" "$(answer e2)"
 
 # New puts the picked directory in front of the selection; the next New
 # starts where the last pick was, so accepting at once picks it again.
@@ -227,13 +217,13 @@ keys space                                                           # New again
 focus_dialog 'Pick a Directory'
 accept_dialog
 keys Tab Tab space                                                   # Save
-check "editpath: new in front, next pick starts there" "/a;$tmp/files/sub;$tmp/files/sub;/b;" "$(answer e3)"
+tol_check "editpath: new in front, next pick starts there" "/a;$tmp/files/sub;$tmp/files/sub;/b;" "$(answer e3)"
 
 "$tolsend" '!quit'
 wait "$monitor_pid" || true
 monitor_pid=""
-if ((failures)); then
-  echo "$failures check(s) failed"
+if ((tol_failures)); then
+  echo "$tol_failures check(s) failed"
   cat "$tmp/monitor.log"
   exit 1
 fi

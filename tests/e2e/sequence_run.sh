@@ -8,6 +8,7 @@
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
 src="${TOLVANE_SOURCE_DIR:?}"
+source "$src/tests/support/e2e.sh"
 : "${DISPLAY:?this test needs an X display}"
 work="$(mktemp -d)"
 pid=""
@@ -134,11 +135,8 @@ for line in 'Sequence "Sample Viewer" started: 7 steps into '"$prog/installed." 
 done
 ok "the log holds the run's lines"
 
-"$bin/tolsend" '!quit'
-set +e
-wait "$pid"; rc=$?
-set -e
+tol_quit_and_wait "$pid"
 pid=""
-[[ $rc -eq 0 ]] || fail "exit code $rc"
+[[ $tol_rc -eq 0 ]] || fail "exit code $tol_rc"
 ok "monitor ended"
 keep_shots

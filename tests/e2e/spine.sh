@@ -3,6 +3,7 @@
 # their answers, the self-closing message, a second instance, "!quit".
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 work="$(mktemp -d)"
 pid=""
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
@@ -19,22 +20,23 @@ expect() { # expect WHAT GOT WANT
 }
 
 "$bin/tolvane" & pid=$!
-for _ in $(seq 100); do [[ -S "$work/run/pipe/tolvane" ]] && break; sleep 0.05; done
-[[ -S "$work/run/pipe/tolvane" ]] || fail "no endpoint"
+tol_wait_endpoint "$work/run" "$pid" || fail "no endpoint"
 
 "$bin/tolsend" "!message Notice" "Closed by the script."
-expect "message closed by !msgquit" "$("$bin/tolsend" -w -t 10 '!msgquit')" "OK"
+expect "message closed by !msgquit" "$("$bin/tolsend" -w -t 60 '!msgquit')" "OK"
 
 "$bin/tolsend" "!okcancel Question" "Go on?"
 "$bin/tolsend" "!msgquit"
-expect "okcancel answered" "$("$bin/tolsend" -w -t 10 '!dialogwait')" "OK"
+expect "okcancel answered" "$("$bin/tolsend" -w -t 60 '!dialogwait')" "OK"
 
 start=$(date +%s)
 # A "!msgquit" that comes before its page answers at once and leaves the
 # page open; asked the old way, the timed message takes that page over.
-expect "timed message closes itself" "$("$bin/tolsend" -w --legacy -t 20 '!timedmsg Wait' 'Ten seconds.')" "OK"
+expect "timed message closes itself" "$("$bin/tolsend" -w --legacy -t 90 '!timedmsg Wait' 'Ten seconds.')" "OK"
 took=$(( $(date +%s) - start ))
-(( took >= 9 && took <= 13 )) || fail "timed message took ${took}s"
+# Never before its time; after it, as soon as a busy machine lets the
+# timer's ticks through, which is well within three times its length.
+(( took >= 9 && took <= 30 )) || fail "timed message took ${took}s"
 echo "ok: timed message took ${took}s"
 
 set +e

@@ -4,10 +4,11 @@
 # of the time before bound requests.
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
+source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+  tol_kill_all "${pids[@]}"
   wait 2>/dev/null || true
   "$bin/tolsend" '!quit' >/dev/null 2>&1 || true
   rm -rf "$work"
@@ -120,7 +121,7 @@ while True:
     c.close()
 PY
 pids+=($!)
-for _ in $(seq 100); do [[ -S "$work/old/pipe/tolvane" ]] && break; sleep 0.05; done
+tol_wait_endpoint "$work/old" "${pids[-1]}" || fail "the old monitor has no endpoint"
 export TOLVANE_RUNTIME_DIR="$work/old"
 run 8 "with --legacy" "" -w -t 5 '!okcancel T' 'asked of an old monitor'
 run 3 "" "" -w --legacy -t 0.3 '!okcancel T' 'asked the old way'

@@ -7,9 +7,7 @@ export LC_ALL=C
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
 source "$src/tests/install/installed.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+install_test_scratch
 
 DESTDIR="$work/root" cmake --install "$bin" --prefix /usr >"$work/install.log"
 

@@ -4,6 +4,8 @@
 #
 #   run_hidden ROOT SCRIPT   runs bash SCRIPT ROOT; SCRIPT must lie outside
 #                            both trees (a temporary folder)
+#   install_test_scratch     a scratch folder $work, removed when the test
+#                            ends, and fail MESSAGE
 #
 # Needs TOLVANE_SOURCE_DIR and TOLVANE_BINARY_DIR. Root makes the namespace
 # directly; other users get one through a user namespace where the system
@@ -36,4 +38,11 @@ run_hidden() { # ROOT SCRIPT
     [[ ! -e "$2/CMakeLists.txt" && ! -e "$1/CMakeCache.txt" ]]
     shift 2
     exec bash "$@"' hide "$bin" "$src" "$2" "$1"
+}
+
+# A test's scratch folder $work, removed when it ends, and its fail().
+install_test_scratch() {
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  fail() { echo "FAIL: $*"; exit 1; }
 }

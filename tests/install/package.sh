@@ -6,9 +6,7 @@ set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
 source "$src/tests/install/installed.sh"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+install_test_scratch
 
 cpack --config "$bin/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" ||
   { cat "$work/cpack.log"; fail "cpack"; }

@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "../../displaymonitor/tolid.h"
+#include "endpoint.h"
 #include "tolclient.h"
 
 static HarnessDirs dirs;
@@ -174,18 +176,7 @@ std::string SendMessage(const std::string& strMsg) {
 bool SendRawMessage(const std::string& strBytes) {
   char szPath[512], szWhy[512];
   if (!TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy)) return false;
-  sockaddr_un sa{};
-  sa.sun_family = AF_UNIX;
-  if (std::strlen(szPath) >= sizeof sa.sun_path) return false;
-  std::memcpy(sa.sun_path, szPath, std::strlen(szPath) + 1);
-  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  int cbBuf = (int)strBytes.size() + 4096;
-  setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &cbBuf, sizeof cbBuf);
-  bool f = connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
-           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
-  close(fd);
-  return f;
+  return SendOnce(szPath, strBytes);
 }
 
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs) {
@@ -203,18 +194,64 @@ void DrainAnswer() {
   SendMessage("!dialogwait");
 }
 
-std::vector<std::string> TabTexts() {
-  std::vector<std::string> v;
+bool NoReplyPending() {
+  char sz[64];
+  return !TolQueryPendingReply(sz, sizeof sz);
+}
+
+bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys, bool fCancel) {
+  bool f = true;
+  for (const std::string& strKey : vKeys) f = WinTestKey(hwnd, strKey.c_str()) && f;
+  WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
+  if (fCancel) WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+  Pump(100);
+  return f;
+}
+
+// Walks the tabs from the first until fn says stop; the page id it stopped at.
+static ULONG WalkTabs(const std::function<bool(ULONG, const std::string&)>& fn) {
   HWND nb = hwndNotebook;
   ULONG id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
   while (id) {
     char sz[512];
     BOOKTEXT bt{sz, sizeof sz};
     WinSendMsg(nb, BKM_QUERYTABTEXT, MPFROMLONG(id), MPFROMP(&bt));
-    v.emplace_back(sz);
+    if (!fn(id, sz)) return id;
     id = LONGFROMMR(WinSendMsg(nb, BKM_QUERYPAGEID, MPFROMLONG(id), MPFROM2SHORT(BKA_NEXT, 0)));
   }
+  return 0;
+}
+
+std::vector<std::string> TabTexts() {
+  std::vector<std::string> v;
+  WalkTabs([&](ULONG, const std::string& s) {
+    v.push_back(s);
+    return true;
+  });
   return v;
+}
+
+ULONG PageIdOf(const std::string& strTab) {
+  return WalkTabs([&](ULONG, const std::string& s) { return s != strTab; });
+}
+
+bool SaveLogViewAs(const std::string& strPath) {
+  WinTestAnswerFileDialogs(TRUE, strPath.c_str());
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(50);
+  bool f = WinTestClick(hwndLog, IDC_LOGSAVEAS);
+  Pump(50);
+  WinTestAnswerFileDialogs(FALSE, nullptr);
+  return f;
+}
+
+bool CopyKit() {
+  const char* pszSource = std::getenv("TOLVANE_SOURCE_DIR");
+  if (!pszSource) return false;
+  std::filesystem::copy(
+      std::filesystem::path(pszSource) / "kit", dirs.strProgram,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  return true;
 }
 
 ULONG TopPageId() {

@@ -47,6 +47,14 @@ bool SendRawMessage(const std::string& strBytes);
 std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 // Takes whatever answer is pending so that the next test starts clean.
 void DrainAnswer();
+// TRUE while no answer waits in the reply slot.
+bool NoReplyPending();
+// What a user tries on a page that stays until it is answered: the keys
+// (Escape by default), the window's close command and, with fCancel, a
+// Cancel command; then the main loop runs a moment. FALSE when a key could
+// not be given.
+bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys = {"Escape"},
+                  bool fCancel = false);
 
 // The text of a dialog's control, whole; every item of a list box, whole.
 std::string ItemText(HWND hwndDlg, ULONG id);
@@ -56,9 +64,19 @@ std::string LogViewText();
 
 // The notebook as a user sees it.
 std::vector<std::string> TabTexts();
+// The page whose tab reads strTab; 0 when there is none.
+ULONG PageIdOf(const std::string& strTab);
 ULONG TopPageId();
 std::string TopTabText();
 std::string StatusLineText(ULONG ulPageId);
+
+// The Log page turned to and saved through Save As into strPath, the file
+// dialog answered as a user would; FALSE when the button could not be
+// pressed.
+bool SaveLogViewAs(const std::string& strPath);
+// The sample kit of the sources copied into the program directory; FALSE
+// without TOLVANE_SOURCE_DIR.
+bool CopyKit();
 
 // Writes a file (creating directories).
 void WriteFile(const std::string& strPath, const std::string& strText);
