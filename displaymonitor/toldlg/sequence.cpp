@@ -8,10 +8,12 @@
 // commands arrive on the pipe thread and reach the page through blocking
 // sends, which the main thread carries out while the pipe thread waits.
 #include <dirent.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,42 @@ static BOOL MarkerExists(const char* pszMarker) {
 BOOL IsSequenceRunning(void) { return MarkerExists("context.dat"); }
 
 BOOL IsTolvanePaused(void) { return MarkerExists("Pause.$$$"); }
+
+// The process a run marker names ("pid=N", as the kit writes it), or 0.
+static long MarkerOwner(const std::string& strMarker) {
+  FILE* pf = std::fopen(strMarker.c_str(), "r");
+  if (!pf) return 0;
+  long lPid = 0;
+  char szLine[256];
+  while (std::fgets(szLine, sizeof szLine, pf)) {
+    if (std::strncmp(szLine, "pid=", 4) != 0) continue;
+    char* pszEnd = nullptr;
+    long l = std::strtol(szLine + 4, &pszEnd, 10);
+    if (pszEnd != szLine + 4 && (*pszEnd == 0 || std::isspace((unsigned char)*pszEnd))) lPid = l;
+  }
+  std::fclose(pf);
+  return lPid > 0 ? lPid : 0;
+}
+
+// A monitor that ended in the middle of a run (killed, crashed, the machine
+// gone down) left the run's markers, and nobody else would take them away:
+// the page would offer Stop for a run that no longer exists. A marker that
+// names no process is left as it is, as is one whose process lives (a run
+// of the standalone interpreter outlives the monitor). No run has started
+// in this process yet, so a marker naming it was left by an earlier
+// process of the same number.
+static void ClearDeadRunMarkers(void) {
+  char szDir[TOL_PATHMAX];
+  if (!GetProgramDir(szDir)) return;
+  std::string strMarker = std::string(szDir) + "/context.dat";
+  long lPid = MarkerOwner(strMarker);
+  if (lPid == 0 || lPid != (long)(pid_t)lPid) return;
+  bool fGone = lPid == (long)getpid() || (kill((pid_t)lPid, 0) != 0 && errno == ESRCH);
+  if (!fGone) return;
+  std::remove((std::string(szDir) + "/Pause.$$$").c_str());
+  if (std::remove(strMarker.c_str()) != 0) return;
+  LogMessage("The run that left context.dat has ended; its markers were cleared.");
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -289,6 +327,7 @@ static MRESULT SequencePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       hwndSequence = hwnd;
+      ClearDeadRunMarkers();
       TolFindGroups();
       SetSeqButtons();
       return MRFROMLONG(TRUE);
