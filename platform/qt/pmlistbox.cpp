@@ -12,6 +12,7 @@
 // it out once, not once per item.
 #include <QAbstractListModel>
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -206,12 +207,17 @@ class ListView : public QListView {
       SendOnGui(p->hwndParent, WM_CONTROL, MPFROM2SHORT(p->id, LN_SELECT), MPFROMHWND(p->hwnd));
   }
 
-  // Appended items and changed flags reach the screen at the next turn of
-  // the event loop, in one announcement and one repaint. A timer, not a
-  // posted event: while an event of the toolkit is posted and waiting, every
-  // turn of the main loop costs a wake-up of its own.
+  // Appended items and changed flags reach the screen in one announcement
+  // and one repaint, once the main queue has no more posts for them (a
+  // long list comes as one post per item), or after kRefreshMaxMs while
+  // posts keep coming. A timer, not a posted event, and no announcement
+  // while the posts last: while an event of the toolkit is posted and
+  // waiting, every turn of the main loop costs a wake-up of its own.
+  static constexpr qint64 kRefreshMaxMs = 100;
   void Refresh() {
-    if (!timerRefresh_.isActive()) timerRefresh_.start(0, this);
+    if (timerRefresh_.isActive()) return;
+    timerRefresh_.start(0, this);
+    clockRefresh_.start();
   }
 
   // What has to be known before a row is addressed by its index.
@@ -250,6 +256,7 @@ class ListView : public QListView {
  protected:
   void timerEvent(QTimerEvent* e) override {
     if (e->timerId() != timerRefresh_.timerId()) return QListView::timerEvent(e);
+    if (WinQueryQueueCount() > 0 && clockRefresh_.elapsed() < kRefreshMaxMs) return;
     timerRefresh_.stop();
     pModel->Publish();
     if (fRepaint_) viewport()->update();
@@ -287,6 +294,7 @@ class ListView : public QListView {
 
  private:
   QBasicTimer timerRefresh_;
+  QElapsedTimer clockRefresh_;
   bool fRepaint_ = false;
   std::array<short, 256> acxChar_ = MakeUnmeasured();
   static std::array<short, 256> MakeUnmeasured() {
