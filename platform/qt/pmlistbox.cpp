@@ -107,6 +107,12 @@ class ItemModel : public QAbstractListModel {
   void TextChanged(int i) {
     if (i < nShown) emit dataChanged(index(i), index(i), {Qt::DisplayRole});
   }
+  // An owner that toggles its own tick selects the item anew, so that the
+  // list redraws it: assistive technology is told its check state may have
+  // changed as well.
+  void CheckMayHaveChanged(int i) {
+    if (fOwnerDraw_ && i < nShown) emit dataChanged(index(i), index(i), {Qt::CheckStateRole});
+  }
 
   int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : nShown; }
   // The toolkit's own protocol of rows to come, for whoever must see them
@@ -580,6 +586,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
           if (fSelect) lb->setCurrentIndex(idx);
           lb->selectionModel()->select(
               idx, fSelect ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+          pm->CheckMayHaveChanged((int)n);
         }
         *pmr = MRFROMLONG(TRUE);
       } else {
