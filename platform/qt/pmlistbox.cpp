@@ -562,6 +562,7 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
     case LM_DELETEALL: {
       QSignalBlocker block(lb->selectionModel());
       pm->RemoveAll();
+      lb->cxTextMax = 0;  // a list filled anew is as wide as its new texts
       *pmr = MRFROMLONG(TRUE);
       return true;
     }
