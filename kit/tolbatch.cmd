@@ -89,6 +89,7 @@ Start:
   call lineout ctx, 'sequence='seqname
   call lineout ctx, 'started='date('S') time()
   call lineout ctx, 'pid='getpid()
+  call lineout ctx, 'pidstart='StartTicks(getpid())
   call lineout ctx
 
   call TolSend '!seqbuttons'
@@ -175,17 +176,35 @@ Stop:
   if Exists(ctx) then call Log 'The sequence has not stopped yet; it stops after its current step.'
   return
 
-/* Whether the process that runs the sequence still exists. */
+/* Whether the process that runs the sequence still exists: its number
+ * names a process that started when the run's process did (a number is
+ * given again to later processes). */
 RunnerAlive:
   pid = ''
+  pidstart = ''
   do while lines(ctx) > 0
     parse value linein(ctx) with key '=' val
     if key = 'pid' then pid = strip(val)
+    if key = 'pidstart' then pidstart = strip(val)
   end
   call stream ctx, 'C', 'CLOSE'
   if \datatype(pid, 'W') then return 0
   'kill -0' pid '2>/dev/null'
-  return rc = 0
+  if rc <> 0 then return 0
+  if pidstart <> '' & StartTicks(pid) <> pidstart then return 0
+  return 1
+
+/* When a process started, in clock ticks after the system's start (field
+ * 22 of its stat file, counted after the name, which may hold blanks and
+ * brackets); empty when it cannot be told. */
+StartTicks: procedure
+  parse arg spid
+  sfile = '/proc/'spid'/stat'
+  sline = linein(sfile)
+  call stream sfile, 'C', 'CLOSE'
+  p = lastpos(')', sline)
+  if p = 0 then return ''
+  return word(substr(sline, p + 1), 20)
 
 /* ------------------------------------------------------------ PAUSE, RESUME */
 Pause:

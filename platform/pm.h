@@ -25,6 +25,16 @@
 #define WM_INITDLG 0x003B
 #define WM_MEASUREITEM 0x006D
 #define WM_DRAWITEM 0x006E
+// Sent by an owner-drawn list box to its owner when assistive technology
+// asks whether an item is a check item, and whether it is checked (mp1 the
+// list's id, mp2 the item's index). The owner answers LIC_NONE (what the
+// default procedure answers), LIC_UNCHECKED or LIC_CHECKED. Lists whose
+// ticks are their selection (multiple selection, WinShowSelectionAsChecks)
+// do not ask.
+#define WM_QUERYITEMCHECK 0x006F
+#define LIC_NONE 0
+#define LIC_UNCHECKED 1
+#define LIC_CHECKED 2
 #define WM_CHAR 0x007A
 #define WM_USER 0x1000
 

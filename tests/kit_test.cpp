@@ -3,6 +3,7 @@
 // Sequence page's buttons and answer through the monitor's pages.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,6 +199,41 @@ TEST_F(Kit, AStartClearsTheMarkerOfARunThatIsGone) {
       20000));
   EXPECT_TRUE(PumpUntil(
       [&] { return since("Sequence \"Sample Fonts\" finished after 6 of 6 steps."); }, 30000));
+  EXPECT_FALSE(since("A sequence is already running; \"Sample Fonts.seq\" was not started."));
+  EXPECT_TRUE(PumpUntil([] { return !Exists("context.dat"); }));
+}
+
+// The marker's number names a live process that started later than the
+// run's (the system gave the number again): the run is gone all the same.
+TEST_F(Kit, AStartClearsTheMarkerWhoseNumberNamesALaterProcess) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    pause();
+    _exit(0);
+  }
+  ASSERT_GT(pid, 0);
+  std::string strStat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  std::istringstream in(strStat.substr(strStat.rfind(')') + 1));
+  std::string strStart;
+  for (int i = 3; i <= 22; i++) in >> strStart;
+  WriteFile(ProgFile("context.dat"), "sequence=Slow.seq\npid=" + std::to_string(pid) +
+                                         "\npidstart=" + std::to_string(std::stoll(strStart) - 1) +
+                                         "\n");
+  size_t nBefore = LoggedLines().size();
+  StartRexx("tolbatch.cmd", "START Sample Fonts.seq", nullptr, 0);
+  auto since = [&](const std::string& str) {
+    std::vector<std::string> v = LoggedSince(nBefore);
+    return std::find(v.begin(), v.end(), str) != v.end();
+  };
+  bool fCleared = PumpUntil(
+      [&] { return since("The run that left context.dat has ended; its markers were cleared."); },
+      20000);
+  bool fFinished = PumpUntil(
+      [&] { return since("Sequence \"Sample Fonts\" finished after 6 of 6 steps."); }, 30000);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_TRUE(fCleared);
+  EXPECT_TRUE(fFinished);
   EXPECT_FALSE(since("A sequence is already running; \"Sample Fonts.seq\" was not started."));
   EXPECT_TRUE(PumpUntil([] { return !Exists("context.dat"); }));
 }

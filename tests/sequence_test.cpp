@@ -466,6 +466,40 @@ TEST_F(SequencePage, ThreeLinesFollowThePageWidth) {
   Pump(50);
 }
 
+// A long name is scrolled to rather than cut short: every item is as wide
+// as the widest name, whether it is measured by its characters (Latin
+// letters) or as a whole (others); a scan without it makes them narrow again.
+TEST_F(SequencePage, ItemsAreAsWideAsTheLongestName) {
+  struct Case {
+    const char* pszWhat;
+    std::string strName;
+  };
+  std::string strHan;
+  for (int i = 0; i < 60; i++) strHan += "\xe6\xbc\xa2";
+  const Case aCases[] = {{"Latin letters", std::string(120, 'W')}, {"Han characters", strHan}};
+  HWND hwndLb = Control(IDC_SEQLIST);
+  auto widths = [&](LONG* pcxItem, LONG* pcxList) {
+    RECTL rclItem{}, rclList{};
+    bool f = WinTestItemRect(hwndLb, IndexOf("A"), &rclItem) && WinTestGeometry(hwndLb, &rclList);
+    *pcxItem = rclItem.xRight - rclItem.xLeft;
+    *pcxList = rclList.xRight - rclList.xLeft;
+    return f;
+  };
+  for (const Case& c : aCases) {
+    std::string strFile = ProgramFile(c.strName + ".seq");
+    WriteFile(strFile, "LOG x\n");
+    SendMessage("!scanseq");
+    ASSERT_NE(IndexOf(c.strName), LIT_NONE) << c.pszWhat;
+    LONG cxItem = 0, cxList = 0;
+    ASSERT_TRUE(widths(&cxItem, &cxList)) << c.pszWhat;
+    EXPECT_GT(cxItem, 2 * cxList) << c.pszWhat;
+    std::remove(strFile.c_str());
+    SendMessage("!scanseq");
+    ASSERT_TRUE(widths(&cxItem, &cxList)) << c.pszWhat;
+    EXPECT_LE(cxItem, cxList) << c.pszWhat;
+  }
+}
+
 TEST_F(SequencePage, ASearchErrorIsReportedAndTheListEmptied) {
   // The message box shows only while the Application page exists.
   HWND hwndAppBefore = hwndApplication;

@@ -8,10 +8,12 @@
 // commands arrive on the pipe thread and reach the page through blocking
 // sends, which the main thread carries out while the pipe thread waits.
 #include <dirent.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,77 @@ static BOOL MarkerExists(const char* pszMarker) {
 BOOL IsSequenceRunning(void) { return MarkerExists("context.dat"); }
 
 BOOL IsTolvanePaused(void) { return MarkerExists("Pause.$$$"); }
+
+// A whole number after "key=" on a line of its own, or -1.
+static long long MarkerNumber(const char* pszLine, const char* pszKey) {
+  size_t cchKey = std::strlen(pszKey);
+  if (std::strncmp(pszLine, pszKey, cchKey) != 0 || pszLine[cchKey] != '=') return -1;
+  const char* pszNumber = pszLine + cchKey + 1;
+  char* pszEnd = nullptr;
+  long long ll = std::strtoll(pszNumber, &pszEnd, 10);
+  if (pszEnd == pszNumber || (*pszEnd != 0 && !std::isspace((unsigned char)*pszEnd))) return -1;
+  return ll;
+}
+
+// When a process started, in clock ticks after the system's start (field 22
+// of its stat file, counted after the name, which may hold blanks and
+// brackets); -1 when it cannot be told.
+static long long ProcessStartTicks(long lPid) {
+  std::string strStat = "/proc/" + std::to_string(lPid) + "/stat";
+  FILE* pf = std::fopen(strStat.c_str(), "r");
+  if (!pf) return -1;
+  char szStat[1024];
+  size_t cb = std::fread(szStat, 1, sizeof szStat - 1, pf);
+  std::fclose(pf);
+  szStat[cb] = 0;
+  const char* psz = std::strrchr(szStat, ')');
+  if (!psz) return -1;
+  psz++;
+  for (int iField = 3; iField < 22; iField++) {
+    while (*psz == ' ') psz++;
+    while (*psz && *psz != ' ') psz++;
+  }
+  char* pszEnd = nullptr;
+  long long ll = std::strtoll(psz, &pszEnd, 10);
+  return pszEnd == psz ? -1 : ll;
+}
+
+// Whether the run that a marker names has ended: the kit writes the process
+// that runs the sequence into it ("pid=N", and "pidstart=T", when it
+// started). A marker that names none has no owner to ask.
+static BOOL MarkerOwnerGone(const std::string& strMarker) {
+  FILE* pf = std::fopen(strMarker.c_str(), "r");
+  if (!pf) return FALSE;
+  long long llPid = -1, llStart = -1;
+  char szLine[256];
+  while (std::fgets(szLine, sizeof szLine, pf)) {
+    if (long long ll = MarkerNumber(szLine, "pid"); ll >= 0) llPid = ll;
+    if (long long ll = MarkerNumber(szLine, "pidstart"); ll >= 0) llStart = ll;
+  }
+  std::fclose(pf);
+  if (llPid <= 0 || llPid != (long long)(pid_t)llPid) return FALSE;
+  // No run has started in this process yet: a marker naming it was left by
+  // an earlier process of the same number.
+  if (llPid == (long long)getpid()) return TRUE;
+  if (kill((pid_t)llPid, 0) != 0) return errno == ESRCH;
+  // Alive, but perhaps a later process that was given the same number.
+  return llStart >= 0 && ProcessStartTicks((long)llPid) != llStart;
+}
+
+// A monitor that ended in the middle of a run (killed, crashed, the machine
+// gone down) left the run's markers, and nobody else would take them away:
+// the page would offer Stop for a run that no longer exists. A marker that
+// names no process is left as it is, as is one whose process lives (a run
+// of the standalone interpreter outlives the monitor).
+static void ClearDeadRunMarkers(void) {
+  char szDir[TOL_PATHMAX];
+  if (!GetProgramDir(szDir)) return;
+  std::string strMarker = std::string(szDir) + "/context.dat";
+  if (!MarkerOwnerGone(strMarker)) return;
+  std::remove((std::string(szDir) + "/Pause.$$$").c_str());
+  if (std::remove(strMarker.c_str()) != 0) return;
+  LogMessage("The run that left context.dat has ended; its markers were cleared.");
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -278,6 +351,7 @@ static MRESULT SequencePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       hwndSequence = hwnd;
+      ClearDeadRunMarkers();
       TolFindGroups();
       SetSeqButtons();
       return MRFROMLONG(TRUE);

@@ -144,6 +144,13 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                          f == TP_HEADING ? CLR_BLUE : CLR_NEUTRAL, f != TP_HEADING,
                          f == TP_CHECKED);
     }
+    case WM_QUERYITEMCHECK: {
+      // The ticks are the page's own, not the list's selection.
+      LONG f = TolTwoPanelState((LONG)LONGFROMMP(mp2));
+      return MRFROMLONG(f == TP_CHECKED     ? LIC_CHECKED
+                        : f == TP_UNCHECKED ? LIC_UNCHECKED
+                                            : LIC_NONE);
+    }
     case WM_ADJUSTWINDOWPOS: {
       const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
       if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutTwoPanelPage(hwnd, pswp);

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeySequence>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include <atomic>
@@ -68,10 +68,13 @@ static BOOL ClickItem(HWND hwndList, LONG i, bool fDouble) {
   BOOL f = FALSE;
   RunOnGui([&] {
     Wnd* p = FromHwnd(hwndList);
-    auto* lb = p ? qobject_cast<QListWidget*>(p->w.data()) : nullptr;
-    if (!lb || i < 0 || i >= lb->count()) return;
-    lb->scrollToItem(lb->item((int)i));
-    QRect r = lb->visualItemRect(lb->item((int)i));
+    auto* lb = p ? qobject_cast<QListView*>(p->w.data()) : nullptr;
+    if (!lb || !lb->model()) return;
+    while (lb->model()->canFetchMore(QModelIndex())) lb->model()->fetchMore(QModelIndex());
+    if (i < 0 || i >= lb->model()->rowCount()) return;
+    QModelIndex idx = lb->model()->index((int)i, 0);
+    lb->scrollTo(idx);
+    QRect r = lb->visualRect(idx);
     QTest::mouseClick(lb->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     if (fDouble) QTest::mouseDClick(lb->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
     f = TRUE;
@@ -176,9 +179,11 @@ BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
   BOOL f = FALSE;
   RunOnGui([&] {
     Wnd* p = FromHwnd(hwndList);
-    auto* lb = p ? qobject_cast<QListWidget*>(p->w.data()) : nullptr;
-    if (!lb || i < 0 || i >= lb->count()) return;
-    QRect r = lb->visualItemRect(lb->item((int)i));
+    auto* lb = p ? qobject_cast<QListView*>(p->w.data()) : nullptr;
+    if (!lb || !lb->model()) return;
+    while (lb->model()->canFetchMore(QModelIndex())) lb->model()->fetchMore(QModelIndex());
+    if (i < 0 || i >= lb->model()->rowCount()) return;
+    QRect r = lb->visualRect(lb->model()->index((int)i, 0));
     QPoint pt = lb->viewport()->mapTo(lb, r.topLeft());
     *prcl = RECTL{pt.x(), pt.y() + r.height(), pt.x() + r.width(), pt.y()};
     f = TRUE;

@@ -21,11 +21,13 @@ checks = [
 ]
 
 
-# Items of the checklist and the radio list: checked as they are ticked or
-# chosen.
+# Items of the checklist, the radio list and the Two Panel list: checked as
+# they are ticked or chosen (a Two Panel heading has no tick; Mango is ticked
+# without being selected).
 expected_ticks = {
     "Tick the parts.": {"Program": True, "Samples": False},
     "Pick the language.": {"English": False, "Suomi": True},
+    "Pick the fruit.": {"Apple": True, "Pear": False, ";Tropical": False, "Mango": True},
 }
 ticks = {}
 

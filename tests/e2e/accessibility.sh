@@ -47,4 +47,10 @@ sleep 1
 "$tolsend" '!radiolist Language' 'Pick the language.' 'Catalog' 'English' '!Suomi'
 "$tolsend" '!checklist Parts' 'Tick the parts.' 'Catalog' 'Program' '!Samples'
 "$tolsend" '!query Where' '/opt' 'Folder for the tools:' 'T'
+
+# A Two Panel page, whose ticks are the page's own data rather than the
+# list's selection; its callback does nothing.
+printf 'exit 0\n' >"$tmp/program/describe.cmd"
+"$tolsend" '!twopanel Fruit' 'Pick the fruit.' 'describe.cmd' 'Apple' '!Pear' ';Tropical' 'Mango'
+
 /usr/bin/python3 "$here/accessibility.py"

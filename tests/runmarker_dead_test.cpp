@@ -1,0 +1,45 @@
+// A monitor that ended in the middle of a run left the run's markers
+// behind: the next monitor clears them as it starts, says why in the log,
+// and the Sequence page offers Start (the kit only clears them at the next
+// Start press). The markers are in place before the monitor starts, so the
+// program holds one monitor start only; runmarker_live_test has the marker
+// of a run that still lives.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "../displaymonitor/tolid.h"
+#include "support/harness.h"
+
+namespace {
+
+bool Exists(const std::string& strPath) {
+  struct stat st;
+  return stat(strPath.c_str(), &st) == 0;
+}
+
+TEST(RunMarkerAtStart, AMarkerWhoseProcessIsGoneIsClearedWithALogLine) {
+  const HarnessDirs& d = HarnessPrepare();
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  ASSERT_GT(pid, 0);
+  waitpid(pid, nullptr, 0);
+  WriteFile(d.strProgram + "/Slow.seq", "WAIT 1\n");
+  WriteFile(d.strProgram + "/context.dat",
+            "sequence=Slow.seq\nstarted=20261220 16:00:00\npid=" + std::to_string(pid) + "\n");
+  WriteFile(d.strProgram + "/Pause.$$$", "paused\n");
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  ASSERT_NE(hwndSequence.load(), 0u);
+  EXPECT_EQ(ItemText(hwndSequence, IDC_SEQSTART), "Start");
+  EXPECT_TRUE(WinIsWindowEnabled(WinWindowFromID(hwndSequence, IDC_SEQPAUSE)));
+  EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hwndSequence, IDC_SEQRESUME)));
+  EXPECT_FALSE(Exists(d.strProgram + "/context.dat"));
+  EXPECT_FALSE(Exists(d.strProgram + "/Pause.$$$"));
+  EXPECT_TRUE(WaitForLogLine("The run that left context.dat has ended; its markers were cleared."));
+}
+
+}  // namespace
