@@ -64,6 +64,9 @@ Wnd* FromHwnd(HWND hwnd);
 Wnd* FromWidget(const QWidget* w);
 HWND NewHwnd(Kind kind, QWidget* w);
 void ForgetHwnd(HWND hwnd);
+// Deletes a widget once the main loop is back in the queue: the widget may
+// be the one whose message is being handled.
+void DeleteLater(QObject* o);
 Wnd* RawFromHwnd(HWND hwnd);  // also entries whose widget is not attached yet
 void AttachWidget(Wnd* pwnd, QWidget* w);
 

@@ -90,7 +90,7 @@ class NotebookWidget : public QWidget {
     }
     pages.erase(pages.begin() + i);
     stack->removeWidget(pg.slot);
-    pg.slot->deleteLater();
+    DeleteLater(pg.slot);
     fSync = true;
     tabs->removeTab(i);
     fSync = false;

@@ -33,7 +33,16 @@ char* argvApp[] = {szAppName, nullptr};
 // blocking sends; the posts are taken by WinGetMsg once the loop runs.
 void WakeLoop() { QCoreApplication::postEvent(pWaker, new QEvent(QEvent::User)); }
 
-void FlushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+// Only the window system's own deletions are flushed here, and only when
+// there are some: a flush costs a scan of the toolkit's posted events and,
+// while any are waiting, a system call, before every message of a burst.
+bool fDeletesPending = false;
+
+void FlushDeferredDeletes() {
+  if (!fDeletesPending) return;
+  fDeletesPending = false;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // While posts keep coming the queue is never empty, and the loops below
 // would never reach the toolkit's own events: painting and layout would
@@ -51,6 +60,11 @@ void ServeToolkitIfDue() {
 }
 
 }  // namespace
+
+void pmint::DeleteLater(QObject* o) {
+  o->deleteLater();
+  fDeletesPending = true;
+}
 
 HAB WinInitialize(ULONG) {
   if (!pApp) {

@@ -491,7 +491,7 @@ BOOL WinDestroyWindow(HWND hwnd) {
     if (w) {
       w->hide();
       w->setParent(nullptr);
-      w->deleteLater();
+      DeleteLater(w);
     }
     return TRUE;
   });
