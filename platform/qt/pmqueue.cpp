@@ -33,13 +33,15 @@ char* argvApp[] = {szAppName, nullptr};
 // blocking sends; the posts are taken by WinGetMsg once the loop runs.
 void WakeLoop() { QCoreApplication::postEvent(pWaker, new QEvent(QEvent::User)); }
 
-// Only the window system's own deletions are flushed here, and only when
-// there are some: a flush costs a scan of the toolkit's posted events and,
-// while any are waiting, a system call, before every message of a burst.
+// Deletions are delivered by hand: the loops below are not the toolkit's
+// own, which would deliver them. Between the messages of a burst only when
+// the window system has deleted something (a delivery costs a scan of the
+// toolkit's posted events and, while any are waiting, a system call); the
+// toolkit's own ones wait until the queue is empty.
 bool fDeletesPending = false;
 
-void FlushDeferredDeletes() {
-  if (!fDeletesPending) return;
+void FlushDeferredDeletes(bool fAll) {
+  if (!fDeletesPending && !fAll) return;
   fDeletesPending = false;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -94,8 +96,9 @@ BOOL WinDestroyMsgQueue(HMQ) {
 BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
   for (;;) {
     ServeToolkitIfDue();
-    FlushDeferredDeletes();
+    FlushDeferredDeletes(false);
     if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
+    FlushDeferredDeletes(true);
     pApp->processEvents(QEventLoop::WaitForMoreEvents);
   }
 }
@@ -104,8 +107,9 @@ BOOL WinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
   ULONG ulEnd = NowMs() + ulTimeout;
   for (;;) {
     ServeToolkitIfDue();
-    FlushDeferredDeletes();
+    FlushDeferredDeletes(false);
     if (PopQueue(pqmsg)) return TRUE;
+    FlushDeferredDeletes(true);
     ULONG ulNow = NowMs();
     if ((LONG)(ulEnd - ulNow) <= 0) break;
     QTimer::singleShot((int)(ulEnd - ulNow), pWaker, [] {});
