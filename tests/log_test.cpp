@@ -6,9 +6,8 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QClipboard>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +36,15 @@ std::vector<std::string> DirEntries(const std::string& strDir) {
 
 LONG ViewLines() {
   return LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
+}
+
+// The text of the line in the view's bottom row.
+std::string BottomLineText() {
+  pmint::Wnd* pwnd = pmint::FromHwnd(WinWindowFromID(hwndLog, IDC_LOGTEXT));
+  QWidget* w = pwnd->w.data();
+  auto* pArea = qobject_cast<QAbstractScrollArea*>(w);
+  int cy = pArea ? pArea->viewport()->height() : w->height();
+  return pmint::MleLineTextAt(pwnd, QPoint(2, cy - 3)).toStdString();
 }
 
 // Logs through the real endpoint, as a script does, and waits for the view.
@@ -140,19 +148,8 @@ TEST_F(LogPage, StatusLineCountsLinesOnlyOnceTheViewOverflows) {
   Log("the newest");
   HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
   EXPECT_GT(LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFIRSTCHAR, 0, 0)), 0);
-  auto* e = qobject_cast<QPlainTextEdit*>(pmint::FromHwnd(hwndMle)->w.data());
-  ASSERT_NE(e, nullptr);
   Pump(20);
-  QTextCursor cBottom = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
-  EXPECT_EQ(cBottom.block().text().toStdString(), "the newest");
-}
-
-// The text in the view's bottom line.
-std::string BottomLineText() {
-  auto* e = qobject_cast<QPlainTextEdit*>(
-      pmint::FromHwnd(WinWindowFromID(hwndLog, IDC_LOGTEXT))->w.data());
-  QTextCursor c = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
-  return c.block().text().toStdString();
+  EXPECT_EQ(BottomLineText(), "the newest");
 }
 
 TEST_F(LogPage, WrappedLinesDoNotPushTheNewestOutOfSight) {
