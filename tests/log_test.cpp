@@ -264,6 +264,31 @@ TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
   EXPECT_EQ(DirEntries(strDir), std::vector<std::string>{"old.log"});
 }
 
+// A stored log's lines that are not UTF-8 are shown as Latin-1 but saved as
+// the bytes they are: a log saved and loaded again is the same bytes.
+TEST_F(SaveAs, WritesLinesThatAreNotUtf8BackByteForByte) {
+  const std::string strStored =
+      "caf\xE9 in Latin-1\r\nna\xEFve \xFF\xFE\r\n\xC3\xA9l\xC3\xA8ve in UTF-8\r\ncut \xE2\x82\r\n";
+  std::string strLoaded = strStored;
+  for (int nRound = 0; nRound < 2; nRound++) {
+    StartLogAfresh();
+    // In as the stored log comes at start-up, in the loader's pieces.
+    LONG lOffset = 0;
+    for (size_t i = 0; i < strLoaded.size(); i += 5) {
+      ULONG cb = (ULONG)std::min<size_t>(5, strLoaded.size() - i);
+      CreateLogFileBuffer(strLoaded.data() + i, (USHORT)cb);
+      ImportLogFile(&lOffset, &cb);
+    }
+    std::string strTarget = strDir + "/round" + std::to_string(nRound) + ".log";
+    WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+    WinTestClick(hwndLog, IDC_LOGSAVEAS);
+    Pump(50);
+    std::string strSaved = ReadFile(strTarget);
+    EXPECT_EQ(strSaved, strStored) << "round " << nRound;
+    strLoaded = strSaved;
+  }
+}
+
 // Lines of a burst go into the view together, when the main loop comes to
 // the flush queued behind them. Save As before that still saves them, in
 // order, and the flush that follows adds nothing twice.

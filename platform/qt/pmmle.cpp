@@ -122,8 +122,13 @@ class MleView : public QAbstractScrollArea {
     viewport()->update();
   }
 
+  // Rows of the font that fit. A hidden view's viewport keeps its old size
+  // until it is shown, so the height is taken from the frame's contents.
   int RowsFit() const {
-    return std::max(1, (viewport()->height() - 2 * MLE_MARGIN) / std::max(1, fontMetrics().lineSpacing()));
+    int cy = contentsRect().height() - 2 * MLE_MARGIN;
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      cy -= horizontalScrollBar()->sizeHint().height();
+    return std::max(1, cy / std::max(1, fontMetrics().lineSpacing()));
   }
 
   void ScrollTo(uint64_t iLine) {
