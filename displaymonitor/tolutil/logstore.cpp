@@ -24,8 +24,10 @@ LONG nLogSize = 0;
 BOOL FirstUse = TRUE;
 
 #define LOG_LOADCHUNK 32768
-#define LOG_SAVECHUNK 512
 #define LOG_TRANSFERMAX 65535  // the transfer buffer's size is a 16-bit count
+// Saving moves the largest transfer the buffer's count allows: a log of
+// 100 MB in pieces of 512 bytes is 200,000 transfers and as many writes.
+#define LOG_SAVECHUNK LOG_TRANSFERMAX
 
 static HWND LogView(void) { return WinWindowFromID(hwndLog, IDC_LOGTEXT); }
 
@@ -242,8 +244,9 @@ static void RemoveLeftSaves(const std::string& strDir) {
 // The new log is written beside the target and renamed over it, so that a
 // failed save never leaves a truncated file where a good one was.
 BOOL SaveLogFile(const char* pszTextFile) {
-  char achBuf[LOG_SAVECHUNK] = {0};
-  CreateLogFileBuffer(achBuf, sizeof achBuf);
+  std::unique_ptr<char[]> pchBuf(new char[LOG_SAVECHUNK]());
+  char* achBuf = pchBuf.get();
+  CreateLogFileBuffer(achBuf, LOG_SAVECHUNK);
   std::string strTarget = pszTextFile;
   char szReal[PATH_MAX];
   struct stat st;
