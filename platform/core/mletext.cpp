@@ -20,7 +20,7 @@ void PushLineStart(MleText* pt, uint64_t ich) {
 }
 
 void Reallocate(MleBlock* pb, size_t cbCap) {
-  auto pch = std::make_unique<char[]>(cbCap);
+  std::unique_ptr<char[]> pch(new char[cbCap]);  // not zeroed: only what is written is read
   if (pb->cb) std::memcpy(pch.get(), pb->pch.get(), pb->cb);
   pb->pch = std::move(pch);
   pb->cbCap = cbCap;
@@ -99,6 +99,24 @@ size_t WholeCharacters(const char* pch, size_t cb, size_t cbLine) {
   return iSeq;
 }
 
+// CR LF becomes LF; a CR alone stays. Runs without a CR move at once.
+void DropCrBeforeLf(std::string* pstr) {
+  char* pch = pstr->data();
+  size_t cb = pstr->size(), iOut = 0;
+  for (size_t i = 0; i < cb;) {
+    const char* pCr = (const char*)std::memchr(pch + i, '\r', cb - i);
+    size_t iStop = pCr ? (size_t)(pCr - pch) : cb;
+    std::memmove(pch + iOut, pch + i, iStop - i);
+    iOut += iStop - i;
+    i = iStop;
+    if (i < cb) {
+      if (!(i + 1 < cb && pch[i + 1] == '\n')) pch[iOut++] = '\r';
+      i++;
+    }
+  }
+  pstr->resize(iOut);
+}
+
 bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
   if (!pt->pImport || !piptOffset) return true;
   ULONG cb = std::min<ULONG>(cbAsked, pt->cbImport);
@@ -115,12 +133,7 @@ bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
     pt->fPendingCr = true;
     str.pop_back();
   }
-  if (fCrLf) {
-    size_t iOut = 0;
-    for (size_t i = 0; i < str.size(); i++)
-      if (!(str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n')) str[iOut++] = str[i];
-    str.resize(iOut);
-  }
+  if (fCrLf) DropCrBeforeLf(&str);
   MleTextReplace(pt, ichAt, ichAt, str);
   ichAt += str.size();
   *piptOffset = (LONG)ichAt;
@@ -269,10 +282,7 @@ size_t MleTextMemory(const MleText* pt) {
 void MleTextSet(MleText* pt, const char* psz) {
   MleTextInit(pt);
   std::string str = psz ? psz : "";
-  size_t iOut = 0;
-  for (size_t i = 0; i < str.size(); i++)
-    if (!(str[i] == '\r' && i + 1 < str.size() && str[i + 1] == '\n')) str[iOut++] = str[i];
-  str.resize(iOut);
+  DropCrBeforeLf(&str);
   MleTextAppend(pt, str.data(), str.size());
 }
 

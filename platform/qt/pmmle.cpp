@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -39,20 +41,21 @@ namespace {
 #define MLE_PIECE 4096   // characters laid out together in a wrapped line
 #define MLE_MARGIN 2     // pixels between the frame and the text
 #define MLE_CACHEMIN 256  // laid-out lines kept at least
+#define MLE_FRAMEMS 16    // text that keeps coming is painted at most once a frame
 
-// A store line as shown: its text and its layout at the view's width.
+// A store line as shown: its text, cut into pieces that are laid out at
+// the view's width as they come into sight.
 struct ShownLine {
   QString str;
   bool fUtf8 = true;
-  std::vector<std::unique_ptr<QTextLayout>> apLayout;  // pieces, top to bottom
   std::vector<int> aiPieceStart;                       // each piece's first character
-  int cy = 0;
-  int cxNatural = 0;
+  std::vector<std::unique_ptr<QTextLayout>> apLayout;  // null until laid out
 };
 
-// Where a line was painted, for the mouse.
-struct PaintedLine {
+// Where a piece of a line was painted, for the mouse.
+struct PaintedPiece {
   uint64_t iLine;
+  size_t iPiece;
   int y, cy;
 };
 
@@ -107,6 +110,9 @@ class MleView : public QAbstractScrollArea {
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int) { viewport()->update(); });
+    tmrPaint.setSingleShot(true);
+    connect(&tmrPaint, &QTimer::timeout, this, [this] { viewport()->update(); });
+    tpPainted.start();
   }
 
   // After the store changed: lines from iFirstChanged on are laid out anew.
@@ -119,7 +125,17 @@ class MleView : public QAbstractScrollArea {
         it = it->first >= iFirstChanged ? cache.erase(it) : std::next(it);
     }
     SyncScrollBar();
-    viewport()->update();
+    UpdateSoon();
+  }
+
+  // A flood of lines costs one paint a frame, not one a transfer.
+  void UpdateSoon() {
+    if (tmrPaint.isActive()) return;
+    qint64 ms = tpPainted.elapsed();
+    if (ms >= MLE_FRAMEMS)
+      viewport()->update();
+    else
+      tmrPaint.start((int)(MLE_FRAMEMS - ms));
   }
 
   // Rows of the font that fit. A hidden view's viewport keeps its old size
@@ -140,13 +156,8 @@ class MleView : public QAbstractScrollArea {
 
   // The top line when painting from the end upwards.
   uint64_t TopAtEnd() {
-    int cyRoom = viewport()->height() - 2 * MLE_MARGIN;
-    uint64_t i = text.cLines - 1;
-    for (;;) {
-      cyRoom -= Shown(i)->cy;
-      if (cyRoom <= 0 || i == 0) return i;
-      i--;
-    }
+    std::vector<PaintedPiece> a = PiecesFromEnd(viewport()->height());
+    return a.empty() ? 0 : a.front().iLine;
   }
 
   uint64_t TopLine() { return fAtEnd ? TopAtEnd() : iTop; }
@@ -180,8 +191,8 @@ class MleView : public QAbstractScrollArea {
 
   // The store line painted at a point of the viewport, or the last one.
   uint64_t LineAt(QPoint pt) const {
-    for (const PaintedLine& pl : aPainted)
-      if (pt.y() < pl.y + pl.cy) return pl.iLine;
+    for (const PaintedPiece& pp : aPainted)
+      if (pt.y() < pp.y + pp.cy) return pp.iLine;
     return aPainted.empty() ? 0 : aPainted.back().iLine;
   }
 
@@ -192,35 +203,19 @@ class MleView : public QAbstractScrollArea {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    tpPainted.restart();
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Text));
-    aPainted.clear();
     int cyView = viewport()->height();
-    int x = MLE_MARGIN - horizontalScrollBar()->value();
-    if (fAtEnd) {
-      // From the last line up; a text shorter than the view starts at the top.
-      int y = cyView - MLE_MARGIN;
-      uint64_t i = text.cLines;
-      while (i > 0 && y > 0) {
-        i--;
-        y -= Shown(i)->cy;
-        aPainted.insert(aPainted.begin(), PaintedLine{i, y, Shown(i)->cy});
-      }
-      int dy = (i == 0 && y > MLE_MARGIN) ? MLE_MARGIN - y : 0;
-      for (PaintedLine& pl : aPainted) pl.y += dy;
-    } else {
-      int y = MLE_MARGIN;
-      for (uint64_t i = iTop; i < text.cLines && y < cyView; i++) {
-        aPainted.push_back(PaintedLine{i, y, Shown(i)->cy});
-        y += aPainted.back().cy;
-      }
-    }
+    aPainted = fAtEnd ? PiecesFromEnd(cyView) : PiecesFromTop(iTop, cyView);
     iTopShown = aPainted.empty() ? 0 : aPainted.front().iLine;
+    int x = MLE_MARGIN - horizontalScrollBar()->value();
     int cxWidest = 0;
-    for (const PaintedLine& pl : aPainted) {
-      ShownLine* psl = Shown(pl.iLine);
-      cxWidest = std::max(cxWidest, psl->cxNatural);
-      PaintLine(&p, pl, psl, x);
+    for (const PaintedPiece& pp : aPainted) {
+      QTextLayout* pl = Piece(Shown(pp.iLine), pp.iPiece);
+      for (int n = 0; n < pl->lineCount(); n++)
+        cxWidest = std::max(cxWidest, (int)std::ceil(pl->lineAt(n).naturalTextWidth()));
+      PaintPiece(&p, pp, x);
     }
     if (hasFocus()) {
       QStyleOptionFocusRect opt;
@@ -301,8 +296,10 @@ class MleView : public QAbstractScrollArea {
 
  private:
   std::unordered_map<uint64_t, ShownLine> cache;
-  std::vector<PaintedLine> aPainted;
+  std::vector<PaintedPiece> aPainted;
   bool fSyncing = false;
+  QTimer tmrPaint;
+  QElapsedTimer tpPainted;
 
   void SyncScrollBar() {
     QScrollBar* psb = verticalScrollBar();
@@ -319,9 +316,9 @@ class MleView : public QAbstractScrollArea {
   void TrimCache() {
     if (cache.size() > MLE_CACHEMIN + 4 * aPainted.size()) {
       std::unordered_map<uint64_t, ShownLine> keep;
-      for (const PaintedLine& pl : aPainted) {
-        auto it = cache.find(pl.iLine);
-        if (it != cache.end()) keep.emplace(pl.iLine, std::move(it->second));
+      for (const PaintedPiece& pp : aPainted) {
+        auto it = cache.find(pp.iLine);
+        if (it != cache.end()) keep.emplace(pp.iLine, std::move(it->second));
       }
       cache.swap(keep);
     }
@@ -359,47 +356,91 @@ class MleView : public QAbstractScrollArea {
     ShownLine& sl = cache[iLine];
     sl.str = DecodeLine(MleTextLine(&text, iLine), &sl.fUtf8);
     sl.aiPieceStart = fWrap ? PieceStarts(sl.str) : std::vector<int>{0};
-    int cxLine = std::max(1, viewport()->width() - 2 * MLE_MARGIN);
-    QTextOption opt = Option();
-    int y = 0;
-    for (size_t k = 0; k < sl.aiPieceStart.size(); k++) {
-      int iStart = sl.aiPieceStart[k];
-      int iEnd = k + 1 < sl.aiPieceStart.size() ? sl.aiPieceStart[k + 1] : (int)sl.str.size();
-      auto pl = std::make_unique<QTextLayout>(sl.str.mid(iStart, iEnd - iStart), font());
-      pl->setTextOption(opt);
-      pl->setCacheEnabled(true);
-      pl->beginLayout();
-      for (QTextLine tl = pl->createLine(); tl.isValid(); tl = pl->createLine()) {
-        tl.setLineWidth(fWrap ? cxLine : 1e7);
-        tl.setPosition(QPointF(0, y));
-        y += (int)std::ceil(tl.height());
-        sl.cxNatural = std::max(sl.cxNatural, (int)std::ceil(tl.naturalTextWidth()));
-      }
-      pl->endLayout();
-      sl.apLayout.push_back(std::move(pl));
-    }
-    sl.cy = std::max(y, fontMetrics().lineSpacing());
+    sl.apLayout.resize(sl.aiPieceStart.size());
     return &sl;
   }
 
-  void PaintLine(QPainter* p, const PaintedLine& pl, ShownLine* psl, int x) {
+  // A piece laid out at the view's width, its rows from y = 0 down.
+  QTextLayout* Piece(ShownLine* psl, size_t k) {
+    if (psl->apLayout[k]) return psl->apLayout[k].get();
+    int iStart = psl->aiPieceStart[k];
+    int iEnd = k + 1 < psl->aiPieceStart.size() ? psl->aiPieceStart[k + 1] : (int)psl->str.size();
+    auto pl = std::make_unique<QTextLayout>(psl->str.mid(iStart, iEnd - iStart), font());
+    pl->setTextOption(Option());
+    pl->setCacheEnabled(true);
+    int cxLine = std::max(1, viewport()->width() - 2 * MLE_MARGIN);
+    qreal y = 0;
+    pl->beginLayout();
+    for (QTextLine tl = pl->createLine(); tl.isValid(); tl = pl->createLine()) {
+      tl.setLineWidth(fWrap ? cxLine : 1e7);
+      tl.setPosition(QPointF(0, y));
+      y += std::ceil(tl.height());
+    }
+    pl->endLayout();
+    psl->apLayout[k] = std::move(pl);
+    return psl->apLayout[k].get();
+  }
+
+  int PieceHeight(ShownLine* psl, size_t k) {
+    QTextLayout* pl = Piece(psl, k);
+    int cy = 0;
+    for (int n = 0; n < pl->lineCount(); n++) cy += (int)std::ceil(pl->lineAt(n).height());
+    return std::max(cy, fontMetrics().lineSpacing());
+  }
+
+  // The pieces that fill cyView from the last line up; a text shorter than
+  // the view starts at the top. Only pieces in sight are laid out.
+  std::vector<PaintedPiece> PiecesFromEnd(int cyView) {
+    std::vector<PaintedPiece> a;
+    int y = cyView - MLE_MARGIN;
+    for (uint64_t i = text.cLines; i > 0 && y > 0;) {
+      i--;
+      ShownLine* psl = Shown(i);
+      for (size_t k = psl->aiPieceStart.size(); k > 0 && y > 0;) {
+        k--;
+        int cy = PieceHeight(psl, k);
+        y -= cy;
+        a.push_back(PaintedPiece{i, k, y, cy});
+      }
+    }
+    std::reverse(a.begin(), a.end());
+    if (!a.empty() && a.front().iLine == 0 && a.front().iPiece == 0 && y > MLE_MARGIN)
+      for (PaintedPiece& pp : a) pp.y -= y - MLE_MARGIN;
+    return a;
+  }
+
+  std::vector<PaintedPiece> PiecesFromTop(uint64_t iFirst, int cyView) {
+    std::vector<PaintedPiece> a;
+    int y = MLE_MARGIN;
+    for (uint64_t i = iFirst; i < text.cLines && y < cyView; i++) {
+      ShownLine* psl = Shown(i);
+      for (size_t k = 0; k < psl->aiPieceStart.size() && y < cyView; k++) {
+        int cy = PieceHeight(psl, k);
+        a.push_back(PaintedPiece{i, k, y, cy});
+        y += cy;
+      }
+    }
+    return a;
+  }
+
+  void PaintPiece(QPainter* p, const PaintedPiece& pp, int x) {
+    ShownLine* psl = Shown(pp.iLine);
+    QTextLayout* pl = Piece(psl, pp.iPiece);
     LONG iSelStart = std::min(text.iSelAnchor, text.iSelCursor);
     LONG iSelEnd = std::max(text.iSelAnchor, text.iSelCursor);
-    uint64_t ichLine = MleTextLineStart(&text, pl.iLine);
-    MleLineView lv = MleTextLine(&text, pl.iLine);
-    int iUnitFrom = -1, iUnitTo = -1;
+    uint64_t ichLine = MleTextLineStart(&text, pp.iLine);
+    MleLineView lv = MleTextLine(&text, pp.iLine);
+    QList<QTextLayout::FormatRange> aSel;
     if (iSelEnd > iSelStart && (uint64_t)iSelStart <= ichLine + lv.cb &&
         (uint64_t)iSelEnd > ichLine) {
-      iUnitFrom = UnitsOfBytes(lv, psl->fUtf8, (size_t)std::max<int64_t>(0, iSelStart - (int64_t)ichLine));
-      iUnitTo = UnitsOfBytes(lv, psl->fUtf8, (size_t)(iSelEnd - (int64_t)ichLine));
-    }
-    for (size_t k = 0; k < psl->apLayout.size(); k++) {
-      QTextLayout* plo = psl->apLayout[k].get();
-      QList<QTextLayout::FormatRange> aSel;
-      int iPiece = psl->aiPieceStart[k];
-      int iFrom = std::max(iUnitFrom - iPiece, 0);
-      int iTo = std::min(iUnitTo - iPiece, (int)plo->text().size());
-      if (iUnitFrom >= 0 && iTo > iFrom) {
+      int iPiece = psl->aiPieceStart[pp.iPiece];
+      int iFrom = UnitsOfBytes(lv, psl->fUtf8,
+                               (size_t)std::max<int64_t>(0, iSelStart - (int64_t)ichLine)) -
+                  iPiece;
+      int iTo = UnitsOfBytes(lv, psl->fUtf8, (size_t)(iSelEnd - (int64_t)ichLine)) - iPiece;
+      iFrom = std::max(iFrom, 0);
+      iTo = std::min(iTo, (int)pl->text().size());
+      if (iTo > iFrom) {
         QTextLayout::FormatRange fr;
         fr.start = iFrom;
         fr.length = iTo - iFrom;
@@ -407,31 +448,31 @@ class MleView : public QAbstractScrollArea {
         fr.format.setForeground(palette().brush(QPalette::HighlightedText));
         aSel.push_back(fr);
       }
-      plo->draw(p, QPointF(x, pl.y), aSel);
     }
+    pl->draw(p, QPointF(x, pp.y), aSel);
   }
 
   // The text position under a point of the viewport.
   uint64_t OffsetAt(QPoint pt) {
     if (aPainted.empty()) return 0;
-    uint64_t iLine = LineAt(pt);
-    const PaintedLine* ppl = nullptr;
-    for (const PaintedLine& pl : aPainted)
-      if (pl.iLine == iLine) ppl = &pl;
-    ShownLine* psl = Shown(iLine);
-    MleLineView lv = MleTextLine(&text, iLine);
-    uint64_t ichLine = MleTextLineStart(&text, iLine);
-    if (pt.y() < ppl->y) return ichLine;
+    const PaintedPiece* ppp = &aPainted.back();
+    for (const PaintedPiece& pp : aPainted)
+      if (pt.y() < pp.y + pp.cy) {
+        ppp = &pp;
+        break;
+      }
+    ShownLine* psl = Shown(ppp->iLine);
+    MleLineView lv = MleTextLine(&text, ppp->iLine);
+    uint64_t ichLine = MleTextLineStart(&text, ppp->iLine);
+    if (pt.y() < ppp->y) return ichLine;
+    QTextLayout* pl = Piece(psl, ppp->iPiece);
     qreal x = pt.x() - MLE_MARGIN + horizontalScrollBar()->value();
-    qreal y = pt.y() - ppl->y;
-    for (size_t k = 0; k < psl->apLayout.size(); k++) {
-      QTextLayout* plo = psl->apLayout[k].get();
-      for (int n = 0; n < plo->lineCount(); n++) {
-        QTextLine tl = plo->lineAt(n);
-        if (y < tl.y() + tl.height()) {
-          int iUnit = psl->aiPieceStart[k] + tl.xToCursor(x);
-          return ichLine + BytesOfUnits(lv, psl->fUtf8, iUnit);
-        }
+    qreal y = pt.y() - ppp->y;
+    for (int n = 0; n < pl->lineCount(); n++) {
+      QTextLine tl = pl->lineAt(n);
+      if (y < tl.y() + tl.height() || n + 1 == pl->lineCount()) {
+        int iUnit = psl->aiPieceStart[ppp->iPiece] + tl.xToCursor(x);
+        return ichLine + BytesOfUnits(lv, psl->fUtf8, iUnit);
       }
     }
     return ichLine + lv.cb;
