@@ -117,6 +117,31 @@ void DropCrBeforeLf(std::string* pstr) {
   pstr->resize(iOut);
 }
 
+// Transfer-format bytes at the end, straight into the blocks: CR LF
+// becomes LF, a CR alone stays, a CR at the end waits for the next import.
+void ImportAtEnd(MleText* pt, const char* pch, size_t cb, bool fCrBefore) {
+  if (fCrBefore && cb == 0) {
+    pt->fPendingCr = true;
+    return;
+  }
+  if (fCrBefore && pch[0] != '\n') MleTextAppend(pt, "\r", 1);
+  bool fHold = cb > 0 && pch[cb - 1] == '\r';
+  if (fHold) cb--;
+  while (cb > 0) {
+    const char* pCr = (const char*)std::memchr(pch, '\r', cb);
+    size_t cbRun = pCr ? (size_t)(pCr - pch) : cb;
+    MleTextAppend(pt, pch, cbRun);
+    pch += cbRun;
+    cb -= cbRun;
+    if (cb == 0) break;
+    // pch[1] is still the caller's: a CR that ends the bytes was held back.
+    if (pch[1] != '\n') MleTextAppend(pt, "\r", 1);
+    pch++;
+    cb--;
+  }
+  pt->fPendingCr = fHold;
+}
+
 bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
   if (!pt->pImport || !piptOffset) return true;
   ULONG cb = std::min<ULONG>(cbAsked, pt->cbImport);
@@ -124,18 +149,23 @@ bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
                                                                              : (uint64_t)*piptOffset;
   // A held-back CR belongs to the import that continues where the last one
   // ended; any other change of the text makes it meaningless.
-  std::string str;
-  if (pt->fPendingCr && pt->nPendingEdits == pt->nEdits && ichAt == pt->ichPending) str = "\r";
+  bool fCrBefore = pt->fPendingCr && pt->nPendingEdits == pt->nEdits && ichAt == pt->ichPending;
   pt->fPendingCr = false;
-  str.append(pt->pImport, cb);
   bool fCrLf = pt->ulFormat == MLFIE_CFTEXT;
-  if (fCrLf && !str.empty() && str.back() == '\r') {
-    pt->fPendingCr = true;
-    str.pop_back();
+  if (fCrLf && ichAt == pt->cbText) {
+    ImportAtEnd(pt, pt->pImport, cb, fCrBefore);
+    ichAt = pt->cbText;
+  } else {
+    std::string str = fCrBefore ? "\r" : "";
+    str.append(pt->pImport, cb);
+    if (fCrLf && !str.empty() && str.back() == '\r') {
+      pt->fPendingCr = true;
+      str.pop_back();
+    }
+    if (fCrLf) DropCrBeforeLf(&str);
+    MleTextReplace(pt, ichAt, ichAt, str);
+    ichAt += str.size();
   }
-  if (fCrLf) DropCrBeforeLf(&str);
-  MleTextReplace(pt, ichAt, ichAt, str);
-  ichAt += str.size();
   *piptOffset = (LONG)ichAt;
   pt->ichPending = ichAt;
   pt->nPendingEdits = pt->nEdits;
