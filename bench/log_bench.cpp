@@ -167,8 +167,8 @@ static void BenchSaveAs(int nRuns) {
     if (i == 0) fSame = ReadFile(strDir + "/saved.txt") == strBytes;
     unlink((strDir + "/saved.txt").c_str());
   }
-  std::printf("Save As, %.1f MB: %s MB/s, plain write of the same bytes %s MB/s (%s; %d runs)\n", mb,
-              Spread(vSave, "%.0f").c_str(), Spread(vPlain, "%.0f").c_str(),
+  std::printf("Save As, %.1f MB: %s MB/s, plain write of the same bytes %s MB/s (%s; %d runs)\n",
+              mb, Spread(vSave, "%.0f").c_str(), Spread(vPlain, "%.0f").c_str(),
               fSame ? "the same bytes" : "DIFFERENT BYTES", nRuns);
 }
 
@@ -200,10 +200,11 @@ static double UsPerAppend(HWND hwndMle, int nAppends) {
 
 // A second view like the Log page's, on a page of its own, the same size.
 static const DLGCONTROL aSmallControls[] = {
-    {1, WC_MLE, "", MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL | WS_VISIBLE,
-     5, 18, 273, 94, nullptr, 0}};
-static const DLGTEMPLATE dlgSmall = {9201, "Small log", 0, 0, 0, 280, 120, "10.Helv",
-                                     aSmallControls, 1};
+    {1, WC_MLE, "",
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL | WS_VISIBLE, 5, 18, 273,
+     94, nullptr, 0}};
+static const DLGTEMPLATE dlgSmall = {9201,      "Small log",    0, 0, 0, 280, 120,
+                                     "10.Helv", aSmallControls, 1};
 
 static MRESULT SmallProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -250,17 +251,19 @@ static void BenchScroll(HWND hwndMle, long nLines, int nRuns) {
     vFloor.push_back(TimePainted(hwndMle, [] {}));
     vTop.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "Ctrl+Home"); }));
     vPage.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "PgDown"); }));
-    vMiddle.push_back(TimePainted(hwndMle, 
-        [&] { pv->verticalScrollBar()->setValue(pv->verticalScrollBar()->maximum() / 2); }));
+    vMiddle.push_back(TimePainted(hwndMle, [&] {
+      pv->verticalScrollBar()->setValue(pv->verticalScrollBar()->maximum() / 2);
+    }));
     vEnd.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "Ctrl+End"); }));
   }
   std::printf(
-      "scrolling at %ld lines, each painted (a frame at 60 Hz is 16.7 ms): to the top %s ms, a page "
+      "scrolling at %ld lines, each painted (a frame at 60 Hz is 16.7 ms): to the top %s ms, a "
+      "page "
       "down %s ms, to the middle %s ms, to the end %s ms; the unchanged view painted %s ms (%d "
       "runs)\n",
       nLines, Spread(vTop, "%.2f").c_str(), Spread(vPage, "%.2f").c_str(),
-      Spread(vMiddle, "%.2f").c_str(), Spread(vEnd, "%.2f").c_str(),
-      Spread(vFloor, "%.2f").c_str(), nRuns);
+      Spread(vMiddle, "%.2f").c_str(), Spread(vEnd, "%.2f").c_str(), Spread(vFloor, "%.2f").c_str(),
+      nRuns);
 }
 
 // ---------------------------------------------------------------- the stored log
@@ -310,8 +313,8 @@ static void BenchStoredLog(int nRuns) {
   std::printf(
       "stored log of 100 MB in the background: a page shown %s ms after the loading started, the "
       "whole log in the view after %s ms; reading the file alone %s ms (%d runs)\n",
-      Spread(vPage, "%.0f").c_str(), Spread(vLoaded, "%.0f").c_str(),
-      Spread(vRead, "%.0f").c_str(), nRuns);
+      Spread(vPage, "%.0f").c_str(), Spread(vLoaded, "%.0f").c_str(), Spread(vRead, "%.0f").c_str(),
+      nRuns);
   unlink(strPath.c_str());
 }
 

@@ -161,9 +161,11 @@ TEST(LineStore, LengthsOfRangesCountBreaksInTheFormat) {
   ImportAll(&t, CrLf(strLf), 3);
   for (LONG iStart = 0; iStart <= (LONG)strLf.size(); iStart++)
     for (LONG cch : {0, 1, 2, 3, 5, 100, -1}) {
-      std::string strRange = strLf.substr((size_t)iStart, cch < 0 ? std::string::npos : (size_t)cch);
-      EXPECT_EQ(LONGFROMMR(Send(&t, MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(iStart), MPFROMLONG(cch))),
-                (LONG)CrLf(strRange).size())
+      std::string strRange =
+          strLf.substr((size_t)iStart, cch < 0 ? std::string::npos : (size_t)cch);
+      EXPECT_EQ(
+          LONGFROMMR(Send(&t, MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(iStart), MPFROMLONG(cch))),
+          (LONG)CrLf(strRange).size())
           << iStart << " " << cch;
     }
 }
@@ -356,8 +358,9 @@ TEST_F(LogViewOnPage, SelectionByMouseAndKeysIsCopiedAsText) {
   // Dragging from the first row to the third selects what lies between.
   int cyRow = ViewWidget()->fontMetrics().lineSpacing();
   QTest::mousePress(pvp, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4));
-  QMouseEvent move(QEvent::MouseMove, QPointF(1, 4 + 2 * cyRow), pvp->mapToGlobal(QPointF(1, 4 + 2 * cyRow)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(1, 4 + 2 * cyRow),
+                   pvp->mapToGlobal(QPointF(1, 4 + 2 * cyRow)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(pvp, &move);
   QTest::mouseRelease(pvp, Qt::LeftButton, Qt::NoModifier, QPoint(1, 4 + 2 * cyRow));
   WinSendMsg(ViewHwnd(), MLM_COPY, 0, 0);

@@ -145,8 +145,8 @@ void ImportAtEnd(MleText* pt, const char* pch, size_t cb, bool fCrBefore) {
 bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
   if (!pt->pImport || !piptOffset) return true;
   ULONG cb = std::min<ULONG>(cbAsked, pt->cbImport);
-  uint64_t ichAt = (*piptOffset < 0 || (uint64_t)*piptOffset >= pt->cbText) ? pt->cbText
-                                                                             : (uint64_t)*piptOffset;
+  uint64_t ichAt =
+      (*piptOffset < 0 || (uint64_t)*piptOffset >= pt->cbText) ? pt->cbText : (uint64_t)*piptOffset;
   // A held-back CR belongs to the import that continues where the last one
   // ended; any other change of the text makes it meaningless.
   bool fCrBefore = pt->fPendingCr && pt->nPendingEdits == pt->nEdits && ichAt == pt->ichPending;
@@ -191,7 +191,8 @@ bool Export(MleText* pt, LONG* piptOffset, ULONG* pcb, MRESULT* pmr) {
     size_t iIn = (size_t)(ich - ichLine);
     size_t cbTake = std::min<size_t>(lv.cb - iIn, cbRoom - cbOut);
     if (iIn + cbTake < lv.cb) cbTake = WholeCharacters(lv.pch + iIn, cbTake, lv.cb - iIn);
-    if (cbTake == 0 && cbOut == 0 && iIn < lv.cb) cbTake = cbRoom;  // a buffer too small to hold one
+    if (cbTake == 0 && cbOut == 0 && iIn < lv.cb)
+      cbTake = cbRoom;  // a buffer too small to hold one
     std::memcpy(pchOut + cbOut, lv.pch + iIn, cbTake);
     cbOut += (ULONG)cbTake;
     ich += cbTake;
@@ -323,8 +324,9 @@ bool MleTextMessage(MleText* pt, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr
     case MLM_QUERYFORMATTEXTLENGTH: {
       uint64_t ichStart = Clamp(pt, (LONG)LONGFROMMP(mp1));
       LONG cch = (LONG)LONGFROMMP(mp2);
-      uint64_t ichEnd = (cch < 0 || (uint64_t)cch > pt->cbText - ichStart) ? pt->cbText
-                                                                          : ichStart + (uint64_t)cch;
+      uint64_t ichEnd = (cch < 0 || (uint64_t)cch > pt->cbText - ichStart)
+                            ? pt->cbText
+                            : ichStart + (uint64_t)cch;
       *pmr = MRFROMLONG((LONG)FormatLength(pt, ichStart, ichEnd));
       return true;
     }
@@ -333,9 +335,7 @@ bool MleTextMessage(MleText* pt, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr
       pt->iSelCursor = (LONG)Clamp(pt, (LONG)LONGFROMMP(mp2));
       *pmr = MRFROMLONG(TRUE);
       return true;
-    case MLM_QUERYSEL:
-      *pmr = MRFROMLONG(std::min(pt->iSelAnchor, pt->iSelCursor));
-      return true;
+    case MLM_QUERYSEL: *pmr = MRFROMLONG(std::min(pt->iSelAnchor, pt->iSelCursor)); return true;
     case MLM_CLEAR: {
       LONG iStart = std::min(pt->iSelAnchor, pt->iSelCursor);
       LONG iEnd = std::max(pt->iSelAnchor, pt->iSelCursor);
@@ -361,8 +361,8 @@ bool MleTextMessage(MleText* pt, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr
     case MLM_EXPORT: return Export(pt, (LONG*)mp1, (ULONG*)mp2, pmr);
     case MLM_QUERYLINECOUNT: *pmr = MRFROMLONG((LONG)pt->cLines); return true;
     case MLM_CHARFROMLINE: {
-      uint64_t iLine = (uint64_t)std::clamp<int64_t>((LONG)LONGFROMMP(mp1), 0,
-                                                     (int64_t)pt->cLines - 1);
+      uint64_t iLine =
+          (uint64_t)std::clamp<int64_t>((LONG)LONGFROMMP(mp1), 0, (int64_t)pt->cLines - 1);
       *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, iLine));
       return true;
     }

@@ -38,8 +38,8 @@ namespace pmint {
 
 namespace {
 
-#define MLE_PIECE 4096   // characters laid out together in a wrapped line
-#define MLE_MARGIN 2     // pixels between the frame and the text
+#define MLE_PIECE 4096    // characters laid out together in a wrapped line
+#define MLE_MARGIN 2      // pixels between the frame and the text
 #define MLE_CACHEMIN 256  // laid-out lines kept at least
 #define MLE_FRAMEMS 16    // text that keeps coming is painted at most once a frame
 
@@ -275,8 +275,10 @@ class MleView : public QAbstractScrollArea {
       case Qt::Key_Left: psbH->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
       case Qt::Key_Right: psbH->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
       case Qt::Key_Home:
-        if (fCtrl) ScrollTo(0);
-        else psbH->setValue(0);
+        if (fCtrl)
+          ScrollTo(0);
+        else
+          psbH->setValue(0);
         break;
       case Qt::Key_End:
         if (fCtrl) ScrollTo(text.cLines - 1);
@@ -303,9 +305,8 @@ class MleView : public QAbstractScrollArea {
 
   void SyncScrollBar() {
     QScrollBar* psb = verticalScrollBar();
-    int nMax = (int)std::min<uint64_t>(INT_MAX, text.cLines > (uint64_t)RowsFit()
-                                                    ? text.cLines - (uint64_t)RowsFit()
-                                                    : 0);
+    int nMax = (int)std::min<uint64_t>(
+        INT_MAX, text.cLines > (uint64_t)RowsFit() ? text.cLines - (uint64_t)RowsFit() : 0);
     fSyncing = true;
     psb->setRange(0, nMax);
     psb->setPageStep(RowsFit());
@@ -434,9 +435,9 @@ class MleView : public QAbstractScrollArea {
     if (iSelEnd > iSelStart && (uint64_t)iSelStart <= ichLine + lv.cb &&
         (uint64_t)iSelEnd > ichLine) {
       int iPiece = psl->aiPieceStart[pp.iPiece];
-      int iFrom = UnitsOfBytes(lv, psl->fUtf8,
-                               (size_t)std::max<int64_t>(0, iSelStart - (int64_t)ichLine)) -
-                  iPiece;
+      int iFrom =
+          UnitsOfBytes(lv, psl->fUtf8, (size_t)std::max<int64_t>(0, iSelStart - (int64_t)ichLine)) -
+          iPiece;
       int iTo = UnitsOfBytes(lv, psl->fUtf8, (size_t)(iSelEnd - (int64_t)ichLine)) - iPiece;
       iFrom = std::max(iFrom, 0);
       iTo = std::min(iTo, (int)pl->text().size());
@@ -514,7 +515,8 @@ class MleView : public QAbstractScrollArea {
     text.iSelCursor = (LONG)ich;
     uint64_t iNow = MleTextLineFromChar(&text, ich);
     if (iNow < TopLine() || iNow >= TopLine() + (uint64_t)RowsFit())
-      ScrollTo(iNow < TopLine() ? iNow : iNow + 1 - std::min<uint64_t>(iNow + 1, (uint64_t)RowsFit()));
+      ScrollTo(iNow < TopLine() ? iNow
+                                : iNow + 1 - std::min<uint64_t>(iNow + 1, (uint64_t)RowsFit()));
     viewport()->update();
     return true;
   }
@@ -586,7 +588,9 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       pv->ScrollTo(MleTextLineFromChar(pt, (uint64_t)std::max<LONG>(0, (LONG)LONGFROMMP(mp1))));
       *pmr = MRFROMLONG(TRUE);
       return true;
-    case MLM_QUERYFIRSTCHAR: *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, pv->TopLine())); return true;
+    case MLM_QUERYFIRSTCHAR:
+      *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, pv->TopLine()));
+      return true;
     case MLM_COPY:
       pv->Copy();
       *pmr = MRFROMLONG(std::abs(pt->iSelCursor - pt->iSelAnchor));

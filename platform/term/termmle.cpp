@@ -40,7 +40,8 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
     case MLM_SETFIRSTCHAR:
       // Asked for a top line from which the rest fits, the view follows the
       // end from then on.
-      pwnd->iTopLine = (LONG)MleTextLineFromChar(pt, (uint64_t)std::max<LONG>(0, (LONG)LONGFROMMP(mp1)));
+      pwnd->iTopLine =
+          (LONG)MleTextLineFromChar(pt, (uint64_t)std::max<LONG>(0, (LONG)LONGFROMMP(mp1)));
       pwnd->fAtEnd = pwnd->iTopLine >= FitTop(pwnd);
       Invalidate();
       *pmr = MRFROMLONG(TRUE);
