@@ -17,8 +17,8 @@
 
 #include "../pm.h"
 
-#define MLE_BLOCKBYTES (1024 * 1024)  // a block's size; a longer line gets one of its own
-#define MLE_INDEXCHUNK 65536          // line starts per chunk of the index
+#define MLE_BLOCKBYTES ((size_t)1024 * 1024)  // a block's size; a longer line gets one of its own
+#define MLE_INDEXCHUNK 65536                  // line starts per chunk of the index
 
 struct MleBlock {
   std::unique_ptr<char[]> pch;
