@@ -152,13 +152,26 @@ static double TimePlainWrite(const std::string& strPath, const std::string& strB
   return MsSince(tp);
 }
 
+// The view's side of a save alone: every transfer, nothing written.
+static double TimeExportOnly() {
+  std::vector<char> buf(65535);
+  auto tp = Clock::now();
+  CreateLogFileBuffer(buf.data(), (USHORT)buf.size());
+  LONG lOffset = 0;
+  ULONG ulCount = GetLogFileLength(&lOffset);
+  while (ulCount > 0 && ExportLogFile(&lOffset, &ulCount) > 0) {
+  }
+  return MsSince(tp);
+}
+
 static void BenchSaveAs(int nRuns) {
   std::string strDir = HarnessDirs_().strRoot;
   std::string strBytes = LogViewText();
   double mb = (double)strBytes.size() / 1048576.0;
-  std::vector<double> vSave, vPlain;
+  std::vector<double> vSave, vPlain, vExport;
   bool fSame = true;
   for (int i = 0; i < nRuns; i++) {
+    vExport.push_back(mb * 1000.0 / TimeExportOnly());
     vPlain.push_back(mb * 1000.0 / TimePlainWrite(strDir + "/plain.txt", strBytes));
     unlink((strDir + "/plain.txt").c_str());
     auto tp = Clock::now();
@@ -167,9 +180,11 @@ static void BenchSaveAs(int nRuns) {
     if (i == 0) fSame = ReadFile(strDir + "/saved.txt") == strBytes;
     unlink((strDir + "/saved.txt").c_str());
   }
-  std::printf("Save As, %.1f MB: %s MB/s, plain write of the same bytes %s MB/s (%s; %d runs)\n",
-              mb, Spread(vSave, "%.0f").c_str(), Spread(vPlain, "%.0f").c_str(),
-              fSame ? "the same bytes" : "DIFFERENT BYTES", nRuns);
+  std::printf(
+      "Save As, %.1f MB: %s MB/s, plain write of the same bytes %s MB/s; the view's transfers "
+      "alone %s MB/s (%s; %d runs)\n",
+      mb, Spread(vSave, "%.0f").c_str(), Spread(vPlain, "%.0f").c_str(),
+      Spread(vExport, "%.0f").c_str(), fSame ? "the same bytes" : "DIFFERENT BYTES", nRuns);
 }
 
 // ---------------------------------------------------------------- appending

@@ -173,42 +173,52 @@ bool Import(MleText* pt, LONG* piptOffset, ULONG cbAsked, MRESULT* pmr) {
   return true;
 }
 
+// The block that holds position ich (the last one at the end).
+size_t BlockAt(const MleText* pt, uint64_t ich) {
+  auto it = std::upper_bound(pt->aBlocks.begin(), pt->aBlocks.end(), ich,
+                             [](uint64_t i, const MleBlock& b) { return i < b.ichStart; });
+  return it == pt->aBlocks.begin() ? 0 : (size_t)(it - pt->aBlocks.begin()) - 1;
+}
+
 // Copies whole characters from *piptOffset, at most the buffer's size and
 // *pcb bytes; a line break is never cut. Advances the offset and lowers the
-// count.
+// count. Walks the blocks' bytes from break to break: a long export in
+// small pieces reads the text once and never the line index.
 bool Export(MleText* pt, LONG* piptOffset, ULONG* pcb, MRESULT* pmr) {
   if (!pt->pImport || !piptOffset || !pcb) return true;
   char* pchOut = (char*)pt->pImport;
-  ULONG cbRoom = std::min<ULONG>(*pcb, pt->cbImport), cbOut = 0;
+  size_t cbRoom = std::min<ULONG>(*pcb, pt->cbImport), cbOut = 0;
   uint64_t ich = Clamp(pt, *piptOffset);
-  uint64_t iLine = (ich == pt->ichExportNext && pt->nExportEdits == pt->nEdits)
-                       ? pt->iExportLine
-                       : MleTextLineFromChar(pt, ich);
   size_t cbBreak = (size_t)BreakBytes(pt);
-  while (iLine < pt->cLines) {
-    MleLineView lv = MleTextLine(pt, iLine);
-    uint64_t ichLine = MleTextLineStart(pt, iLine);
-    size_t iIn = (size_t)(ich - ichLine);
-    size_t cbTake = std::min<size_t>(lv.cb - iIn, cbRoom - cbOut);
-    if (iIn + cbTake < lv.cb) cbTake = WholeCharacters(lv.pch + iIn, cbTake, lv.cb - iIn);
-    if (cbTake == 0 && cbOut == 0 && iIn < lv.cb)
-      cbTake = cbRoom;  // a buffer too small to hold one
-    std::memcpy(pchOut + cbOut, lv.pch + iIn, cbTake);
-    cbOut += (ULONG)cbTake;
-    ich += cbTake;
-    if (iIn + cbTake < lv.cb || iLine + 1 >= pt->cLines) break;
-    if (cbOut + cbBreak > cbRoom) break;
-    std::memcpy(pchOut + cbOut, &"\r\n"[cbBreak == 2 ? 0 : 1], cbBreak);
-    cbOut += (ULONG)cbBreak;
-    ich++;
-    iLine++;
+  bool fFull = false;
+  for (size_t iBlock = BlockAt(pt, ich); !fFull && iBlock < pt->aBlocks.size(); iBlock++) {
+    const MleBlock& b = pt->aBlocks[iBlock];
+    const char* pch = b.pch.get();
+    size_t i = (size_t)(ich - b.ichStart);
+    while (i < b.cb) {
+      const char* pNl = (const char*)std::memchr(pch + i, '\n', b.cb - i);
+      size_t cbRun = pNl ? (size_t)(pNl - (pch + i)) : b.cb - i;
+      size_t cbTake = std::min(cbRun, cbRoom - cbOut);
+      if (cbTake < cbRun) {
+        cbTake = WholeCharacters(pch + i, cbTake, cbRun);
+        if (cbTake == 0 && cbOut == 0) cbTake = cbRoom;  // a buffer too small for one
+      }
+      std::memcpy(pchOut + cbOut, pch + i, cbTake);
+      cbOut += cbTake;
+      i += cbTake;
+      if (cbTake < cbRun || !pNl || cbOut + cbBreak > cbRoom) {
+        fFull = cbTake < cbRun || pNl;
+        break;
+      }
+      std::memcpy(pchOut + cbOut, &"\r\n"[cbBreak == 2 ? 0 : 1], cbBreak);
+      cbOut += cbBreak;
+      i++;
+    }
+    ich = b.ichStart + i;
   }
-  pt->ichExportNext = ich;
-  pt->iExportLine = std::min(iLine, pt->cLines - 1);
-  pt->nExportEdits = pt->nEdits;
   *piptOffset = (LONG)ich;
-  *pcb -= cbOut;
-  *pmr = MRFROMLONG(cbOut);
+  *pcb -= (ULONG)cbOut;
+  *pmr = MRFROMLONG((LONG)cbOut);
   return true;
 }
 

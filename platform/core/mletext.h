@@ -43,9 +43,6 @@ struct MleText {
   uint64_t nEdits = 0;  // changes other than adding at the end
   LONG iSelAnchor = 0, iSelCursor = 0;
   bool fReadOnly = false;
-  // Where the last export ended and the line it ended in: a long export in
-  // small pieces walks the text once.
-  uint64_t ichExportNext = ~0ULL, iExportLine = 0, nExportEdits = 0;
 };
 
 void MleTextInit(MleText* pt);
