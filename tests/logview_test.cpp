@@ -220,6 +220,33 @@ TEST(LineStore, EditsAwayFromTheEndKeepEveryLineInPlace) {
   ExpectHolds(&t, strLf);
 }
 
+TEST(LineStore, EditsAcrossBlocksKeepTheTextBeforeAndAfter) {
+  const size_t cbBlock = MLE_BLOCKBYTES;
+  struct Case {
+    const char* pszWhat;
+    size_t iStart, iEnd;
+    std::string strIn;
+  } aCases[] = {
+      {"a range over a block's border cleared", cbBlock - 500, cbBlock + 500, ""},
+      {"lines put into the first block", 1000, 1000, "new\nlines\n"},
+      {"a block's worth replaced by one line", 10, cbBlock + 10, "one"},
+      {"the last line cut", 3 * cbBlock - 5, 3 * cbBlock, ""},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pszWhat);
+    MleText t;
+    std::string strLf = LinesOf(std::vector<size_t>(3 * cbBlock / 70, 69));
+    strLf.resize(3 * cbBlock, 'z');
+    ImportAll(&t, CrLf(strLf), 65535);
+    MleTextReplace(&t, c.iStart, c.iEnd, c.strIn);
+    strLf.replace(c.iStart, c.iEnd - c.iStart, c.strIn);
+    ExpectHolds(&t, strLf);
+    // And it goes on growing at the end as before.
+    ImportAll(&t, "\r\nmore", 65535);
+    ExpectHolds(&t, strLf + "\nmore");
+  }
+}
+
 TEST(LineStore, LongImportsInRandomPiecesMatchTheText) {
   std::mt19937 rng(7);
   std::string strLf;

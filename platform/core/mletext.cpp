@@ -70,6 +70,19 @@ const MleBlock* BlockOfLine(const MleText* pt, uint64_t iLine) {
   return it == pt->aBlocks.begin() ? nullptr : &*(it - 1);
 }
 
+// Drops the text from ich on; the line that holds ich becomes the last.
+void Truncate(MleText* pt, uint64_t ich) {
+  uint64_t iLine = MleTextLineFromChar(pt, ich);
+  if (const MleBlock* pb = BlockOfLine(pt, iLine)) {
+    size_t iBlock = (size_t)(pb - pt->aBlocks.data());
+    pt->aBlocks.resize(iBlock + 1);
+    pt->aBlocks.back().cb = (size_t)(ich - pt->aBlocks.back().ichStart);
+  }
+  pt->cLines = iLine + 1;
+  pt->aaiLineStart.resize((size_t)(iLine / MLE_INDEXCHUNK) + 1);
+  pt->cbText = ich;
+}
+
 int BreakBytes(const MleText* pt) { return pt->ulFormat == MLFIE_CFTEXT ? 2 : 1; }
 
 uint64_t Clamp(const MleText* pt, LONG ich) {
@@ -258,10 +271,14 @@ void MleTextReplace(MleText* pt, uint64_t ichStart, uint64_t ichEnd, const std::
     MleTextAppend(pt, str.data(), str.size());
     return;
   }
-  std::string strAll = MleTextBytes(pt, 0, ichStart) + str + MleTextBytes(pt, ichEnd, pt->cbText);
+  // Everything from the change on is added again: the text before it stays
+  // where it is, so a change near the end costs what follows it.
+  std::string strTail = MleTextBytes(pt, ichEnd, pt->cbText);
+  Truncate(pt, ichStart);
+  MleTextAppend(pt, str.data(), str.size());
+  MleTextAppend(pt, strTail.data(), strTail.size());
+  pt->nEdits++;
   LONG iAnchor = pt->iSelAnchor, iCursor = pt->iSelCursor;
-  MleTextInit(pt);
-  MleTextAppend(pt, strAll.data(), strAll.size());
   pt->iSelAnchor = (LONG)std::min<uint64_t>((uint64_t)iAnchor, pt->cbText);
   pt->iSelCursor = (LONG)std::min<uint64_t>((uint64_t)iCursor, pt->cbText);
 }
