@@ -120,6 +120,8 @@ class MleView : public QAbstractScrollArea {
     if (text.nEdits != nEditsBefore) {
       cache.clear();
       iTop = std::min(iTop, text.cLines - 1);
+      // The widest line may be gone: the next paint measures again.
+      horizontalScrollBar()->setRange(0, 0);
     } else {
       for (auto it = cache.begin(); it != cache.end();)
         it = it->first >= iFirstChanged ? cache.erase(it) : std::next(it);
