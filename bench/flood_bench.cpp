@@ -16,12 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "../tests/support/flood.h"
 #include "../tests/support/harness.h"
 
 using Clock = std::chrono::steady_clock;
@@ -33,27 +33,7 @@ static double MsSince(Clock::time_point tp) {
   return std::chrono::duration<double, std::milli>(Clock::now() - tp).count();
 }
 
-static double RssMb() {
-  std::ifstream f("/proc/self/status");
-  std::string strKey;
-  while (f >> strKey) {
-    if (strKey == "VmRSS:") {
-      double kb = 0;
-      f >> kb;
-      return kb / 1024.0;
-    }
-    f.ignore(4096, '\n');
-  }
-  return 0;
-}
-
-static std::string FloodLine(int k, int n) {
-  char szTag[48];
-  std::snprintf(szTag, sizeof szTag, "flood k=%02d n=%06d", k, n);
-  std::string s = szTag;
-  while (s.size() + 12 < kLineBytes) s += " lorem ipsum";
-  return s;
-}
+static std::string Line(int k, int n) { return FloodLine(k, n, kLineBytes); }
 
 int main(int argc, char** argv) {
   int nLines = argc > 1 ? std::max(kClients, std::atoi(argv[1])) : 2000;
@@ -71,7 +51,7 @@ int main(int argc, char** argv) {
   int nPerClient = nLines / kClients;
   for (int k = 0; k < kClients; k++)
     vClients.emplace_back([&, k] {
-      for (int n = 0; n < nPerClient; n++) (SendRawMessage(FloodLine(k, n)) ? cSent : cFailed)++;
+      for (int n = 0; n < nPerClient; n++) (SendRawMessage(Line(k, n)) ? cSent : cFailed)++;
     });
   // Held until nothing more gets through for a second.
   int cLast = -1;

@@ -1,31 +1,45 @@
-// Costs of the Log page and its store, printed as figures:
-//   - loading a stored log of 10 MB and of 100 MB (the 32768-byte chunks of
-//     LoadLogFile) next to the view widget taking the same text in one call
-//     (setPlainText, the floor), and their ratio;
-//   - one appended line (DisplayLogMessage and the repaint it causes) with
-//     1,000 and with 1,000,000 lines in the log, and their ratio;
-//   - what a 1,000,000-line log still costs to use: scrolling to its ends,
-//     Save As, the memory it takes;
-//   - long lines: the cost per KB of lines of 1,000 to 60,000 bytes, of
-//     words and of one run without a place to break, on the shown page.
+// Costs of the Log page's view, printed beside their floors, as medians of
+// interleaved runs with their range:
+//   - memory per line with 1,000,000 and 10,000,000 lines, beside the
+//     text's own size;
+//   - Save As of the 1,000,000-line log, beside a plain write of the same
+//     bytes to the same directory (64 KiB writes, then fsync);
+//   - one appended line, shown and painted, with 1,000 lines in a view and
+//     with 10,000,000 in another of the same size, alternately;
+//   - scrolling to the top, a page down, the scroll bar to the middle and
+//     the jump to the end at 10,000,000 lines, each painted, beside a paint
+//     of the unchanged view and a frame of 60 Hz;
+//   - a stored log of 100 MB loaded in the background: the time to a page
+//     shown for a request sent as the loading starts, and to the whole log
+//     in the view, beside reading the file in the loader's pieces;
+//   - lines of 1,000 bytes through the endpoint into the shown view, in
+//     messages per second, beside a bare server that only accepts and reads.
+// Run: build/log_bench [--quick]   (the offscreen platform)
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 
+#include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
 #include "../platform/qt/pmint.h"
+#include "../platform/pmtest.h"
 #include "../tests/support/harness.h"
 
 using Clock = std::chrono::steady_clock;
@@ -34,23 +48,29 @@ static double MsSince(Clock::time_point tp) {
   return std::chrono::duration<double, std::milli>(Clock::now() - tp).count();
 }
 
+static double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[(size_t)(p * (double)(v.size() - 1) + 0.5)];
+}
+
+// "median (min-max)" of the runs.
+static std::string Spread(const std::vector<double>& v, const char* pszFormat) {
+  char sz[160], szMed[48], szMin[48], szMax[48];
+  std::snprintf(szMed, sizeof szMed, pszFormat, Percentile(v, 0.5));
+  std::snprintf(szMin, sizeof szMin, pszFormat, Percentile(v, 0));
+  std::snprintf(szMax, sizeof szMax, pszFormat, Percentile(v, 1));
+  std::snprintf(sz, sizeof sz, "%s (%s-%s)", szMed, szMin, szMax);
+  return sz;
+}
+
 static HWND View() { return WinWindowFromID(hwndLog, IDC_LOGTEXT); }
 
-static QPlainTextEdit* ViewWidget() {
-  return qobject_cast<QPlainTextEdit*>(pmint::FromHwnd(View())->w.data());
+static QAbstractScrollArea* Widget(HWND hwndMle) {
+  return qobject_cast<QAbstractScrollArea*>(pmint::FromHwnd(hwndMle)->w.data());
 }
 
-// Lets the widget lay out and paint what changed, as the main loop would.
 static void Settle() { QApplication::processEvents(); }
-
-// Empties the view, its text buffer included, so that every measurement
-// starts from the same state.
-static void ClearLog() {
-  ViewWidget()->clear();
-  nLogSize = 0;
-  FirstUse = TRUE;
-  Settle();
-}
 
 // Heap in use, not counting what the allocator keeps for later.
 static double HeapMb() {
@@ -58,21 +78,22 @@ static double HeapMb() {
   return (double)(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
 }
 
-static double RssMb() {
-  long nPages = 0, nRss = 0;
-  if (FILE* pf = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(pf, "%ld %ld", &nPages, &nRss) != 2) nRss = 0;
-    std::fclose(pf);
+static void ClearView(HWND hwndMle) {
+  WinSendMsg(hwndMle, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(0x7FFFFFFF));
+  WinSendMsg(hwndMle, MLM_CLEAR, 0, 0);
+  if (hwndMle == View()) {
+    nLogSize = 0;
+    FirstUse = TRUE;
   }
-  return (double)nRss * (double)sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+  Settle();
 }
 
-// A stored log of numbered lines, CR LF, about cbTarget bytes or nLines lines.
-static std::string MakeLog(size_t cbTarget, long nLines) {
+// Numbered lines of about 64 bytes, CR LF, from line iFrom on.
+static std::string MakeLines(long iFrom, long nLines) {
   std::string s;
-  s.reserve(cbTarget ? cbTarget + 128 : (size_t)nLines * 70);
+  s.reserve((size_t)nLines * 72);
   char szLine[160];
-  for (long i = 0; nLines ? i < nLines : s.size() < cbTarget; i++) {
+  for (long i = iFrom; i < iFrom + nLines; i++) {
     int n = std::snprintf(szLine, sizeof szLine,
                           "%08ld Installing package %ld: copying files to /opt/apps/pkg%ld\r\n", i,
                           i % 977, i % 131);
@@ -81,195 +102,331 @@ static std::string MakeLog(size_t cbTarget, long nLines) {
   return s;
 }
 
-static std::string WriteLog(const std::string& strName, const std::string& strText) {
-  std::string strPath = HarnessDirs_().strProgram + "/" + strName;
-  WriteFile(strPath, strText);
-  return strPath;
-}
-
-static double TimeLoad(const std::string& strPath) {
-  ClearLog();
-  auto tp = Clock::now();
-  LoadLogFile(strPath.c_str());
-  Settle();
-  return MsSince(tp);
-}
-
-static double TimeFloor(const std::string& strText) {
-  ClearLog();
-  QPlainTextEdit* e = ViewWidget();
-  auto tp = Clock::now();
-  e->setPlainText(QString::fromUtf8(strText.data(), (qsizetype)strText.size()));
-  Settle();
-  return MsSince(tp);
-}
-
-static void BenchLoad(size_t cbLog, int nRuns) {
-  std::string strText = MakeLog(cbLog, 0);
-  std::string strPath = WriteLog("bench-log.txt", strText);
-  std::vector<double> vLoad, vFloor;
-  for (int i = 0; i < nRuns; i++) {
-    vFloor.push_back(TimeFloor(strText));
-    vLoad.push_back(TimeLoad(strPath));
+// Text into a view as the stored log goes in: 32 KiB transfers at the end.
+static void ImportText(HWND hwndMle, const std::string& s) {
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  LONG lOffset = -1;
+  for (size_t i = 0; i < s.size(); i += 32768) {
+    ULONG cb = (ULONG)std::min<size_t>(32768, s.size() - i);
+    WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(s.data() + i), MPFROMLONG(cb));
+    WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&lOffset), MPFROMLONG(cb));
   }
-  double dLoad = *std::min_element(vLoad.begin(), vLoad.end());
-  double dFloor = *std::min_element(vFloor.begin(), vFloor.end());
+}
+
+// Fills a view to nLines lines in pieces of 1,000,000; returns the text's
+// bytes as the view holds them (a line break as one).
+static double FillLines(HWND hwndMle, long nFrom, long nTo) {
+  double cb = 0;
+  for (long i = nFrom; i < nTo; i += 1000000) {
+    std::string s = MakeLines(i, std::min<long>(1000000, nTo - i));
+    cb += (double)s.size() - (double)std::min<long>(1000000, nTo - i);
+    ImportText(hwndMle, s);
+  }
+  return cb;
+}
+
+static void BenchMemory(long nLines, double dHeapEmpty, double cbText) {
+  double mb = HeapMb() - dHeapEmpty;
+  double cbPerLine = mb * 1048576.0 / (double)nLines;
+  double cbTextPerLine = cbText / (double)nLines;
   std::printf(
-      "load %4zu MB: LoadLogFile %8.1f ms   setPlainText floor %8.1f ms   ratio %.2f   (best of "
-      "%d)\n",
-      cbLog >> 20, dLoad, dFloor, dLoad / dFloor, nRuns);
+      "memory, %9ld lines: view %7.1f MB, text %7.1f MB; per line %.1f bytes for %.1f of text "
+      "(goal at most %.1f: twice the text + 16)\n",
+      nLines, mb, cbText / 1048576.0, cbPerLine, cbTextPerLine, 2 * cbTextPerLine + 16);
+}
+
+// ---------------------------------------------------------------- Save As
+
+static double TimePlainWrite(const std::string& strPath, const std::string& strBytes) {
+  auto tp = Clock::now();
+  int fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  for (size_t i = 0; fd >= 0 && i < strBytes.size();) {
+    ssize_t n = write(fd, strBytes.data() + i, std::min<size_t>(65536, strBytes.size() - i));
+    if (n <= 0) break;
+    i += (size_t)n;
+  }
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
+  return MsSince(tp);
+}
+
+// The view's side of a save alone: every transfer, nothing written.
+static double TimeExportOnly() {
+  std::vector<char> buf(65535);
+  auto tp = Clock::now();
+  CreateLogFileBuffer(buf.data(), (USHORT)buf.size());
+  LONG lOffset = 0;
+  ULONG ulCount = GetLogFileLength(&lOffset);
+  while (ulCount > 0 && ExportLogFile(&lOffset, &ulCount) > 0) {
+  }
+  return MsSince(tp);
+}
+
+static void BenchSaveAs(int nRuns) {
+  std::string strDir = HarnessDirs_().strRoot;
+  std::string strBytes = LogViewText();
+  double mb = (double)strBytes.size() / 1048576.0;
+  std::vector<double> vSave, vPlain, vExport;
+  bool fSame = true;
+  for (int i = 0; i < nRuns; i++) {
+    vExport.push_back(mb * 1000.0 / TimeExportOnly());
+    vPlain.push_back(mb * 1000.0 / TimePlainWrite(strDir + "/plain.txt", strBytes));
+    unlink((strDir + "/plain.txt").c_str());
+    auto tp = Clock::now();
+    SaveLogFile((strDir + "/saved.txt").c_str());
+    vSave.push_back(mb * 1000.0 / MsSince(tp));
+    if (i == 0) fSame = ReadFile(strDir + "/saved.txt") == strBytes;
+    unlink((strDir + "/saved.txt").c_str());
+  }
+  std::printf(
+      "Save As, %.1f MB: %s MB/s, plain write of the same bytes %s MB/s; the view's transfers "
+      "alone %s MB/s (%s; %d runs)\n",
+      mb, Spread(vSave, "%.0f").c_str(), Spread(vPlain, "%.0f").c_str(),
+      Spread(vExport, "%.0f").c_str(), fSame ? "the same bytes" : "DIFFERENT BYTES", nRuns);
+}
+
+// ---------------------------------------------------------------- appending
+
+// One line at the end of a view and the view kept at its newest lines, as
+// AppendLogMessage and SetLogCursor do, then painted.
+static void AppendOne(HWND hwndMle, const char* psz) {
+  std::string s = std::string("\r\n") + psz;
+  WinSendMsg(hwndMle, MLM_FORMAT, MPFROMSHORT(MLFIE_CFTEXT), 0);
+  WinSendMsg(hwndMle, MLM_SETIMPORTEXPORT, MPFROMP(s.data()), MPFROMLONG(s.size()));
+  LONG lOffset = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFORMATTEXTLENGTH, 0, MPFROMLONG(-1)));
+  WinSendMsg(hwndMle, MLM_IMPORT, MPFROMP(&lOffset), MPFROMLONG(s.size()));
+  LONG nLines = LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYLINECOUNT, 0, 0));
+  LONG ich = LONGFROMMR(WinSendMsg(hwndMle, MLM_CHARFROMLINE, MPFROMLONG(nLines - 14), 0));
+  WinSendMsg(hwndMle, MLM_SETFIRSTCHAR, MPFROMLONG(ich), 0);
+  Widget(hwndMle)->viewport()->repaint();
+}
+
+static double UsPerAppend(HWND hwndMle, int nAppends) {
+  auto tp = Clock::now();
+  for (int i = 0; i < nAppends; i++) {
+    char sz[96];
+    std::snprintf(sz, sizeof sz, "appended line %d: unpacking archive part %d", i, i);
+    AppendOne(hwndMle, sz);
+  }
+  return MsSince(tp) * 1000.0 / nAppends;
+}
+
+// A second view like the Log page's, on a page of its own, the same size.
+static const DLGCONTROL aSmallControls[] = {
+    {1, WC_MLE, "",
+     MLS_READONLY | MLS_WORDWRAP | MLS_BORDER | MLS_VSCROLL | MLS_HSCROLL | WS_VISIBLE, 5, 18, 273,
+     94, nullptr, 0}};
+static const DLGTEMPLATE dlgSmall = {9201,      "Small log",    0, 0, 0, 280, 120,
+                                     "10.Helv", aSmallControls, 1};
+
+static MRESULT SmallProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+// A shown page of its own with a view like the Log page's.
+static HWND NewView() {
+  HWND hwndDlg = WinCreateDlg(HWND_DESKTOP, HWND_DESKTOP, SmallProc, (PVOID)&dlgSmall, nullptr);
+  HWND hwndMle = WinWindowFromID(hwndDlg, 1);
+  QWidget* pwTop = Widget(hwndMle)->window();
+  pwTop->resize(Widget(View())->window()->size());
+  pwTop->show();
+  Widget(hwndMle)->resize(Widget(View())->size());
+  Settle();
+  return hwndMle;
+}
+
+static void BenchAppend(HWND hwndSmall, HWND hwndLarge, long nLarge, int nRounds, int nAppends) {
+  std::vector<double> vSmall, vLarge;
+  for (int i = 0; i < nRounds; i++) {
+    vSmall.push_back(UsPerAppend(hwndSmall, nAppends));
+    vLarge.push_back(UsPerAppend(hwndLarge, nAppends));
+  }
+  std::printf(
+      "append one line, shown and painted: %s us with 1,000 lines, %s us with %ld lines; ratio of "
+      "medians %.2f (%d interleaved rounds of %d lines)\n",
+      Spread(vSmall, "%.1f").c_str(), Spread(vLarge, "%.1f").c_str(), nLarge,
+      Percentile(vLarge, 0.5) / Percentile(vSmall, 0.5), nRounds, nAppends);
+}
+
+// ---------------------------------------------------------------- scrolling
+
+static double TimePainted(HWND hwndMle, const std::function<void()>& fn) {
+  auto tp = Clock::now();
+  fn();
+  Widget(hwndMle)->viewport()->repaint();
+  return MsSince(tp);
+}
+
+static void BenchScroll(HWND hwndMle, long nLines, int nRuns) {
+  QAbstractScrollArea* pv = Widget(hwndMle);
+  std::vector<double> vFloor, vTop, vPage, vMiddle, vEnd;
+  for (int i = 0; i < nRuns; i++) {
+    vFloor.push_back(TimePainted(hwndMle, [] {}));
+    vTop.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "Ctrl+Home"); }));
+    vPage.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "PgDown"); }));
+    vMiddle.push_back(TimePainted(hwndMle, [&] {
+      pv->verticalScrollBar()->setValue(pv->verticalScrollBar()->maximum() / 2);
+    }));
+    vEnd.push_back(TimePainted(hwndMle, [&] { WinTestKey(hwndMle, "Ctrl+End"); }));
+  }
+  std::printf(
+      "scrolling at %ld lines, each painted (a frame at 60 Hz is 16.7 ms): to the top %s ms, a "
+      "page "
+      "down %s ms, to the middle %s ms, to the end %s ms; the unchanged view painted %s ms (%d "
+      "runs)\n",
+      nLines, Spread(vTop, "%.2f").c_str(), Spread(vPage, "%.2f").c_str(),
+      Spread(vMiddle, "%.2f").c_str(), Spread(vEnd, "%.2f").c_str(), Spread(vFloor, "%.2f").c_str(),
+      nRuns);
+}
+
+// ---------------------------------------------------------------- the stored log
+
+static double TimeRead(const std::string& strPath) {
+  auto tp = Clock::now();
+  int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  std::vector<char> buf(32768);
+  while (fd >= 0 && read(fd, buf.data(), buf.size()) > 0) {
+  }
+  if (fd >= 0) close(fd);
+  return MsSince(tp);
+}
+
+static void BenchStoredLog(int nRuns) {
+  std::string strPath = HarnessDirs_().strProgram + "/bench-stored.txt";
+  {
+    std::string s;
+    for (long i = 0; s.size() < (100u << 20); i += 100000) s += MakeLines(i, 100000);
+    WriteFile(strPath, s);
+  }
+  std::vector<double> vPage, vLoaded, vRead;
+  for (int i = 0; i < nRuns; i++) {
+    vRead.push_back(TimeRead(strPath));
+    ClearView(View());
+    auto tp = Clock::now();
+    double msPage = -1;
+    StartLogLoading(strPath.c_str());
+    std::atomic<bool> fSent{false};
+    std::thread th([&] {
+      SendRawMessage("!message Stored log\nAsked as the loading starts");
+      fSent = true;
+    });
+    PumpUntil(
+        [&] {
+          if (msPage < 0 && fSent && hwndMessage.load()) msPage = MsSince(tp);
+          return msPage >= 0 && !LogLoading();
+        },
+        60000);
+    vLoaded.push_back(MsSince(tp));
+    vPage.push_back(msPage);
+    th.join();
+    WinPostMsg(hwndMessage, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+    PumpUntil([] { return !hwndMessage; });
+    DrainAnswer();
+  }
+  std::printf(
+      "stored log of 100 MB in the background: a page shown %s ms after the loading started, the "
+      "whole log in the view after %s ms; reading the file alone %s ms (%d runs)\n",
+      Spread(vPage, "%.0f").c_str(), Spread(vLoaded, "%.0f").c_str(), Spread(vRead, "%.0f").c_str(),
+      nRuns);
   unlink(strPath.c_str());
 }
 
-struct AppendCost {
-  double dUsHandler;  // DisplayLogMessage, the lines in a burst that goes in at once
-  double dUsShown;    // and the view laid out and painted after every line
-  double dUsBareBurst, dUsBareShown;  // the floor: the bare widget appending and scrolling
+// ---------------------------------------------------------------- 1,000-byte lines
+
+// A server that only accepts and reads each message whole.
+struct BareServer {
+  int fd = -1;
+  std::atomic<int> nServed{0};
+  std::atomic<bool> fStop{false};
+  std::thread th;
+  std::string strPath;
+  explicit BareServer(const std::string& strAt) : strPath(strAt) {
+    unlink(strPath.c_str());
+    fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", strPath.c_str());
+    if (bind(fd, (sockaddr*)&sa, sizeof sa) != 0 || listen(fd, 128) != 0) std::perror("bare");
+    th = std::thread([this] {
+      std::vector<char> buf(70000);
+      while (!fStop) {
+        int fdc = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fdc < 0) continue;
+        while (recv(fdc, buf.data(), buf.size(), 0) > 0) {
+        }
+        close(fdc);
+        nServed++;
+      }
+    });
+  }
+  ~BareServer() {
+    fStop = true;
+    shutdown(fd, SHUT_RDWR);
+    close(fd);
+    th.join();
+    unlink(strPath.c_str());
+  }
 };
 
-static void LineText(char* psz, size_t cb, int i, int n) {
-  std::snprintf(psz, cb, "appended line %d: unpacking archive part %d of %d", i, i, n);
+// The client's side, the same for both: connect, send, close.
+static bool SendTo(const std::string& strPath, const std::string& strBytes) {
+  sockaddr_un sa{};
+  sa.sun_family = AF_UNIX;
+  std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", strPath.c_str());
+  int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  bool f = fd >= 0 && connect(fd, (sockaddr*)&sa, sizeof sa) == 0 &&
+           send(fd, strBytes.data(), strBytes.size(), MSG_NOSIGNAL) == (ssize_t)strBytes.size();
+  if (fd >= 0) close(fd);
+  return f;
 }
 
-static double TimeAppends(int nAppends, bool fSettleEach) {
-  // The bare widget's appends went past the view's byte count: the first
-  // line after them counts the text once.
-  DisplayLogMessage(strdup("after the bare widget"));
-  FlushLogMessages();
-  Settle();
-  auto tp = Clock::now();
-  for (int i = 0; i < nAppends; i++) {
-    char sz[96];
-    LineText(sz, sizeof sz, i, nAppends);
-    DisplayLogMessage(strdup(sz));
-    if (!fSettleEach) continue;
-    FlushLogMessages();  // as the main loop does when no other line is queued
-    Settle();
-  }
-  FlushLogMessages();
-  Settle();
-  return MsSince(tp) * 1000.0 / nAppends;
+static std::string KiloLine(int i) {
+  std::string s = "kilo line " + std::to_string(i);
+  while (s.size() < 1000) s += " lorem ipsum";
+  s.resize(1000);
+  return s;
 }
 
-// The view widget on its own: append a paragraph, scroll to the end.
-static double TimeBareAppends(int nAppends, bool fSettleEach) {
-  QPlainTextEdit* e = ViewWidget();
-  auto tp = Clock::now();
-  for (int i = 0; i < nAppends; i++) {
-    char sz[96];
-    LineText(sz, sizeof sz, i, nAppends);
-    e->appendPlainText(QString::fromUtf8(sz));
-    e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
-    if (fSettleEach) Settle();
-  }
-  Settle();
-  return MsSince(tp) * 1000.0 / nAppends;
-}
-
-// Microseconds per appended line with nLines lines in the log, the best of
-// nRounds rounds of each kind.
-static AppendCost BenchAppend(long nLines, int nAppends, int nRounds) {
-  std::string strPath = WriteLog("bench-log.txt", MakeLog(0, nLines));
-  ClearLog();
-  double dHeapBefore = HeapMb();
-  LoadLogFile(strPath.c_str());
-  unlink(strPath.c_str());
-  Settle();
-  double dHeapLog = HeapMb() - dHeapBefore;
-  for (int i = 0; i < 20; i++) {  // the first lines after loading
-    DisplayLogMessage(strdup("warming up"));
-    FlushLogMessages();
-    Settle();
-  }
-  AppendCost cost{1e30, 1e30, 1e30, 1e30};
-  for (int n = 0; n < nRounds; n++) {
-    cost.dUsHandler = std::min(cost.dUsHandler, TimeAppends(nAppends, false));
-    cost.dUsBareBurst = std::min(cost.dUsBareBurst, TimeBareAppends(nAppends, false));
-    cost.dUsShown = std::min(cost.dUsShown, TimeAppends(nAppends, true));
-    cost.dUsBareShown = std::min(cost.dUsBareShown, TimeBareAppends(nAppends, true));
-  }
-  LONG nNow = LONGFROMMR(WinSendMsg(View(), MLM_QUERYLINECOUNT, 0, 0));
-  std::printf(
-      "append with %8ld lines: %6.1f us per line in a burst (bare widget %6.1f us),"
-      " %7.1f us shown line by line (bare widget %7.1f us)\n"
-      "    best of %d rounds of %d lines; log grew to %ld lines; the loaded log took %.0f MB\n",
-      nLines, cost.dUsHandler, cost.dUsBareBurst, cost.dUsShown, cost.dUsBareShown, nRounds,
-      nAppends, (long)nNow, dHeapLog);
-  return cost;
-}
-
-static void BenchMillionUse() {
-  QPlainTextEdit* e = ViewWidget();
-  auto tp = Clock::now();
-  WinSendMsg(View(), MLM_SETFIRSTCHAR, MPFROMLONG(0), 0);
-  Settle();
-  double dTop = MsSince(tp);
-  tp = Clock::now();
-  SetLogCursor();
-  Settle();
-  double dBottom = MsSince(tp);
-  tp = Clock::now();
-  e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum() / 2);
-  Settle();
-  double dMiddle = MsSince(tp);
-  std::string strSave = HarnessDirs_().strRoot + "/saved-log.txt";
-  tp = Clock::now();
-  BOOL fSaved = SaveLogFile(strSave.c_str());
-  double dSave = MsSince(tp);
-  std::string strSaved = ReadFile(strSave);
-  std::printf(
-      "1,000,000-line log: to the top %.1f ms, to the middle %.1f ms, to the newest lines %.1f "
-      "ms\n",
-      dTop, dMiddle, dBottom);
-  std::printf(
-      "1,000,000-line log: Save As %.0f ms for %.1f MB (%s); the process now holds %.0f MB\n",
-      dSave, strSaved.size() / 1048576.0, fSaved ? "saved" : "FAILED", RssMb());
-  unlink(strSave.c_str());
-  // What the widget itself takes for the same lines in one call.
-  ClearLog();
-  QString strText = QString::fromUtf8(strSaved.data(), (qsizetype)strSaved.size());
-  strSaved = std::string();
-  double dHeapBefore = HeapMb();
-  e->setPlainText(strText);
-  Settle();
-  std::printf("1,000,000-line log: the bare widget holding the same text takes %.0f MB of memory\n",
-              HeapMb() - dHeapBefore);
-}
-
-// Lines of cbLine bytes, about 6 MB of them, into the shown view in bursts
-// as the main loop puts them there; microseconds per KB.
-static double TimeLongLines(size_t cbLine, bool fWords) {
-  ClearLog();
-  std::string strLine;
-  while (strLine.size() < cbLine) strLine += fWords ? "lorem ipsum " : "xxxxxxxxxxxx";
-  strLine.resize(cbLine);
-  int nLines = (int)std::max<size_t>(8, (6u << 20) / cbLine);
-  auto tp = Clock::now();
-  for (int i = 0; i < nLines; i++) {
-    DisplayLogMessage(strdup(strLine.c_str()));
-    if (i % 16 == 15) {
-      FlushLogMessages();
-      Settle();
+static void BenchKiloLines(int nMessages, int nRuns) {
+  std::string strMonitor = HarnessDirs_().strRuntime + "/pipe/tolvane";
+  std::string strBare = HarnessDirs_().strRoot + "/bare.sock";
+  std::vector<double> vMonitor, vBare;
+  for (int r = 0; r < nRuns; r++) {
+    {
+      BareServer bare(strBare);
+      auto tp = Clock::now();
+      for (int i = 0; i < nMessages; i++) SendTo(strBare, KiloLine(i));
+      while (bare.nServed < nMessages) std::this_thread::yield();
+      vBare.push_back(nMessages * 1000.0 / MsSince(tp));
     }
+    ClearView(View());
+    size_t nBefore = LoggedLines().size();
+    auto tp = Clock::now();
+    std::thread th([&] {
+      for (int i = 0; i < nMessages; i++) SendTo(strMonitor, KiloLine(i));
+    });
+    // Every line handled, the flush behind them taken, the view painted.
+    PumpUntil(
+        [&] {
+          return LoggedLines().size() >= nBefore + (size_t)nMessages && WinQueryQueueCount() == 0;
+        },
+        300000);
+    Settle();
+    vMonitor.push_back(nMessages * 1000.0 / MsSince(tp));
+    th.join();
   }
-  FlushLogMessages();
-  Settle();
-  double us = MsSince(tp) * 1000.0;
-  ClearLog();
-  return us / ((double)nLines * (double)cbLine / 1024.0);
-}
-
-static void BenchLongLines() {
-  for (bool fWords : {true, false}) {
-    std::printf("long lines of %s:", fWords ? "words" : "one unbroken run");
-    for (size_t cb : {1000, 6000, 20000, 60000})
-      std::printf("  %zu B %.0f us/KB", cb, TimeLongLines(cb, fWords));
-    std::printf("\n");
-  }
+  std::printf(
+      "1,000-byte lines through the endpoint into the shown view: %s messages/s, bare server %s; "
+      "ratio of medians %.2f (%d messages, %d interleaved runs)\n",
+      Spread(vMonitor, "%.0f").c_str(), Spread(vBare, "%.0f").c_str(),
+      Percentile(vMonitor, 0.5) / Percentile(vBare, 0.5), nMessages, nRuns);
 }
 
 int main(int argc, char** argv) {
   bool fQuick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  int nRuns = fQuick ? 3 : 7;
   HarnessPrepare();
   hab = WinInitialize(0);
   hmq = WinCreateMsgQueue(hab, 1000);
@@ -279,17 +436,37 @@ int main(int argc, char** argv) {
   }
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
   Pump(100);
-  std::printf("Log page benchmark (%s platform)\n",
+  PumpUntil([] { return !LogLoading(); });
+  std::printf("Log view benchmark (%s platform); median (min-max) of the runs\n",
               QApplication::platformName().toUtf8().constData());
-  BenchLoad(10u << 20, fQuick ? 1 : 3);
-  if (!fQuick) BenchLoad(100u << 20, 2);
-  AppendCost costSmall = BenchAppend(1000, 1000, fQuick ? 1 : 3);
-  AppendCost costLarge = BenchAppend(1000000, 1000, fQuick ? 1 : 3);
-  std::printf(
-      "append cost ratio, 1,000,000 to 1,000 lines: %.2f in a burst, %.2f shown line by line\n",
-      costLarge.dUsHandler / costSmall.dUsHandler, costLarge.dUsShown / costSmall.dUsShown);
-  BenchMillionUse();
-  BenchLongLines();
+
+  BenchKiloLines(fQuick ? 5000 : 20000, nRuns);
+  BenchStoredLog(fQuick ? 2 : 5);
+
+  HWND hwndView = View();
+  ClearView(hwndView);
+  double dHeapEmpty = HeapMb();
+  double cbText = FillLines(hwndView, 0, 1000000);
+  SetLogCursor();
+  Settle();
+  BenchMemory(1000000, dHeapEmpty, cbText);
+  BenchSaveAs(fQuick ? 2 : 5);
+
+  long nLarge = fQuick ? 3000000 : 10000000;
+  cbText += FillLines(hwndView, 1000000, nLarge);
+  SetLogCursor();
+  Settle();
+  BenchMemory(nLarge, dHeapEmpty, cbText);
+  ClearView(hwndView);
+
+  // Two views of the same kind and size side by side, one with 1,000 lines
+  // and one with nLarge, for appending and scrolling.
+  HWND hwndSmall = NewView(), hwndLarge = NewView();
+  ImportText(hwndSmall, MakeLines(0, 1000));
+  FillLines(hwndLarge, 0, nLarge);
+  Settle();
+  BenchAppend(hwndSmall, hwndLarge, nLarge, nRuns, 500);
+  BenchScroll(hwndLarge, nLarge, nRuns);
   // The monitor's worker threads are not waited for: leave as it does,
   // without running destructors under their feet.
   std::fflush(nullptr);

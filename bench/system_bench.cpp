@@ -10,7 +10,8 @@
 //   - loading a stored log and appending lines to the Log page's view,
 //     while it is empty and once it holds a large log;
 //   - the built tolvane started from nothing, with an empty program
-//     directory and with the sample kit and a stored log of 10 MB: time to
+//     directory and with the sample kit and a stored log of 10 MB (or
+//     TOL_BENCH_STOREDLOG_MB): time to
 //     the first request served, to its answer, and to its window being
 //     mapped, its idle and peak memory, next to a bare toolkit window
 //     (bare_window) and one entry dialog of yad and of zenity on the same X
@@ -420,6 +421,13 @@ std::string ExeDir() {
   return s.substr(0, s.rfind('/'));
 }
 
+// The kit's stored log in MB: 10, or TOL_BENCH_STOREDLOG_MB.
+int StoredLogMb() {
+  const char* psz = std::getenv("TOL_BENCH_STOREDLOG_MB");
+  int n = psz ? std::atoi(psz) : 0;
+  return n > 0 ? n : 10;
+}
+
 void StartUpFigures(int nRuns) {
   if (!std::getenv("DISPLAY")) {
     std::printf("(no DISPLAY: start-up figures left out; run under xvfb-run -a)\n");
@@ -438,7 +446,7 @@ void StartUpFigures(int nRuns) {
   {
     std::string strLog;
     char szLine[160];
-    for (long i = 0; strLog.size() < (10u << 20); i++) {
+    for (long i = 0; strLog.size() < ((size_t)StoredLogMb() << 20); i++) {
       int n = std::snprintf(szLine, sizeof szLine,
                             "%08ld Installing package %ld: copying files to /opt/apps/pkg%ld\r\n",
                             i, i % 977, i % 131);
@@ -497,8 +505,9 @@ void StartUpFigures(int nRuns) {
       "nothing\n",
       std::getenv("DISPLAY"), nRuns);
   std::printf(
-      "(tolvane: /n with an empty program directory; kit: /n with the sample kit and a 10 MB "
-      "stored log)\n");
+      "(tolvane: /n with an empty program directory; kit: /n with the sample kit and a %d MB "
+      "stored log)\n",
+      StoredLogMb());
   for (const auto& [pszPeer, pPeer] : {std::pair<const char*, LaunchFigures*>{"bare window", &bare},
                                        {"yad --entry", &yad},
                                        {"zenity --entry", &zen}}) {

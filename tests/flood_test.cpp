@@ -12,13 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "support/flood.h"
 #include "support/harness.h"
 
 namespace {
@@ -35,28 +35,7 @@ constexpr size_t kQueueBound = 512 * 1024;  // the main queue's bound in bytes
 // (128 at a time) while the dispatcher waits for room in the queue.
 constexpr size_t kEndpointReadAhead = 128 * kLineBytes;
 
-// A long line of words, led by its client and number.
-std::string FloodLine(int k, int n) {
-  char szTag[48];
-  std::snprintf(szTag, sizeof szTag, "flood k=%02d n=%04d", k, n);
-  std::string s = szTag;
-  while (s.size() + 12 < kLineBytes) s += " lorem ipsum";
-  return s;
-}
-
-double RssMb() {
-  std::ifstream f("/proc/self/status");
-  std::string strKey;
-  while (f >> strKey) {
-    if (strKey == "VmRSS:") {
-      double kb = 0;
-      f >> kb;
-      return kb / 1024.0;
-    }
-    f.ignore(4096, '\n');
-  }
-  return 0;
-}
+std::string FloodLine(int k, int n) { return ::FloodLine(k, n, kLineBytes); }
 
 TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   ASSERT_TRUE(HarnessStartMonitor());
@@ -123,6 +102,11 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
   thAsk.join();
   std::printf("flood: the page came %.0f ms after the flood's end\n", msPage);
   EXPECT_EQ(cFailed.load(), 0);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  // Long lines go into the view at the pace of short ones: the page is not
+  // kept waiting behind them.
+  EXPECT_LT(msPage, 1000);
+#endif
 
   // Every line once, in its client's order.
   std::map<int, int> mapNext;
@@ -136,6 +120,25 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
     cLines++;
   }
   EXPECT_EQ(cLines, kClients * kPerClient);
+  // And every line in the view, whole and in order (the last burst's once
+  // the flush queued behind it has come).
+  Pump(100);
+  std::string strView = LogViewText();
+  std::map<int, int> mapInView;
+  int cInView = 0;
+  for (size_t i = 0; i < strView.size();) {
+    size_t iEnd = strView.find("\r\n", i);
+    if (iEnd == std::string::npos) iEnd = strView.size();
+    int k = -1, n = -1;
+    if (std::sscanf(strView.c_str() + i, "flood k=%d n=%d", &k, &n) == 2) {
+      EXPECT_EQ(strView.compare(i, iEnd - i, FloodLine(k, n)), 0) << k << " " << n;
+      EXPECT_EQ(n, mapInView[k]) << "client " << k;
+      mapInView[k] = n + 1;
+      cInView++;
+    }
+    i = iEnd + 2;
+  }
+  EXPECT_EQ(cInView, kClients * kPerClient);
   WinPostMsg(hwndMessage, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
   PumpUntil([] { return !hwndMessage; });
   DrainAnswer();

@@ -6,9 +6,8 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QClipboard>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +36,15 @@ std::vector<std::string> DirEntries(const std::string& strDir) {
 
 LONG ViewLines() {
   return LONGFROMMR(WinSendDlgItemMsg(hwndLog, IDC_LOGTEXT, MLM_QUERYLINECOUNT, 0, 0));
+}
+
+// The text of the line in the view's bottom row.
+std::string BottomLineText() {
+  pmint::Wnd* pwnd = pmint::FromHwnd(WinWindowFromID(hwndLog, IDC_LOGTEXT));
+  QWidget* w = pwnd->w.data();
+  auto* pArea = qobject_cast<QAbstractScrollArea*>(w);
+  int cy = pArea ? pArea->viewport()->height() : w->height();
+  return pmint::MleLineTextAt(pwnd, QPoint(2, cy - 3)).toStdString();
 }
 
 // Logs through the real endpoint, as a script does, and waits for the view.
@@ -140,19 +148,8 @@ TEST_F(LogPage, StatusLineCountsLinesOnlyOnceTheViewOverflows) {
   Log("the newest");
   HWND hwndMle = WinWindowFromID(hwndLog, IDC_LOGTEXT);
   EXPECT_GT(LONGFROMMR(WinSendMsg(hwndMle, MLM_QUERYFIRSTCHAR, 0, 0)), 0);
-  auto* e = qobject_cast<QPlainTextEdit*>(pmint::FromHwnd(hwndMle)->w.data());
-  ASSERT_NE(e, nullptr);
   Pump(20);
-  QTextCursor cBottom = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
-  EXPECT_EQ(cBottom.block().text().toStdString(), "the newest");
-}
-
-// The text in the view's bottom line.
-std::string BottomLineText() {
-  auto* e = qobject_cast<QPlainTextEdit*>(
-      pmint::FromHwnd(WinWindowFromID(hwndLog, IDC_LOGTEXT))->w.data());
-  QTextCursor c = e->cursorForPosition(QPoint(2, e->viewport()->height() - 2));
-  return c.block().text().toStdString();
+  EXPECT_EQ(BottomLineText(), "the newest");
 }
 
 TEST_F(LogPage, WrappedLinesDoNotPushTheNewestOutOfSight) {
@@ -265,6 +262,31 @@ TEST_F(SaveAs, ReplacesAnExistingFileWithTheWholeLogInCrLf) {
   EXPECT_EQ(StatusLineText(ulLogPageId), strTarget);
   // Nothing is left beside it.
   EXPECT_EQ(DirEntries(strDir), std::vector<std::string>{"old.log"});
+}
+
+// A stored log's lines that are not UTF-8 are shown as Latin-1 but saved as
+// the bytes they are: a log saved and loaded again is the same bytes.
+TEST_F(SaveAs, WritesLinesThatAreNotUtf8BackByteForByte) {
+  const std::string strStored =
+      "caf\xE9 in Latin-1\r\nna\xEFve \xFF\xFE\r\n\xC3\xA9l\xC3\xA8ve in UTF-8\r\ncut \xE2\x82\r\n";
+  std::string strLoaded = strStored;
+  for (int nRound = 0; nRound < 2; nRound++) {
+    StartLogAfresh();
+    // In as the stored log comes at start-up, in the loader's pieces.
+    LONG lOffset = 0;
+    for (size_t i = 0; i < strLoaded.size(); i += 5) {
+      ULONG cb = (ULONG)std::min<size_t>(5, strLoaded.size() - i);
+      CreateLogFileBuffer(strLoaded.data() + i, (USHORT)cb);
+      ImportLogFile(&lOffset, &cb);
+    }
+    std::string strTarget = strDir + "/round" + std::to_string(nRound) + ".log";
+    WinTestAnswerFileDialogs(TRUE, strTarget.c_str());
+    WinTestClick(hwndLog, IDC_LOGSAVEAS);
+    Pump(50);
+    std::string strSaved = ReadFile(strTarget);
+    EXPECT_EQ(strSaved, strStored) << "round " << nRound;
+    strLoaded = strSaved;
+  }
 }
 
 // Lines of a burst go into the view together, when the main loop comes to

@@ -11,8 +11,10 @@
 namespace {
 
 TEST(StoredLogInTheBackground, PagesAreServedWhileItLoadsAndNewLinesFollowIt) {
+  // Large enough that the start-up's own turns of the main loop cannot
+  // take it all: the view takes a stored log at hundreds of MB a second.
   std::string strStored;
-  for (int i = 0; strStored.size() < (24u << 20); i++)
+  for (int i = 0; strStored.size() < (96u << 20); i++)
     strStored += "stored line " + std::to_string(i) + " of an earlier installation run\r\n";
   WriteFile(HarnessDirs_().strProgram + "/cd-log.txt", strStored);
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));

@@ -17,7 +17,7 @@ void AddLines(std::string& s, int nFrom, int nTo) {
 // in another code page.
 struct StoredLog {
   std::string strFile;   // as stored
-  std::string strShown;  // as the view gives it back
+  std::string strShown;  // as the view gives it back: the same bytes
 };
 
 StoredLog MakeStoredLog() {
@@ -30,11 +30,9 @@ StoredLog MakeStoredLog() {
   s.resize(65535, 'y');
   s += "\xC3\xA9 cut\r\n";  // the two bytes of one character in two chunks
   AddLines(s, 2000, 2500);
-  log.strShown = s;
-  s += "caf\xE9 in Latin-1\r\n";
-  log.strShown += "caf\xC3\xA9 in Latin-1\r\n";
+  s += "caf\xE9 in Latin-1\r\n";  // shown as Latin-1, given back as it came
   AddLines(s, 2500, 4000);
-  log.strShown += s.substr(log.strShown.size() - 1);
+  log.strShown = s;
   return log;
 }
 

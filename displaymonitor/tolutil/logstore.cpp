@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,8 +25,13 @@ LONG nLogSize = 0;
 BOOL FirstUse = TRUE;
 
 #define LOG_LOADCHUNK 32768
-#define LOG_SAVECHUNK 512
 #define LOG_TRANSFERMAX 65535  // the transfer buffer's size is a 16-bit count
+// Saving moves the largest transfers the buffer's count allows into a
+// buffer of 1 MiB that is written when full: a log of 100 MB in pieces of
+// 512 bytes was 200,000 transfers and as many writes, and writes of 65,535
+// bytes each straddle a page of the file.
+#define LOG_SAVEBUFFER (1024 * 1024)
+#define LOG_SAVEROOMMIN 4096  // less room than this left: the buffer is written first
 
 static HWND LogView(void) { return WinWindowFromID(hwndLog, IDC_LOGTEXT); }
 
@@ -242,8 +248,8 @@ static void RemoveLeftSaves(const std::string& strDir) {
 // The new log is written beside the target and renamed over it, so that a
 // failed save never leaves a truncated file where a good one was.
 BOOL SaveLogFile(const char* pszTextFile) {
-  char achBuf[LOG_SAVECHUNK] = {0};
-  CreateLogFileBuffer(achBuf, sizeof achBuf);
+  std::unique_ptr<char[]> pchBuf(new char[LOG_SAVEBUFFER]());
+  CreateLogFileBuffer(pchBuf.get(), LOG_TRANSFERMAX);
   std::string strTarget = pszTextFile;
   char szReal[PATH_MAX];
   struct stat st;
@@ -261,11 +267,19 @@ BOOL SaveLogFile(const char* pszTextFile) {
   BOOL fOk = fchmod(fd, mode) == 0;
   LONG lOffset = 0;
   ULONG ulCount = GetLogFileLength(&lOffset);
+  size_t cbHeld = 0;
   while (fOk && ulCount > 0) {
+    if (LOG_SAVEBUFFER - cbHeld < LOG_SAVEROOMMIN) {
+      fOk = WriteAll(fd, pchBuf.get(), cbHeld);
+      cbHeld = 0;
+    }
+    ULONG cbRoom = (ULONG)std::min<size_t>(LOG_TRANSFERMAX, LOG_SAVEBUFFER - cbHeld);
+    CreateLogFileBuffer(pchBuf.get() + cbHeld, (USHORT)cbRoom);
     ULONG cbExported = ExportLogFile(&lOffset, &ulCount);
     if (cbExported == 0) break;
-    fOk = WriteAll(fd, achBuf, cbExported);
+    cbHeld += cbExported;
   }
+  if (fOk) fOk = WriteAll(fd, pchBuf.get(), cbHeld);
   if (fOk) fOk = fsync(fd) == 0;
   if (close(fd) != 0) fOk = FALSE;
   if (fOk) fOk = rename(strTemp.c_str(), strTarget.c_str()) == 0;

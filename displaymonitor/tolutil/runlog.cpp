@@ -245,16 +245,17 @@ BOOL TolOpenRunLog(void) {
 }
 
 // Line breaks inside a line become CR LF as well, as the view shows them.
+// The text between breaks goes in a run at a time: a line of 60 KB is one
+// copy, not 60,000 appends.
 static void AppendRunLogText(const char* pszLine) {
-  for (const char* p = pszLine; *p; p++) {
-    if (*p == '\r') {
-      if (p[1] == '\n') p++;
-      strPending += "\r\n";
-    } else if (*p == '\n') {
-      strPending += "\r\n";
-    } else {
-      strPending += *p;
-    }
+  for (const char* p = pszLine; *p;) {
+    size_t cbRun = std::strcspn(p, "\r\n");
+    strPending.append(p, cbRun);
+    p += cbRun;
+    if (!*p) break;
+    if (p[0] == '\r' && p[1] == '\n') p++;
+    p++;
+    strPending += "\r\n";
   }
   strPending += "\r\n";
 }

@@ -43,9 +43,6 @@ struct Wnd : pmcore::WndCore {
   QString strTextShown;
   // Control-specific state.
   ULONG cchLimit = 0;
-  const char* pImport = nullptr;  // MLE transfer buffer
-  ULONG cbImport = 0;
-  ULONG ulFormat = 0;
   std::function<void()> onDestroy;
   void* pExtra = nullptr;  // class-specific data, owned through onDestroy
 };
@@ -104,6 +101,10 @@ void UseColorScheme(bool fDark);
 // Keeps a top-level window within the available area of its screen: never
 // larger, and moved back onto it where it stands off it (pmwin.cpp).
 void FitToScreen(QWidget* top);
+
+// The text of the store line that a multi-line field shows at a point of
+// its viewport (pmmle.cpp); for tests that look at what is in sight.
+QString MleLineTextAt(Wnd* pwnd, QPoint pt);
 
 // Notebook (pmnotebook.cpp)
 QWidget* CreateNotebook(Wnd* pwnd, QWidget* parent);

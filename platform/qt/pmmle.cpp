@@ -1,476 +1,625 @@
-// The multi-line entry field. Offsets count characters with a line break as
-// one; the clipboard-text transfer format writes a line break as CR LF and
-// carries text as UTF-8 (text that is not valid UTF-8 comes in line by line
-// as Latin-1). Lengths in transfer format are bytes of that format.
+// The multi-line field: the shared store of lines (mletext.h) and a view
+// that lays out and paints only the lines in sight. Positions count bytes
+// with a line break as one; each line is shown as UTF-8 when it is valid and
+// as Latin-1 otherwise, and goes back out as the bytes that came in.
 //
-// The field holds logs of millions of lines: every message costs what the
-// text it moves costs, plus a logarithm of the document, never the whole
-// document. The one exception is the first length query after the user or a
-// plain text change has edited the field.
+// The view scrolls by the store's lines. While the program keeps it at the
+// end it paints from the last line up, so the newest line stays at the
+// bottom however the lines above it wrap. A wrapped line is laid out in
+// pieces of a few thousand characters: the toolkit's line breaking costs
+// the square of a piece's length, so a piece's length is bounded.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
-#include <QPlainTextEdit>
-#include <QResizeEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QStringDecoder>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QTimer>
 #include <QTextLayout>
-#include <QAbstractTextDocumentLayout>
 
-#include <cstring>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
+#include "../core/mletext.h"
 #include "pmint.h"
 
 namespace pmint {
 
 namespace {
 
-struct MleState {
-  QByteArray baPending;  // bytes held back by the last import: a cut character or CR
-  LONG iPendingAt = 0;   // where they belong
-  quint64 nPendingGeneration = 0;
-  bool fInImport = false;    // the field's own import is changing the document
-  bool fBytesKnown = false;  // cbText below is up to date
-  qint64 cbText = 0;         // UTF-8 bytes of the whole text, line breaks not counted
-  // The block an export last read, so that a long export walks each block's
-  // text once; valid while nGeneration is unchanged.
-  quint64 nGeneration = 0;
-  quint64 nExportGeneration = ~0ULL;
-  int iExportBlockPos = -1;
-  QTextBlock blkExport;
-  QString strExportBlock;
-  // The program last scrolled to the newest lines: they stay in sight when
-  // the field is shown or resized.
-  bool fAtEnd = false;
+#define MLE_PIECE 4096    // characters laid out together in a wrapped line
+#define MLE_MARGIN 2      // pixels between the frame and the text
+#define MLE_CACHEMIN 256  // laid-out lines kept at least
+#define MLE_FRAMEMS 16    // text that keeps coming is painted at most once a frame
+
+// A store line as shown: its text, cut into pieces that are laid out at
+// the view's width as they come into sight.
+struct ShownLine {
+  QString str;
+  bool fUtf8 = true;
+  std::vector<int> aiPieceStart;                       // each piece's first character
+  std::vector<std::unique_ptr<QTextLayout>> apLayout;  // null until laid out
 };
 
-// The field's widget: follows the end of the text when it is shown or
-// resized while the program keeps it there.
-class MleEdit : public QPlainTextEdit {
+// Where a piece of a line was painted, for the mouse.
+struct PaintedPiece {
+  uint64_t iLine;
+  size_t iPiece;
+  int y, cy;
+};
+
+QString DecodeLine(MleLineView lv, bool* pfUtf8) {
+  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = dec.decode(QByteArrayView(lv.pch, (qsizetype)lv.cb));
+  *pfUtf8 = !dec.hasError();
+  if (*pfUtf8) return s;
+  return QString::fromLatin1(lv.pch, (qsizetype)lv.cb);
+}
+
+// UTF-16 units of the first cb bytes of a line, and the other way round.
+int UnitsOfBytes(MleLineView lv, bool fUtf8, size_t cb) {
+  if (!fUtf8) return (int)std::min(cb, lv.cb);
+  int cUnits = 0;
+  for (size_t i = 0; i < cb && i < lv.cb; i++) {
+    unsigned char c = (unsigned char)lv.pch[i];
+    if ((c & 0xC0) != 0x80) cUnits += (c >= 0xF0) ? 2 : 1;
+  }
+  return cUnits;
+}
+
+size_t BytesOfUnits(MleLineView lv, bool fUtf8, int cUnits) {
+  if (!fUtf8) return std::min<size_t>((size_t)std::max(cUnits, 0), lv.cb);
+  size_t i = 0;
+  for (int n = 0; i < lv.cb && n < cUnits;) {
+    unsigned char c = (unsigned char)lv.pch[i];
+    size_t cbSeq = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    n += c >= 0xF0 ? 2 : 1;
+    i += cbSeq;
+  }
+  return std::min(i, lv.cb);
+}
+
+class MleView : public QAbstractScrollArea {
  public:
-  MleEdit(QWidget* parent, std::shared_ptr<MleState> sp) : QPlainTextEdit(parent), spState(sp) {}
+  MleText text;
+  bool fWrap = false, fWrapAnywhere = false;
+  bool fAtEnd = false;  // the program last scrolled to the newest lines
+  uint64_t iTop = 0;    // the top line while not at the end
+  uint64_t iTopShown = 0;
+
+  explicit MleView(QWidget* parent) : QAbstractScrollArea(parent) {
+    MleTextInit(&text);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setCursor(Qt::IBeamCursor);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int n) {
+      if (fSyncing) return;
+      iTop = (uint64_t)n;
+      fAtEnd = n >= verticalScrollBar()->maximum() && n > 0;
+      viewport()->update();
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int) { viewport()->update(); });
+    tmrPaint.setSingleShot(true);
+    connect(&tmrPaint, &QTimer::timeout, this, [this] { viewport()->update(); });
+    tpPainted.start();
+  }
+
+  // After the store changed: lines from iFirstChanged on are laid out anew.
+  void TextChanged(uint64_t nEditsBefore, uint64_t iFirstChanged) {
+    if (text.nEdits != nEditsBefore) {
+      cache.clear();
+      iTop = std::min(iTop, text.cLines - 1);
+      // The widest line may be gone: the next paint measures again.
+      horizontalScrollBar()->setRange(0, 0);
+    } else {
+      for (auto it = cache.begin(); it != cache.end();)
+        it = it->first >= iFirstChanged ? cache.erase(it) : std::next(it);
+    }
+    SyncScrollBar();
+    UpdateSoon();
+  }
+
+  // A flood of lines costs one paint a frame, not one a transfer.
+  void UpdateSoon() {
+    if (tmrPaint.isActive()) return;
+    qint64 ms = tpPainted.elapsed();
+    if (ms >= MLE_FRAMEMS)
+      viewport()->update();
+    else
+      tmrPaint.start((int)(MLE_FRAMEMS - ms));
+  }
+
+  // Rows of the font that fit. A hidden view's viewport keeps its old size
+  // until it is shown, so the height is taken from the frame's contents.
+  int RowsFit() const {
+    int cy = contentsRect().height() - 2 * MLE_MARGIN;
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      cy -= horizontalScrollBar()->sizeHint().height();
+    return std::max(1, cy / std::max(1, fontMetrics().lineSpacing()));
+  }
+
+  void ScrollTo(uint64_t iLine) {
+    iTop = std::min(iLine, text.cLines - 1);
+    fAtEnd = iTop + (uint64_t)RowsFit() >= text.cLines;
+    SyncScrollBar();
+    viewport()->update();
+  }
+
+  // The top line when painting from the end upwards.
+  uint64_t TopAtEnd() {
+    std::vector<PaintedPiece> a = PiecesFromEnd(viewport()->height());
+    return a.empty() ? 0 : a.front().iLine;
+  }
+
+  uint64_t TopLine() { return fAtEnd ? TopAtEnd() : iTop; }
+
+  void SelectAll() {
+    text.iSelAnchor = 0;
+    text.iSelCursor = (LONG)text.cbText;
+    viewport()->update();
+  }
+
+  QString SelectedText() {
+    LONG iStart = std::min(text.iSelAnchor, text.iSelCursor);
+    LONG iEnd = std::max(text.iSelAnchor, text.iSelCursor);
+    QString s;
+    uint64_t iLast = MleTextLineFromChar(&text, (uint64_t)iEnd);
+    for (uint64_t i = MleTextLineFromChar(&text, (uint64_t)iStart); i <= iLast; i++) {
+      MleLineView lv = MleTextLine(&text, i);
+      uint64_t ichLine = MleTextLineStart(&text, i);
+      size_t iFrom = (size_t)std::max<int64_t>(0, iStart - (int64_t)ichLine);
+      size_t iTo = (size_t)std::min<int64_t>((int64_t)lv.cb, iEnd - (int64_t)ichLine);
+      bool fUtf8;
+      if (iTo > iFrom) s += DecodeLine(MleLineView{lv.pch + iFrom, iTo - iFrom}, &fUtf8);
+      if (i < iLast) s += u'\n';
+    }
+    return s;
+  }
+
+  void Copy() {
+    if (text.iSelAnchor != text.iSelCursor) QApplication::clipboard()->setText(SelectedText());
+  }
+
+  // The store line painted at a point of the viewport, or the last one.
+  uint64_t LineAt(QPoint pt) const {
+    for (const PaintedPiece& pp : aPainted)
+      if (pt.y() < pp.y + pp.cy) return pp.iLine;
+    return aPainted.empty() ? 0 : aPainted.back().iLine;
+  }
+
+  QString LineTextAt(QPoint pt) {
+    bool fUtf8;
+    return DecodeLine(MleTextLine(&text, LineAt(pt)), &fUtf8);
+  }
 
  protected:
-  void showEvent(QShowEvent* e) override {
-    QPlainTextEdit::showEvent(e);
-    KeepEnd();
+  void paintEvent(QPaintEvent*) override {
+    tpPainted.restart();
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Text));
+    int cyView = viewport()->height();
+    aPainted = fAtEnd ? PiecesFromEnd(cyView) : PiecesFromTop(iTop, cyView);
+    iTopShown = aPainted.empty() ? 0 : aPainted.front().iLine;
+    int x = MLE_MARGIN - horizontalScrollBar()->value();
+    int cxWidest = 0;
+    for (const PaintedPiece& pp : aPainted) {
+      QTextLayout* pl = Piece(Shown(pp.iLine), pp.iPiece);
+      for (int n = 0; n < pl->lineCount(); n++)
+        cxWidest = std::max(cxWidest, (int)std::ceil(pl->lineAt(n).naturalTextWidth()));
+      PaintPiece(&p, pp, x);
+    }
+    if (hasFocus()) {
+      QStyleOptionFocusRect opt;
+      opt.initFrom(this);
+      opt.rect = viewport()->rect().adjusted(0, 0, -1, -1);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+    }
+    int cxRange = std::max(0, cxWidest + 2 * MLE_MARGIN - viewport()->width());
+    if (cxRange > horizontalScrollBar()->maximum())
+      QMetaObject::invokeMethod(
+          this, [this, cxRange] { horizontalScrollBar()->setRange(0, cxRange); },
+          Qt::QueuedConnection);
+    TrimCache();
   }
+
   void resizeEvent(QResizeEvent* e) override {
-    QPlainTextEdit::resizeEvent(e);
-    KeepEnd();
+    QAbstractScrollArea::resizeEvent(e);
+    if (fWrap && e->size().width() != e->oldSize().width()) cache.clear();
+    SyncScrollBar();
+  }
+
+  void changeEvent(QEvent* e) override {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+      cache.clear();
+      viewport()->update();
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(e);
+    LONG ich = (LONG)OffsetAt(e->position().toPoint());
+    if (!(e->modifiers() & Qt::ShiftModifier)) text.iSelAnchor = ich;
+    text.iSelCursor = ich;
+    viewport()->update();
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    text.iSelCursor = (LONG)OffsetAt(e->position().toPoint());
+    viewport()->update();
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Copy)) return Copy();
+    if (e->matches(QKeySequence::SelectAll)) return SelectAll();
+    bool fShift = e->modifiers() & Qt::ShiftModifier;
+    bool fCtrl = e->modifiers() & Qt::ControlModifier;
+    if (fShift && MoveCursor(e->key())) return;
+    QScrollBar* psbV = verticalScrollBar();
+    QScrollBar* psbH = horizontalScrollBar();
+    switch (e->key()) {
+      case Qt::Key_Up: psbV->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+      case Qt::Key_Down: psbV->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+      case Qt::Key_PageUp: psbV->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+      case Qt::Key_PageDown: psbV->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+      case Qt::Key_Left: psbH->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+      case Qt::Key_Right: psbH->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+      case Qt::Key_Home:
+        if (fCtrl)
+          ScrollTo(0);
+        else
+          psbH->setValue(0);
+        break;
+      case Qt::Key_End:
+        if (fCtrl) ScrollTo(text.cLines - 1);
+        break;
+      default: return QAbstractScrollArea::keyPressEvent(e);
+    }
+  }
+
+  void focusInEvent(QFocusEvent* e) override {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
   }
 
  private:
-  void KeepEnd() {
-    if (spState->fAtEnd) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+  std::unordered_map<uint64_t, ShownLine> cache;
+  std::vector<PaintedPiece> aPainted;
+  bool fSyncing = false;
+  QTimer tmrPaint;
+  QElapsedTimer tpPainted;
+
+  void SyncScrollBar() {
+    QScrollBar* psb = verticalScrollBar();
+    int nMax = (int)std::min<uint64_t>(
+        INT_MAX, text.cLines > (uint64_t)RowsFit() ? text.cLines - (uint64_t)RowsFit() : 0);
+    fSyncing = true;
+    psb->setRange(0, nMax);
+    psb->setPageStep(RowsFit());
+    psb->setValue(fAtEnd ? nMax : (int)std::min<uint64_t>(iTop, (uint64_t)nMax));
+    fSyncing = false;
   }
-  std::shared_ptr<MleState> spState;
-};
 
-QPlainTextEdit* Mle(Wnd* pwnd) { return qobject_cast<QPlainTextEdit*>(pwnd->w.data()); }
-
-LONG TextLength(QPlainTextEdit* e) { return (LONG)e->document()->characterCount() - 1; }
-
-// What a text insertion turns into a line break.
-bool IsBreak(QChar ch) {
-  return ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch.unicode() == 0xFDD0 ||
-         ch.unicode() == 0xFDD1;
-}
-
-// UTF-8 bytes of one UTF-16 unit at p[i]; a pair counts at its first unit,
-// a lone surrogate as the replacement character.
-int Utf8Bytes(const QChar* p, qsizetype i, qsizetype n) {
-  char16_t u = p[i].unicode();
-  if (u < 0x80) return 1;
-  if (u < 0x800) return 2;
-  if (QChar::isHighSurrogate(u))
-    return (i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode())) ? 4 : 3;
-  if (QChar::isLowSurrogate(u))
-    return (i > 0 && QChar::isHighSurrogate(p[i - 1].unicode())) ? 0 : 3;
-  return 3;
-}
-
-// UTF-8 bytes of a text, its line breaks not counted.
-qint64 TextBytes(const QString& s) {
-  qint64 cb = 0;
-  const QChar* p = s.constData();
-  qsizetype n = s.size();
-  for (qsizetype i = 0; i < n; i++)
-    if (!IsBreak(p[i])) cb += Utf8Bytes(p, i, n);
-  return cb;
-}
-
-int BreakBytes(Wnd* pwnd) { return pwnd->ulFormat == MLFIE_CFTEXT ? 2 : 1; }
-
-qint64 WholeTextBytes(QPlainTextEdit* e, MleState* ps) {
-  if (!ps->fBytesKnown) {
-    qint64 cb = 0;
-    for (QTextBlock b = e->document()->begin(); b.isValid(); b = b.next())
-      cb += TextBytes(b.text());
-    ps->cbText = cb;
-    ps->fBytesKnown = true;
+  void TrimCache() {
+    if (cache.size() > MLE_CACHEMIN + 4 * aPainted.size()) {
+      std::unordered_map<uint64_t, ShownLine> keep;
+      for (const PaintedPiece& pp : aPainted) {
+        auto it = cache.find(pp.iLine);
+        if (it != cache.end()) keep.emplace(pp.iLine, std::move(it->second));
+      }
+      cache.swap(keep);
+    }
   }
-  return ps->cbText;
-}
 
-QString TextRange(QTextDocument* doc, LONG iStart, LONG iEnd) {
-  QTextCursor c(doc);
-  c.setPosition((int)iStart);
-  c.setPosition((int)iEnd, QTextCursor::KeepAnchor);
-  return c.selectedText();  // line breaks as U+2029
-}
+  QTextOption Option() const {
+    QTextOption opt;
+    opt.setWrapMode(!fWrap          ? QTextOption::NoWrap
+                    : fWrapAnywhere ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                    : QTextOption::WordWrap);
+    return opt;
+  }
 
-// Length of [iStart, iStart + cch) in transfer format.
-LONG FormatLength(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG iStart, LONG cch) {
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  iStart = std::clamp<LONG>(iStart, 0, cTotal);
-  LONG iEnd = (cch < 0 || cch > cTotal - iStart) ? cTotal : iStart + cch;
-  if (iStart == 0 && iEnd == cTotal)
-    return (LONG)(WholeTextBytes(e, ps) + (qint64)(doc->blockCount() - 1) * BreakBytes(pwnd));
-  QString s = TextRange(doc, iStart, iEnd);
-  qint64 cb = TextBytes(s) + (qint64)s.count(QChar::ParagraphSeparator) * BreakBytes(pwnd);
-  return (LONG)cb;
-}
+  // Cut points of a line: pieces of at most MLE_PIECE characters, ended
+  // after a space near the limit where there is one, never inside a pair.
+  static std::vector<int> PieceStarts(const QString& s) {
+    std::vector<int> v{0};
+    int n = (int)s.size();
+    while (n - v.back() > MLE_PIECE) {
+      int iEnd = v.back() + MLE_PIECE;
+      for (int i = iEnd; i > iEnd - MLE_PIECE / 8; i--)
+        if (s[i - 1] == u' ') {
+          iEnd = i;
+          break;
+        }
+      if (s[iEnd - 1].isHighSurrogate()) iEnd--;
+      v.push_back(iEnd);
+    }
+    return v;
+  }
 
-// Holds back what the next import completes: a trailing CR that may be the
-// first half of CR LF, or the leading bytes of a UTF-8 sequence.
-void HoldBackTail(Wnd* pwnd, MleState* ps, QByteArray& ba) {
-  if (pwnd->ulFormat == MLFIE_CFTEXT && ba.endsWith('\r')) {
-    ps->baPending = "\r";
-    ba.chop(1);
-    return;
+  ShownLine* Shown(uint64_t iLine) {
+    auto it = cache.find(iLine);
+    if (it != cache.end()) return &it->second;
+    ShownLine& sl = cache[iLine];
+    sl.str = DecodeLine(MleTextLine(&text, iLine), &sl.fUtf8);
+    sl.aiPieceStart = fWrap ? PieceStarts(sl.str) : std::vector<int>{0};
+    sl.apLayout.resize(sl.aiPieceStart.size());
+    return &sl;
   }
-  qsizetype n = ba.size();
-  qsizetype iLead = n - 1;
-  int cCont = 0;
-  while (iLead >= 0 && cCont < 3 && (uchar(ba[iLead]) & 0xC0) == 0x80) {
-    iLead--;
-    cCont++;
-  }
-  if (iLead < 0) return;
-  uchar c = uchar(ba[iLead]);
-  int need = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-  if (need > cCont) {
-    ps->baPending = ba.mid(iLead);
-    ba.truncate(iLead);
-  }
-}
 
-// UTF-8 where valid; otherwise each line on its own, so that one line in
-// another code page does not change how its neighbours are shown.
-QString DecodeText(const QByteArray& ba) {
-  QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = dec.decode(ba);
-  if (!dec.hasError()) return s;
-  s.clear();
-  qsizetype iStart = 0;
-  while (iStart < ba.size()) {
-    qsizetype iNl = ba.indexOf('\n', iStart);
-    qsizetype iEnd = iNl < 0 ? ba.size() : iNl + 1;
-    s += FromBytes(ba.mid(iStart, iEnd - iStart));
-    iStart = iEnd;
+  // A piece laid out at the view's width, its rows from y = 0 down.
+  QTextLayout* Piece(ShownLine* psl, size_t k) {
+    if (psl->apLayout[k]) return psl->apLayout[k].get();
+    int iStart = psl->aiPieceStart[k];
+    int iEnd = k + 1 < psl->aiPieceStart.size() ? psl->aiPieceStart[k + 1] : (int)psl->str.size();
+    auto pl = std::make_unique<QTextLayout>(psl->str.mid(iStart, iEnd - iStart), font());
+    pl->setTextOption(Option());
+    pl->setCacheEnabled(true);
+    int cxLine = std::max(1, viewport()->width() - 2 * MLE_MARGIN);
+    qreal y = 0;
+    pl->beginLayout();
+    for (QTextLine tl = pl->createLine(); tl.isValid(); tl = pl->createLine()) {
+      tl.setLineWidth(fWrap ? cxLine : 1e7);
+      tl.setPosition(QPointF(0, y));
+      y += std::ceil(tl.height());
+    }
+    pl->endLayout();
+    psl->apLayout[k] = std::move(pl);
+    return psl->apLayout[k].get();
   }
-  return s;
-}
 
-// Appends the UTF-8 form of p[i] to pchOut; returns the bytes written.
-int PutUtf8(const QChar* p, qsizetype i, qsizetype n, char* pchOut) {
-  char32_t u = p[i].unicode();
-  if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
-    u = QChar::surrogateToUcs4(p[i], p[i + 1]);
-  else if (QChar::isSurrogate(u))
-    u = 0xFFFD;
-  if (u < 0x80) {
-    pchOut[0] = (char)u;
-    return 1;
+  int PieceHeight(ShownLine* psl, size_t k) {
+    QTextLayout* pl = Piece(psl, k);
+    int cy = 0;
+    for (int n = 0; n < pl->lineCount(); n++) cy += (int)std::ceil(pl->lineAt(n).height());
+    return std::max(cy, fontMetrics().lineSpacing());
   }
-  if (u < 0x800) {
-    pchOut[0] = (char)(0xC0 | (u >> 6));
-    pchOut[1] = (char)(0x80 | (u & 0x3F));
-    return 2;
-  }
-  if (u < 0x10000) {
-    pchOut[0] = (char)(0xE0 | (u >> 12));
-    pchOut[1] = (char)(0x80 | ((u >> 6) & 0x3F));
-    pchOut[2] = (char)(0x80 | (u & 0x3F));
-    return 3;
-  }
-  pchOut[0] = (char)(0xF0 | (u >> 18));
-  pchOut[1] = (char)(0x80 | ((u >> 12) & 0x3F));
-  pchOut[2] = (char)(0x80 | ((u >> 6) & 0x3F));
-  pchOut[3] = (char)(0x80 | (u & 0x3F));
-  return 4;
-}
 
-QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
-  // The state lives as long as the widget, which may outlive its handle.
-  auto sp = std::make_shared<MleState>();
-  auto* e = new MleEdit(parent, sp);
-  e->setReadOnly(pc->flStyle & MLS_READONLY);
-  e->setLineWrapMode((pc->flStyle & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth
-                                                  : QPlainTextEdit::NoWrap);
-  // With a horizontal scroll bar to reach it, a run without a place to break
-  // that is longer than the field is wide stays on its line: breaking it
-  // anywhere costs the toolkit its length squared (a line of 60,000 bytes
-  // takes half a second), which a flood of such lines cannot afford.
-  if ((pc->flStyle & MLS_WORDWRAP) && (pc->flStyle & MLS_HSCROLL))
-    e->setWordWrapMode(QTextOption::WordWrap);
-  e->setVerticalScrollBarPolicy((pc->flStyle & MLS_VSCROLL) ? Qt::ScrollBarAsNeeded
-                                                            : Qt::ScrollBarAlwaysOff);
-  e->setHorizontalScrollBarPolicy((pc->flStyle & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded
-                                                              : Qt::ScrollBarAlwaysOff);
-  if (!(pc->flStyle & MLS_BORDER)) e->setFrameShape(QFrame::NoFrame);
-  e->setUndoRedoEnabled(false);
-  if (pc->pszText && *pc->pszText) e->setPlainText(FromBytes(pc->pszText));
-  pwnd->pExtra = sp.get();
-  sp->fBytesKnown = e->document()->isEmpty();
-  QTextDocument* doc = e->document();
-  QObject::connect(doc, &QTextDocument::contentsChange, e, [sp, doc](int, int, int) {
-    sp->nGeneration++;
-    if (sp->fInImport) return;
-    // An emptied field is known again at once: a log that is cleared and
-    // loaded anew never has its bytes counted from the start.
-    sp->fBytesKnown = doc->isEmpty();
-    sp->cbText = 0;
-  });
-  return e;
-}
-
-bool MleImport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULONG cbAsked,
-               MRESULT* pmr) {
-  ULONG cb = std::min<ULONG>(cbAsked, pwnd->cbImport);
-  if (!pwnd->pImport || !piptOffset) return true;
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  LONG iAt = (*piptOffset < 0 || *piptOffset >= cTotal) ? cTotal : *piptOffset;
-  // Held-back bytes belong to the import that continues where the last one
-  // ended; any other change of the text makes them meaningless.
-  if (ps->nGeneration != ps->nPendingGeneration || iAt != ps->iPendingAt) ps->baPending.clear();
-  QByteArray ba = ps->baPending + QByteArray(pwnd->pImport, (qsizetype)cb);
-  ps->baPending.clear();
-  HoldBackTail(pwnd, ps, ba);
-  *pmr = MRFROMLONG(cb);
-  if (!ba.isEmpty()) {
-    QString s = DecodeText(ba);
-    QTextCursor c(doc);
-    // Inside an edit block the cursor does not lay out the line it lands on.
-    c.beginEditBlock();
-    c.setPosition((int)iAt);
-    ps->fInImport = true;
-    c.insertText(s);
-    c.endEditBlock();
-    ps->fInImport = false;
-    if (ps->fBytesKnown) ps->cbText += TextBytes(s);
-    iAt = c.position();
+  // The pieces that fill cyView from the last line up; a text shorter than
+  // the view starts at the top. Only pieces in sight are laid out.
+  std::vector<PaintedPiece> PiecesFromEnd(int cyView) {
+    std::vector<PaintedPiece> a;
+    int y = cyView - MLE_MARGIN;
+    for (uint64_t i = text.cLines; i > 0 && y > 0;) {
+      i--;
+      ShownLine* psl = Shown(i);
+      for (size_t k = psl->aiPieceStart.size(); k > 0 && y > 0;) {
+        k--;
+        int cy = PieceHeight(psl, k);
+        y -= cy;
+        a.push_back(PaintedPiece{i, k, y, cy});
+      }
+    }
+    std::reverse(a.begin(), a.end());
+    if (!a.empty() && a.front().iLine == 0 && a.front().iPiece == 0 && y > MLE_MARGIN)
+      for (PaintedPiece& pp : a) pp.y -= y - MLE_MARGIN;
+    return a;
   }
-  *piptOffset = iAt;
-  ps->iPendingAt = iAt;
-  ps->nPendingGeneration = ps->nGeneration;
-  return true;
-}
 
-// Copies from *piptOffset into the transfer buffer, at most its size and
-// at most *pcb bytes, whole characters only; advances the offset and lowers
-// the count. Reads block texts directly: a cursor would lay the text out.
-bool MleExport(Wnd* pwnd, QPlainTextEdit* e, MleState* ps, LONG* piptOffset, ULONG* pcb,
-               MRESULT* pmr) {
-  if (!pwnd->pImport || !piptOffset || !pcb) return true;
-  QTextDocument* doc = e->document();
-  LONG cTotal = TextLength(e);
-  LONG i = std::clamp<LONG>(*piptOffset, 0, cTotal);
-  ULONG cbRoom = std::min<ULONG>(pwnd->cbImport, *pcb);
-  QTextBlock b;
-  if (ps->nExportGeneration == ps->nGeneration && ps->iExportBlockPos >= 0 &&
-      i >= ps->iExportBlockPos && i <= ps->iExportBlockPos + ps->strExportBlock.size()) {
-    b = ps->blkExport;
-  } else {
-    b = doc->findBlock((int)i);
-    ps->blkExport = b;
-    ps->strExportBlock = b.text();
-    ps->iExportBlockPos = b.position();
-    ps->nExportGeneration = ps->nGeneration;
+  std::vector<PaintedPiece> PiecesFromTop(uint64_t iFirst, int cyView) {
+    std::vector<PaintedPiece> a;
+    int y = MLE_MARGIN;
+    for (uint64_t i = iFirst; i < text.cLines && y < cyView; i++) {
+      ShownLine* psl = Shown(i);
+      for (size_t k = 0; k < psl->aiPieceStart.size() && y < cyView; k++) {
+        int cy = PieceHeight(psl, k);
+        a.push_back(PaintedPiece{i, k, y, cy});
+        y += cy;
+      }
+    }
+    return a;
   }
-  char* pchOut = (char*)pwnd->pImport;
-  ULONG cbOut = 0;
-  while (b.isValid()) {
-    const QChar* p = ps->strExportBlock.constData();
-    qsizetype n = ps->strExportBlock.size();
-    qsizetype iIn = i - ps->iExportBlockPos;
-    bool fFull = false;
-    while (iIn < n) {
-      char ach[4];
-      int cbChar = PutUtf8(p, iIn, n, ach);
-      if (cbOut + (ULONG)cbChar > cbRoom) {
-        fFull = true;
+
+  void PaintPiece(QPainter* p, const PaintedPiece& pp, int x) {
+    ShownLine* psl = Shown(pp.iLine);
+    QTextLayout* pl = Piece(psl, pp.iPiece);
+    LONG iSelStart = std::min(text.iSelAnchor, text.iSelCursor);
+    LONG iSelEnd = std::max(text.iSelAnchor, text.iSelCursor);
+    uint64_t ichLine = MleTextLineStart(&text, pp.iLine);
+    MleLineView lv = MleTextLine(&text, pp.iLine);
+    QList<QTextLayout::FormatRange> aSel;
+    if (iSelEnd > iSelStart && (uint64_t)iSelStart <= ichLine + lv.cb &&
+        (uint64_t)iSelEnd > ichLine) {
+      int iPiece = psl->aiPieceStart[pp.iPiece];
+      int iFrom =
+          UnitsOfBytes(lv, psl->fUtf8, (size_t)std::max<int64_t>(0, iSelStart - (int64_t)ichLine)) -
+          iPiece;
+      int iTo = UnitsOfBytes(lv, psl->fUtf8, (size_t)(iSelEnd - (int64_t)ichLine)) - iPiece;
+      iFrom = std::max(iFrom, 0);
+      iTo = std::min(iTo, (int)pl->text().size());
+      if (iTo > iFrom) {
+        QTextLayout::FormatRange fr;
+        fr.start = iFrom;
+        fr.length = iTo - iFrom;
+        fr.format.setBackground(palette().brush(QPalette::Highlight));
+        fr.format.setForeground(palette().brush(QPalette::HighlightedText));
+        aSel.push_back(fr);
+      }
+    }
+    pl->draw(p, QPointF(x, pp.y), aSel);
+  }
+
+  // The text position under a point of the viewport.
+  uint64_t OffsetAt(QPoint pt) {
+    if (aPainted.empty()) return 0;
+    const PaintedPiece* ppp = &aPainted.back();
+    for (const PaintedPiece& pp : aPainted)
+      if (pt.y() < pp.y + pp.cy) {
+        ppp = &pp;
         break;
       }
-      std::memcpy(pchOut + cbOut, ach, (size_t)cbChar);
-      cbOut += (ULONG)cbChar;
-      qsizetype cUnits = (cbChar == 4) ? 2 : 1;
-      iIn += cUnits;
-      i += (LONG)cUnits;
+    ShownLine* psl = Shown(ppp->iLine);
+    MleLineView lv = MleTextLine(&text, ppp->iLine);
+    uint64_t ichLine = MleTextLineStart(&text, ppp->iLine);
+    if (pt.y() < ppp->y) return ichLine;
+    QTextLayout* pl = Piece(psl, ppp->iPiece);
+    qreal x = pt.x() - MLE_MARGIN + horizontalScrollBar()->value();
+    qreal y = pt.y() - ppp->y;
+    for (int n = 0; n < pl->lineCount(); n++) {
+      QTextLine tl = pl->lineAt(n);
+      if (y < tl.y() + tl.height() || n + 1 == pl->lineCount()) {
+        int iUnit = psl->aiPieceStart[ppp->iPiece] + tl.xToCursor(x);
+        return ichLine + BytesOfUnits(lv, psl->fUtf8, iUnit);
+      }
     }
-    QTextBlock bNext = b.next();
-    if (fFull || !bNext.isValid()) break;
-    ULONG cbBreak = (ULONG)BreakBytes(pwnd);
-    if (cbOut + cbBreak > cbRoom) break;
-    std::memcpy(pchOut + cbOut, &"\r\n"[cbBreak == 2 ? 0 : 1], cbBreak);
-    cbOut += cbBreak;
-    i++;
-    b = bNext;
-    ps->blkExport = b;
-    ps->strExportBlock = b.text();
-    ps->iExportBlockPos = b.position();
+    return ichLine + lv.cb;
   }
-  *piptOffset = i;
-  *pcb -= cbOut;
-  *pmr = MRFROMLONG(cbOut);
-  return true;
-}
 
-// Lines are what the field shows: with word wrap a long paragraph takes
-// several. Paragraphs the field has not laid out yet count as one line each,
-// so the lines near the end, where the field is usually looked at, are laid
-// out first while the field is on screen.
-bool Wraps(QPlainTextEdit* e) { return e->lineWrapMode() != QPlainTextEdit::NoWrap; }
-
-void LayOutTail(QPlainTextEdit* e) {
-  if (!Wraps(e) || !e->isVisible()) return;
-  QTextDocument* doc = e->document();
-  QAbstractTextDocumentLayout* pl = doc->documentLayout();
-  int nLineHeight = std::max(1, e->fontMetrics().lineSpacing());
-  int nWanted = e->viewport()->height() / nLineHeight + 2;
-  int nSeen = 0;
-  for (QTextBlock b = doc->lastBlock(); b.isValid() && nSeen < nWanted; b = b.previous()) {
-    pl->blockBoundingRect(b);
-    nSeen += std::max(1, b.lineCount());
+  // Shift with a movement key extends the selection.
+  bool MoveCursor(int key) {
+    uint64_t ich = (uint64_t)text.iSelCursor;
+    uint64_t iLine = MleTextLineFromChar(&text, ich);
+    uint64_t ichLine = MleTextLineStart(&text, iLine);
+    MleLineView lv = MleTextLine(&text, iLine);
+    auto fCont = [&](uint64_t i) {
+      MleLineView l = MleTextLine(&text, MleTextLineFromChar(&text, i));
+      uint64_t ichL = MleTextLineStart(&text, MleTextLineFromChar(&text, i));
+      return i - ichL < l.cb && ((unsigned char)l.pch[i - ichL] & 0xC0) == 0x80;
+    };
+    switch (key) {
+      case Qt::Key_Left:
+        if (ich > 0) ich--;
+        while (ich > 0 && fCont(ich)) ich--;
+        break;
+      case Qt::Key_Right:
+        if (ich < text.cbText) ich++;
+        while (ich < text.cbText && fCont(ich)) ich++;
+        break;
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        if ((key == Qt::Key_Up && iLine == 0) || (key == Qt::Key_Down && iLine + 1 >= text.cLines))
+          break;
+        uint64_t iTo = key == Qt::Key_Up ? iLine - 1 : iLine + 1;
+        ich = MleTextLineStart(&text, iTo) +
+              std::min<uint64_t>(ich - ichLine, MleTextLine(&text, iTo).cb);
+        break;
+      }
+      case Qt::Key_Home: ich = ichLine; break;
+      case Qt::Key_End: ich = ichLine + lv.cb; break;
+      default: return false;
+    }
+    text.iSelCursor = (LONG)ich;
+    uint64_t iNow = MleTextLineFromChar(&text, ich);
+    if (iNow < TopLine() || iNow >= TopLine() + (uint64_t)RowsFit())
+      ScrollTo(iNow < TopLine() ? iNow
+                                : iNow + 1 - std::min<uint64_t>(iNow + 1, (uint64_t)RowsFit()));
+    viewport()->update();
+    return true;
   }
-}
+};
 
-LONG LineCount(QPlainTextEdit* e) {
-  LayOutTail(e);
-  return Wraps(e) ? e->document()->lineCount() : e->document()->blockCount();
-}
-
-// The line within its paragraph that holds position ich.
-int LineInBlock(const QTextBlock& b, int ich) {
-  QTextLayout* pl = b.layout();
-  if (!pl || pl->lineCount() == 0) return 0;
-  QTextLine line = pl->lineForTextPosition(ich - b.position());
-  return line.isValid() ? line.lineNumber() : 0;
-}
-
-LONG CharFromLine(QPlainTextEdit* e, LONG nLine) {
-  QTextDocument* doc = e->document();
-  nLine = std::max<LONG>(nLine, 0);
-  if (!Wraps(e)) {
-    QTextBlock b = doc->findBlockByNumber((int)nLine);
-    return b.isValid() ? b.position() : TextLength(e);
+// Screen readers see a text field named as the page names it, with the
+// lines in sight as its text.
+class MleAccessible : public QAccessibleWidget {
+ public:
+  explicit MleAccessible(MleView* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Value) return QAccessibleWidget::text(t);
+    auto* pv = static_cast<MleView*>(widget());
+    uint64_t iTopNow = pv->TopLine();
+    uint64_t iEnd = MleTextLineStart(&pv->text, iTopNow + (uint64_t)pv->RowsFit());
+    QString s;
+    std::string str = MleTextBytes(&pv->text, MleTextLineStart(&pv->text, iTopNow), iEnd);
+    return FromBytes(QByteArray(str.data(), (qsizetype)str.size()));
   }
-  QTextBlock b = doc->findBlockByLineNumber((int)nLine);
-  if (!b.isValid()) return TextLength(e);
-  int nIn = (int)nLine - b.firstLineNumber();
-  QTextLayout* pl = b.layout();
-  if (nIn > 0 && pl && nIn < pl->lineCount()) return b.position() + pl->lineAt(nIn).textStart();
-  return b.position();
+  QAccessible::State state() const override {
+    QAccessible::State st = QAccessibleWidget::state();
+    st.multiLine = true;
+    st.readOnly = static_cast<MleView*>(widget())->text.fReadOnly;
+    return st;
+  }
+};
+
+QAccessibleInterface* MleAccessibleFactory(const QString&, QObject* pobj) {
+  if (auto* pv = dynamic_cast<MleView*>(pobj)) return new MleAccessible(pv);
+  return nullptr;
 }
 
-LONG LineFromChar(QPlainTextEdit* e, LONG ich) {
-  QTextBlock b = e->document()->findBlock((int)std::clamp<LONG>(ich, 0, TextLength(e)));
-  if (!Wraps(e)) return b.blockNumber();
-  return b.firstLineNumber() + LineInBlock(b, (int)ich);
-}
+MleView* Mle(Wnd* pwnd) { return dynamic_cast<MleView*>(pwnd->w.data()); }
 
-void SetFirstChar(QPlainTextEdit* e, MleState* ps, LONG ich) {
-  // The scroll bar counts the lines the field shows.
-  int nLine = (int)LineFromChar(e, ich);
-  QScrollBar* psb = e->verticalScrollBar();
-  psb->setValue(nLine);
-  // Asked for a top line from which the rest fits: the end is in sight, and
-  // stays so when the field is shown or resized before the next request.
-  int nLineHeight = std::max(1, e->fontMetrics().lineSpacing());
-  int nFit = e->viewport()->height() / nLineHeight;
-  ps->fAtEnd = nLine + nFit >= LineCount(e) || psb->value() >= psb->maximum();
+QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
+  auto* pv = new MleView(parent);
+  pv->text.fReadOnly = pc->flStyle & MLS_READONLY;
+  pv->fWrap = pc->flStyle & MLS_WORDWRAP;
+  // Without a horizontal scroll bar to reach it, a run longer than the
+  // field is wide is broken anywhere; with one it stays on its line.
+  pv->fWrapAnywhere = !(pc->flStyle & MLS_HSCROLL);
+  pv->setVerticalScrollBarPolicy((pc->flStyle & MLS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                             : Qt::ScrollBarAlwaysOff);
+  pv->setHorizontalScrollBarPolicy((pc->flStyle & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                               : Qt::ScrollBarAlwaysOff);
+  if (!(pc->flStyle & MLS_BORDER)) pv->setFrameShape(QFrame::NoFrame);
+  if (pc->pszText && *pc->pszText) MleTextSet(&pv->text, pc->pszText);
+  pwnd->pExtra = nullptr;
+  return pv;
 }
 
 bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
-  QPlainTextEdit* e = Mle(pwnd);
-  if (!e) return false;
-  MleState* ps = (MleState*)pwnd->pExtra;
-  QTextDocument* doc = e->document();
+  MleView* pv = Mle(pwnd);
+  if (!pv) return false;
+  MleText* pt = &pv->text;
+  uint64_t nEditsBefore = pt->nEdits, iLastBefore = pt->cLines - 1;
   switch (msg) {
     case PMI_SETTEXT:
-      ps->baPending.clear();
-      e->setPlainText(FromBytes((const char*)mp1));
+      MleTextSet(pt, (const char*)mp1);
+      pv->iTop = 0;
+      pv->TextChanged(nEditsBefore, 0);
       return true;
-    case PMI_QUERYTEXT: *(QByteArray*)mp1 = e->toPlainText().toUtf8(); return true;
-    case MLM_QUERYTEXTLENGTH: *pmr = MRFROMLONG(TextLength(e)); return true;
-    case MLM_QUERYFORMATTEXTLENGTH:
-      *pmr = MRFROMLONG(FormatLength(pwnd, e, ps, (LONG)LONGFROMMP(mp1), (LONG)LONGFROMMP(mp2)));
-      return true;
-    case MLM_SETSEL: {
-      LONG cTotal = TextLength(e);
-      QTextCursor c(doc);
-      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp1), 0, cTotal));
-      c.setPosition((int)std::clamp<LONG>((LONG)LONGFROMMP(mp2), 0, cTotal),
-                    QTextCursor::KeepAnchor);
-      e->setTextCursor(c);
-      *pmr = MRFROMLONG(TRUE);
+    case PMI_QUERYTEXT: {
+      std::string str = MleTextBytes(pt, 0, pt->cbText);
+      *(QByteArray*)mp1 = QByteArray(str.data(), (qsizetype)str.size());
       return true;
     }
-    case MLM_CLEAR: {
-      QTextCursor c = e->textCursor();
-      LONG n = c.selectionEnd() - c.selectionStart();
-      c.removeSelectedText();
-      *pmr = MRFROMLONG(n);
-      return true;
-    }
-    case MLM_FORMAT:
-      pwnd->ulFormat = LONGFROMMP(mp1);
-      *pmr = MRFROMLONG(TRUE);
-      return true;
-    case MLM_SETIMPORTEXPORT:
-      pwnd->pImport = (const char*)mp1;
-      pwnd->cbImport = LONGFROMMP(mp2) & 0xFFFF;
-      *pmr = MRFROMLONG(TRUE);
-      return true;
-    case MLM_IMPORT: return MleImport(pwnd, e, ps, (LONG*)mp1, LONGFROMMP(mp2), pmr);
-    case MLM_EXPORT: return MleExport(pwnd, e, ps, (LONG*)mp1, (ULONG*)mp2, pmr);
-    case MLM_QUERYLINECOUNT: *pmr = MRFROMLONG(LineCount(e)); return true;
-    case MLM_CHARFROMLINE: *pmr = MRFROMLONG(CharFromLine(e, (LONG)LONGFROMMP(mp1))); return true;
-    case MLM_LINEFROMCHAR: *pmr = MRFROMLONG(LineFromChar(e, (LONG)LONGFROMMP(mp1))); return true;
     case MLM_SETFIRSTCHAR:
-      SetFirstChar(e, ps, (LONG)LONGFROMMP(mp1));
+      pv->ScrollTo(MleTextLineFromChar(pt, (uint64_t)std::max<LONG>(0, (LONG)LONGFROMMP(mp1))));
       *pmr = MRFROMLONG(TRUE);
       return true;
     case MLM_QUERYFIRSTCHAR:
-      *pmr = MRFROMLONG(e->cursorForPosition(QPoint(0, 0)).position());
+      *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, pv->TopLine()));
       return true;
-    case MLM_COPY: {
-      QTextCursor c = e->textCursor();
-      if (c.hasSelection())
-        QApplication::clipboard()->setText(
-            c.selectedText().replace(QChar::ParagraphSeparator, '\n'));
-      *pmr = MRFROMLONG(c.selectionEnd() - c.selectionStart());
+    case MLM_COPY:
+      pv->Copy();
+      *pmr = MRFROMLONG(std::abs(pt->iSelCursor - pt->iSelAnchor));
       return true;
-    }
-    case MLM_SETREADONLY: e->setReadOnly(SHORT1FROMMP(mp1)); return true;
-    case MLM_INSERT: e->textCursor().insertText(FromBytes((const char*)mp1)); return true;
   }
-  return false;
+  if (!MleTextMessage(pt, msg, mp1, mp2, pmr)) return false;
+  if (msg == MLM_IMPORT || msg == MLM_CLEAR || msg == MLM_INSERT)
+    pv->TextChanged(nEditsBefore, iLastBefore);
+  else if (msg == MLM_SETSEL)
+    pv->viewport()->update();
+  return true;
 }
 
 const ControlClass clsMle{WC_MLE, CreateMle, MleMessage};
 
 struct Registrar {
-  Registrar() { RegisterControlClass(&clsMle); }
+  Registrar() {
+    RegisterControlClass(&clsMle);
+    QAccessible::installFactory(MleAccessibleFactory);
+  }
 } registrar;
 
 }  // namespace
+
+QString MleLineTextAt(Wnd* pwnd, QPoint pt) {
+  MleView* pv = Mle(pwnd);
+  return pv ? pv->LineTextAt(pt) : QString();
+}
 
 }  // namespace pmint

@@ -240,19 +240,7 @@ void SetControlText(Wnd* pwnd, const char* psz) {
   switch (pwnd->ctl) {
     case Ctl::Entry: SetEntryText(pwnd, psz); break;
     case Ctl::List: break;
-    case Ctl::Mle: {
-      pwnd->strMle.clear();
-      pwnd->aiLineStart.assign(1, 0);
-      pwnd->strMlePending.clear();
-      std::string str = psz ? psz : "";
-      for (char c : str) {
-        if (c == '\r') continue;
-        pwnd->strMle.push_back(c);
-        if (c == '\n') pwnd->aiLineStart.push_back(pwnd->strMle.size());
-      }
-      pwnd->iTopLine = 0;
-      break;
-    }
+    case Ctl::Mle: SetMleText(pwnd, psz); break;
     default: pwnd->strText = psz ? psz : ""; break;
   }
   Invalidate();
@@ -267,7 +255,7 @@ std::string ControlText(Wnd* pwnd) {
       return EncodeUtf8(pwnd->ustrEdit);
     }
     case Ctl::List: return std::string();
-    case Ctl::Mle: return pwnd->strMle;
+    case Ctl::Mle: return MleTextBytes(&pwnd->mletext, 0, pwnd->mletext.cbText);
     default: return pwnd->strText;
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/mletext.h"
 #include "../core/pmfunctions.h"
 #include "../core/winsys.h"
 
@@ -50,14 +51,8 @@ struct Wnd : pmcore::WndCore {
   LONG iCursor = 0;
   LONG iTop = 0;
   int cRowsShown = 1;  // lists and multi-line fields: rows at the last drawing
-  // Multi-line fields: bytes with "\n" between lines, and where lines start.
-  std::string strMle;
-  std::vector<size_t> aiLineStart;
-  std::string strMlePending;  // a transfer's tail held back for the next one
-  const char* pImport = nullptr;
-  ULONG cbImport = 0;
-  ULONG ulFormat = 0;
-  LONG iSelStart = 0, iSelEnd = 0;
+  // Multi-line fields: the text, its selection and transfers (mletext.h).
+  MleText mletext;
   LONG iTopLine = 0;
   bool fAtEnd = true;  // the view follows the newest lines
   // Sliders: the arm, 0 to 99.
@@ -104,6 +99,7 @@ void DrawList(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus);
 void DrawMle(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus);
 LONG MleLineCount(Wnd* pwnd);
 std::string MleLine(Wnd* pwnd, LONG iLine);
+void SetMleText(Wnd* pwnd, const char* psz);
 // The mnemonic letter of a text ("~" before it), lowered; 0 when none.
 char32_t MnemonicOf(const std::string& str);
 
