@@ -30,6 +30,9 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
+// Connections the socket holds before the endpoint takes them.
+constexpr int kBacklog = 64;
+
 enum ConnState {
   CS_READING,  // waiting for its message, until tpDue
   CS_SERVING,  // its message is with the caller
@@ -121,7 +124,10 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   umask(maskOld);
   if (rc != 0) return FromErrno(e);
   chmod(pp->strPath.c_str(), 0600);
-  if (listen(pp->fdListen, SOMAXCONN) != 0) return FromErrno(errno);
+  // A short backlog: clients that find it full wait and try again, rather
+  // than queue up behind one another a whole flood that a page request
+  // would then wait behind.
+  if (listen(pp->fdListen, kBacklog) != 0) return FromErrno(errno);
   *phPipe = pmcore::AddHandle(&tabPipes, pp);
   return NO_ERROR;
 }
