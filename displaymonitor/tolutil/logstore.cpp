@@ -30,7 +30,7 @@ BOOL FirstUse = TRUE;
 // buffer of 1 MiB that is written when full: a log of 100 MB in pieces of
 // 512 bytes was 200,000 transfers and as many writes, and writes of 65,535
 // bytes each straddle a page of the file.
-#define LOG_SAVEBUFFER (1024 * 1024)
+#define LOG_SAVEBUFFER ((size_t)1024 * 1024)
 #define LOG_SAVEROOMMIN 4096  // less room than this left: the buffer is written first
 
 static HWND LogView(void) { return WinWindowFromID(hwndLog, IDC_LOGTEXT); }
