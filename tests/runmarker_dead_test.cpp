@@ -6,21 +6,9 @@
 // of a run that still lives.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
-
-#include "../displaymonitor/tolid.h"
-#include "support/harness.h"
+#include "support/runmarker.h"
 
 namespace {
-
-bool Exists(const std::string& strPath) {
-  struct stat st;
-  return stat(strPath.c_str(), &st) == 0;
-}
 
 TEST(RunMarkerAtStart, AMarkerWhoseProcessIsGoneIsClearedWithALogLine) {
   const HarnessDirs& d = HarnessPrepare();
@@ -29,8 +17,7 @@ TEST(RunMarkerAtStart, AMarkerWhoseProcessIsGoneIsClearedWithALogLine) {
   ASSERT_GT(pid, 0);
   waitpid(pid, nullptr, 0);
   WriteFile(d.strProgram + "/Slow.seq", "WAIT 1\n");
-  WriteFile(d.strProgram + "/context.dat",
-            "sequence=Slow.seq\nstarted=20261220 16:00:00\npid=" + std::to_string(pid) + "\n");
+  WriteRunMarker(d.strProgram, pid);
   WriteFile(d.strProgram + "/Pause.$$$", "paused\n");
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   ASSERT_NE(hwndSequence.load(), 0u);
@@ -39,7 +26,7 @@ TEST(RunMarkerAtStart, AMarkerWhoseProcessIsGoneIsClearedWithALogLine) {
   EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hwndSequence, IDC_SEQRESUME)));
   EXPECT_FALSE(Exists(d.strProgram + "/context.dat"));
   EXPECT_FALSE(Exists(d.strProgram + "/Pause.$$$"));
-  EXPECT_TRUE(WaitForLogLine("The run that left context.dat has ended; its markers were cleared."));
+  EXPECT_TRUE(WaitForLogLine(strMarkersCleared));
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ static ssize_t ReadChunk(int fd, char* pch) {
   }
 }
 
+// Reads the stored log to its end, piece by piece, and closes it; pfnTake
+// owns each piece (malloc'd) it is given.
+static void ReadLogChunks(int fd, void (*pfnTake)(char* pchChunk, ULONG cbChunk)) {
+  for (;;) {
+    char* pch = (char*)std::malloc(LOG_LOADCHUNK);
+    ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
+    if (cbRead <= 0) {
+      std::free(pch);
+      break;
+    }
+    pfnTake(pch, (ULONG)cbRead);
+  }
+  close(fd);
+}
+
 static LONG lLoadOffset = 0;  // where the next piece of the stored log goes
 static BOOL fLogLoading = FALSE;
 
@@ -97,16 +112,7 @@ BOOL LoadLogFile(const char* pszTextFile) {
   int fd = OpenLogFile(pszTextFile);
   if (fd >= 0) {
     lLoadOffset = 0;
-    for (;;) {
-      char* pch = (char*)std::malloc(LOG_LOADCHUNK);
-      ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
-      if (cbRead <= 0) {
-        std::free(pch);
-        break;
-      }
-      ImportLogChunk(pch, (ULONG)cbRead);
-    }
-    close(fd);
+    ReadLogChunks(fd, ImportLogChunk);
   }
   DosPostEventSem(hev);
   return fd >= 0;
@@ -114,20 +120,14 @@ BOOL LoadLogFile(const char* pszTextFile) {
 
 // The loader's pieces count against the main queue's bound, so it reads no
 // further ahead of the view than the queue holds.
+static void PostLogChunk(char* pchChunk, ULONG cbChunk) {
+  if (!WinPostQueueMsgCarrying(hmq, UM_LOGLOADCHUNK, MPFROMP(pchChunk), MPFROMLONG((LONG)cbChunk),
+                               cbChunk))
+    std::free(pchChunk);
+}
+
 static void LogLoaderThread(ULONG ulFd) {
-  int fd = (int)ulFd;
-  for (;;) {
-    char* pch = (char*)std::malloc(LOG_LOADCHUNK);
-    ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
-    if (cbRead <= 0) {
-      std::free(pch);
-      break;
-    }
-    if (!WinPostQueueMsgCarrying(hmq, UM_LOGLOADCHUNK, MPFROMP(pch), MPFROMLONG((LONG)cbRead),
-                                 (ULONG)cbRead))
-      std::free(pch);
-  }
-  close(fd);
+  ReadLogChunks((int)ulFd, PostLogChunk);
   WinPostQueueMsg(hmq, UM_LOGLOADED, 0, 0);
 }
 

@@ -30,4 +30,25 @@ LONG CopyBookText(const char* pch, size_t cch, MPARAM mp2) {
   return (LONG)cch;
 }
 
+bool PageTextMessage(PageTexts* ppt, ULONG msg, MPARAM mp2, MRESULT* pmr) {
+  const char* pszGiven = mp2 ? (const char*)mp2 : "";
+  switch (msg) {
+    case BKM_SETTABTEXT:
+      if (ppt) ppt->strTab = pszGiven;
+      *pmr = MRFROMLONG(ppt != nullptr);
+      return true;
+    case BKM_SETSTATUSLINETEXT:
+      if (ppt) ppt->strStatus = pszGiven;
+      *pmr = MRFROMLONG(ppt != nullptr);
+      return true;
+    case BKM_QUERYTABTEXT:
+      *pmr = MRFROMLONG(ppt ? CopyBookText(ppt->strTab.data(), ppt->strTab.size(), mp2) : 0);
+      return true;
+    case BKM_QUERYSTATUSLINETEXT:
+      *pmr = MRFROMLONG(ppt ? CopyBookText(ppt->strStatus.data(), ppt->strStatus.size(), mp2) : 0);
+      return true;
+  }
+  return false;
+}
+
 }  // namespace pmcore

@@ -54,6 +54,28 @@ struct WindowSystem {
   HWND (*pfnNewControl)(WndCore* pwndDlg, const DLGCONTROL* pc);
 };
 
+// A window system's table with what only it can do to a window, in the
+// order of the table (each hook's type differs from the others', so a
+// misplaced one does not compile); the main loop's part is left to its
+// WinInitialize.
+inline WindowSystem WindowSystemOf(decltype(WindowSystem::pfnMessage) pfnMessage,
+                                   decltype(WindowSystem::pfnSetText) pfnSetText,
+                                   decltype(WindowSystem::pfnText) pfnText,
+                                   decltype(WindowSystem::pfnSetVisible) pfnSetVisible,
+                                   decltype(WindowSystem::pfnNewDialog) pfnNewDialog,
+                                   decltype(WindowSystem::pfnNewControl) pfnNewControl,
+                                   decltype(WindowSystem::pfnAlive) pfnAlive = nullptr) {
+  WindowSystem ws{};
+  ws.pfnAlive = pfnAlive;
+  ws.pfnMessage = pfnMessage;
+  ws.pfnSetText = pfnSetText;
+  ws.pfnText = pfnText;
+  ws.pfnSetVisible = pfnSetVisible;
+  ws.pfnNewDialog = pfnNewDialog;
+  ws.pfnNewControl = pfnNewControl;
+  return ws;
+}
+
 // ---------------------------------------------------------------- main queue (queue.cpp)
 // On the main thread, once, before any post: the calling thread becomes the
 // one that empties the queue. Before it, work meant for the main thread runs

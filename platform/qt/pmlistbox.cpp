@@ -28,6 +28,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../core/listtext.h"
 #include "pmgpiint.h"
 #include "pmint.h"
 
@@ -604,17 +605,9 @@ bool ListboxMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) 
       *pmr = MRFROMLONG(valid(n) ? pm->aItems[(size_t)n].ba.size() : LIT_ERROR);
       return true;
     case LM_QUERYITEMTEXT: {
-      LONG cch = (LONG)SHORT2FROMMP(mp1);
-      char* pch = (char*)mp2;
-      if (!valid(n) || !pch || cch <= 0) {
-        *pmr = MRFROMLONG(0);
-        return true;
-      }
-      const QByteArray& ba = pm->aItems[(size_t)n].ba;
-      LONG c = std::min<LONG>((LONG)ba.size(), cch - 1);
-      std::memcpy(pch, ba.constData(), (size_t)c);
-      pch[c] = 0;
-      *pmr = MRFROMLONG(c);
+      const QByteArray* pba = valid(n) ? &pm->aItems[(size_t)n].ba : nullptr;
+      *pmr = MRFROMLONG(pmcore::CopyItemText(pba ? pba->constData() : nullptr,
+                                             pba ? (size_t)pba->size() : 0, mp1, mp2));
       return true;
     }
     case LM_SETITEMTEXT:

@@ -19,8 +19,7 @@ namespace {
 
 struct Page {
   ULONG id;
-  QByteArray baTab;
-  QByteArray baStatus;
+  pmcore::PageTexts texts;
   HWND hwndPage;
   QWidget* slot;
 };
@@ -69,7 +68,7 @@ class NotebookWidget : public QWidget {
     auto* slot = new QWidget;
     auto* l = new QVBoxLayout(slot);
     l->setContentsMargins(0, 0, 0, 0);
-    Page pg{ulNextId++, QByteArray(), QByteArray(), 0, slot};
+    Page pg{ulNextId++, {}, 0, slot};
     pages.insert(pages.begin() + at, pg);
     stack->insertWidget(at, slot);
     fSync = true;
@@ -128,7 +127,8 @@ class NotebookWidget : public QWidget {
   // The top page's status text, cut to the line's width with an ellipsis.
   void ElideTexts() {
     int i = tabs->currentIndex();
-    QString str = (i >= 0 && i < (int)pages.size()) ? FromBytes(pages[i].baStatus) : QString();
+    QString str =
+        (i >= 0 && i < (int)pages.size()) ? FromBytes(pages[i].texts.strStatus.c_str()) : QString();
     int cx = status->contentsRect().width() - 2;
     status->setText(cx > 0 ? status->fontMetrics().elidedText(str, Qt::ElideRight, cx) : str);
     status->setToolTip(status->text() == str ? QString() : str);
@@ -137,10 +137,10 @@ class NotebookWidget : public QWidget {
 
   // A tab shows at most about 40 characters of its title.
   void SetTabText(int i) {
-    QString str = FromBytes(pages[i].baTab);
+    QString str = FromBytes(pages[i].texts.strTab.c_str());
     int cxMax = tabs->fontMetrics().averageCharWidth() * 40;
     QString strShown = tabs->fontMetrics().elidedText(str, Qt::ElideRight, cxMax);
-    tabs->setTabText(i, strShown == str ? MnemonicText(pages[i].baTab.constData())
+    tabs->setTabText(i, strShown == str ? MnemonicText(pages[i].texts.strTab.c_str())
                                         : strShown.replace('&', "&&"));
     tabs->setTabToolTip(i, strShown == str ? QString() : str);
     tabs->setAccessibleTabName(i, QString(str).remove('~'));
@@ -162,10 +162,6 @@ class NotebookWidget : public QWidget {
 };
 
 NotebookWidget* NB(Wnd* pwnd) { return static_cast<NotebookWidget*>(pwnd->w.data()); }
-
-LONG CopyText(const QByteArray& ba, MPARAM mp2) {
-  return pmcore::CopyBookText(ba.constData(), (size_t)ba.size(), mp2);
-}
 
 }  // namespace
 
@@ -200,24 +196,12 @@ bool NotebookMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr)
       *pmr = MRFROMLONG(i >= 0);
       return true;
     case BKM_SETSTATUSLINETEXT:
-      if (i >= 0) {
-        nb->pages[i].baStatus = QByteArray(mp2 ? (const char*)mp2 : "");
-        if (nb->tabs->currentIndex() == i) nb->ElideTexts();
-      }
-      *pmr = MRFROMLONG(i >= 0);
-      return true;
     case BKM_SETTABTEXT:
-      if (i >= 0) {
-        nb->pages[i].baTab = QByteArray(mp2 ? (const char*)mp2 : "");
-        nb->SetTabText(i);
-      }
-      *pmr = MRFROMLONG(i >= 0);
-      return true;
     case BKM_QUERYTABTEXT:
-      *pmr = MRFROMLONG(i >= 0 ? CopyText(nb->pages[i].baTab, mp2) : 0);
-      return true;
     case BKM_QUERYSTATUSLINETEXT:
-      *pmr = MRFROMLONG(i >= 0 ? CopyText(nb->pages[i].baStatus, mp2) : 0);
+      pmcore::PageTextMessage(i >= 0 ? &nb->pages[i].texts : nullptr, msg, mp2, pmr);
+      if (i >= 0 && msg == BKM_SETSTATUSLINETEXT && nb->tabs->currentIndex() == i) nb->ElideTexts();
+      if (i >= 0 && msg == BKM_SETTABTEXT) nb->SetTabText(i);
       return true;
     case BKM_SETPAGEWINDOWHWND: {
       Wnd* pd = FromHwnd(HWNDFROMMP(mp2));

@@ -64,15 +64,25 @@ BOOL WinTestType(HWND hwnd, const char* pszText) {
   });
 }
 
+// The list view of hwndList with item i among its rows, on the main thread:
+// a long list's model holds only the rows it has been asked for so far.
+// Null when there is no such list or item.
+static QListView* ListWithItem(HWND hwndList, LONG i, QModelIndex* pidx) {
+  Wnd* p = FromHwnd(hwndList);
+  auto* lb = p ? qobject_cast<QListView*>(p->w.data()) : nullptr;
+  if (!lb || !lb->model()) return nullptr;
+  while (lb->model()->canFetchMore(QModelIndex())) lb->model()->fetchMore(QModelIndex());
+  if (i < 0 || i >= lb->model()->rowCount()) return nullptr;
+  *pidx = lb->model()->index((int)i, 0);
+  return lb;
+}
+
 static BOOL ClickItem(HWND hwndList, LONG i, bool fDouble) {
   BOOL f = FALSE;
   RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndList);
-    auto* lb = p ? qobject_cast<QListView*>(p->w.data()) : nullptr;
-    if (!lb || !lb->model()) return;
-    while (lb->model()->canFetchMore(QModelIndex())) lb->model()->fetchMore(QModelIndex());
-    if (i < 0 || i >= lb->model()->rowCount()) return;
-    QModelIndex idx = lb->model()->index((int)i, 0);
+    QModelIndex idx;
+    QListView* lb = ListWithItem(hwndList, i, &idx);
+    if (!lb) return;
     lb->scrollTo(idx);
     QRect r = lb->visualRect(idx);
     QTest::mouseClick(lb->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
@@ -178,12 +188,10 @@ ULONG WinTestLastFileDialog(char* pszTitle, ULONG cbTitle, char* pszStart, ULONG
 BOOL WinTestItemRect(HWND hwndList, LONG i, RECTL* prcl) {
   BOOL f = FALSE;
   RunOnGui([&] {
-    Wnd* p = FromHwnd(hwndList);
-    auto* lb = p ? qobject_cast<QListView*>(p->w.data()) : nullptr;
-    if (!lb || !lb->model()) return;
-    while (lb->model()->canFetchMore(QModelIndex())) lb->model()->fetchMore(QModelIndex());
-    if (i < 0 || i >= lb->model()->rowCount()) return;
-    QRect r = lb->visualRect(lb->model()->index((int)i, 0));
+    QModelIndex idx;
+    QListView* lb = ListWithItem(hwndList, i, &idx);
+    if (!lb) return;
+    QRect r = lb->visualRect(idx);
     QPoint pt = lb->viewport()->mapTo(lb, r.topLeft());
     *prcl = RECTL{pt.x(), pt.y() + r.height(), pt.x() + r.width(), pt.y()};
     f = TRUE;

@@ -412,15 +412,8 @@ HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
 }  // namespace
 
 pmcore::WindowSystem WindowHooks(void) {
-  pmcore::WindowSystem ws{};
-  ws.pfnAlive = IsAttached;
-  ws.pfnMessage = WindowMessage;
-  ws.pfnSetText = SetWindowText;
-  ws.pfnText = WindowText;
-  ws.pfnSetVisible = SetVisible;
-  ws.pfnNewDialog = NewDialog;
-  ws.pfnNewControl = NewControl;
-  return ws;
+  return pmcore::WindowSystemOf(WindowMessage, SetWindowText, WindowText, SetVisible, NewDialog,
+                                NewControl, IsAttached);
 }
 
 }  // namespace pmint

@@ -10,6 +10,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "../core/listtext.h"
 #include "termint.h"
 
 namespace tterm {
@@ -208,17 +209,9 @@ bool ListMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       *pmr = MRFROMLONG(fItem ? (LONG)pwnd->items[(size_t)n].strText.size() : LIT_ERROR);
       return true;
     case LM_QUERYITEMTEXT: {
-      LONG cch = (LONG)SHORT2FROMMP(mp1);
-      char* pch = (char*)mp2;
-      if (!fItem || !pch || cch <= 0) {
-        *pmr = MRFROMLONG(0);
-        return true;
-      }
-      const std::string& str = pwnd->items[(size_t)n].strText;
-      LONG c = std::min<LONG>((LONG)str.size(), cch - 1);
-      std::memcpy(pch, str.data(), (size_t)c);
-      pch[c] = 0;
-      *pmr = MRFROMLONG(c);
+      const std::string* pstr = fItem ? &pwnd->items[(size_t)n].strText : nullptr;
+      *pmr = MRFROMLONG(
+          pmcore::CopyItemText(pstr ? pstr->data() : nullptr, pstr ? pstr->size() : 0, mp1, mp2));
       return true;
     }
     case LM_SETITEMTEXT:

@@ -13,8 +13,7 @@ namespace {
 
 struct Page {
   ULONG id;
-  std::string strTab;
-  std::string strStatus;
+  pmcore::PageTexts texts;
   HWND hwndPage;
 };
 
@@ -69,7 +68,7 @@ ULONG Insert(ULONG idRel, USHORT usOrder) {
     if (i < 0) return 0;
     at = (usOrder & BKA_NEXT) ? (size_t)i + 1 : (size_t)i;
   }
-  pages.insert(pages.begin() + (long)at, Page{ulNextId++, "", "", 0});
+  pages.insert(pages.begin() + (long)at, Page{ulNextId++, {}, 0});
   if (iTop < 0)
     iTop = 0;
   else if ((int)at <= iTop)
@@ -88,10 +87,6 @@ bool Delete(ULONG id) {
   if (iTop >= (int)pages.size()) iTop = (int)pages.size() - 1;
   ShowIndex(iTop);
   return true;
-}
-
-LONG CopyText(const std::string& str, MPARAM mp2) {
-  return pmcore::CopyBookText(str.data(), str.size(), mp2);
 }
 
 std::u32string TabLabel(const std::string& str) {
@@ -127,20 +122,11 @@ bool NotebookMessage(Wnd*, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       *pmr = MRFROMLONG(i >= 0);
       return true;
     case BKM_SETSTATUSLINETEXT:
-      if (i >= 0) pages[(size_t)i].strStatus = mp2 ? (const char*)mp2 : "";
-      Invalidate();
-      *pmr = MRFROMLONG(i >= 0);
-      return true;
     case BKM_SETTABTEXT:
-      if (i >= 0) pages[(size_t)i].strTab = mp2 ? (const char*)mp2 : "";
-      Invalidate();
-      *pmr = MRFROMLONG(i >= 0);
-      return true;
     case BKM_QUERYTABTEXT:
-      *pmr = MRFROMLONG(i >= 0 ? CopyText(pages[(size_t)i].strTab, mp2) : 0);
-      return true;
     case BKM_QUERYSTATUSLINETEXT:
-      *pmr = MRFROMLONG(i >= 0 ? CopyText(pages[(size_t)i].strStatus, mp2) : 0);
+      pmcore::PageTextMessage(i >= 0 ? &pages[(size_t)i].texts : nullptr, msg, mp2, pmr);
+      if (msg == BKM_SETSTATUSLINETEXT || msg == BKM_SETTABTEXT) Invalidate();
       return true;
     case BKM_SETPAGEWINDOWHWND: {
       Wnd* pd = FromHwnd(HWNDFROMMP(mp2));
@@ -180,7 +166,7 @@ void ClickTab(int col) {
 
 bool TabMnemonic(char32_t ch) {
   for (size_t i = 0; i < pages.size(); i++)
-    if (MnemonicOf(pages[i].strTab) == ch) {
+    if (MnemonicOf(pages[i].texts.strTab) == ch) {
       ShowIndex((int)i);
       return true;
     }
@@ -190,7 +176,7 @@ bool TabMnemonic(char32_t ch) {
 // The tabs start early enough that the top one is in sight.
 static void DrawTabs(int cCols) {
   std::vector<int> aw;
-  for (const Page& pg : pages) aw.push_back(TextWidth(TabLabel(pg.strTab)) + 2);
+  for (const Page& pg : pages) aw.push_back(TextWidth(TabLabel(pg.texts.strTab)) + 2);
   size_t iFirst = 0;
   auto fits = [&](size_t iFrom) {
     int w = 0;
@@ -204,7 +190,7 @@ static void DrawTabs(int cCols) {
   for (size_t k = iFirst; k < pages.size() && col < cCols; k++) {
     int attr = (int)k == iTop ? ReverseAttr() | BoldAttr() : 0;
     int colStart = col;
-    col = PutText(0, col, cCols, U" " + TabLabel(pages[k].strTab) + U" ", attr);
+    col = PutText(0, col, cCols, U" " + TabLabel(pages[k].texts.strTab) + U" ", attr);
     aTabSpans.push_back(TabSpan{colStart, col, k});
     col = PutText(0, col, cCols, std::u32string(U"|"), 0);
   }
@@ -223,7 +209,8 @@ void DrawNotebook(int cRows, int cCols) {
   }
   std::u32string ustrHint = Decode(szKeysHint);
   int colHint = std::max(0, cCols - TextWidth(ustrHint));
-  if (iTop >= 0) PutText(cRows - 1, 0, colHint - 1, pages[(size_t)iTop].strStatus, BoldAttr());
+  if (iTop >= 0)
+    PutText(cRows - 1, 0, colHint - 1, pages[(size_t)iTop].texts.strStatus, BoldAttr());
   PutText(cRows - 1, colHint, cCols, ustrHint, 0);
   Wnd* pd = FromHwnd(TopPageDialog());
   if (!pd || cRowsPage <= 0) return;

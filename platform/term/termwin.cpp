@@ -85,14 +85,8 @@ HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
 }  // namespace
 
 pmcore::WindowSystem WindowHooks(void) {
-  pmcore::WindowSystem ws{};
-  ws.pfnMessage = WindowMessage;
-  ws.pfnSetText = SetWindowText;
-  ws.pfnText = WindowText;
-  ws.pfnSetVisible = SetVisible;
-  ws.pfnNewDialog = NewDialog;
-  ws.pfnNewControl = NewControl;
-  return ws;
+  return pmcore::WindowSystemOf(WindowMessage, SetWindowText, WindowText, SetVisible, NewDialog,
+                                NewControl);
 }
 
 void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2) {
