@@ -22,6 +22,17 @@ export QT_QPA_PLATFORM=offscreen
 tolsend="$bin/tolsend"
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# The monitors of this test's runtime directory: other tests may run monitors
+# of the same build beside it.
+our_monitors() {
+  local n=0 pid
+  for pid in $(pgrep -f "^$bin/tolvane"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "TOLVANE_RUNTIME_DIR=$work/run" &&
+      n=$((n + 1))
+  done
+  echo "$n"
+}
 ok() { echo "ok: $*"; }
 
 # run WANT_RC STDERR_PART STDOUT TOLSEND_ARGS...: one case of the table.
@@ -50,10 +61,10 @@ run 1 "no display monitor is running" "" "nobody there"
 # --start: a monitor beside tolsend is started and serves before tolsend goes on.
 start=$(date +%s%N)
 run 0 "" "" --start --timeout 20 "started on demand"
-pgrep -f "^$bin/tolvane" >/dev/null || fail "no monitor started"
+[[ $(our_monitors) -ge 1 ]] || fail "no monitor started"
 ok "monitor started in $(( ($(date +%s%N) - start) / 1000000 )) ms"
 run 0 "" "" --start "a second --start starts no second monitor"
-[[ $(pgrep -fc "^$bin/tolvane") -eq 1 ]] || fail "a second monitor was started"
+[[ $(our_monitors) -eq 1 ]] || fail "a second monitor was started"
 
 # ---------------------------------------------------------------- the codes with a monitor
 run 4 "longer than 60000" "" "$(head -c 60001 /dev/zero | tr '\0' x)"
@@ -104,7 +115,7 @@ run 0 "" "" '!quit'
 rc=0; wait $asker || rc=$?
 [[ $rc -eq 7 ]] || fail "asker of a monitor that quit: exit $rc ($(cat "$work/gone.err"))"
 ok "asker of a monitor that quit -> 7 ($(cat "$work/gone.err"))"
-for _ in $(seq 100); do pgrep -f "^$bin/tolvane" >/dev/null || break; sleep 0.05; done
+for _ in $(seq 100); do [[ $(our_monitors) -gt 0 ]] || break; sleep 0.05; done
 run 1 "" "" "after the quit"
 
 # ---------------------------------------------------------------- a monitor of old
