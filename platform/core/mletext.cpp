@@ -249,8 +249,6 @@ void MleTextInit(MleText* pt) {
   pt->nEdits++;
 }
 
-void MleTextClear(MleText* pt) { MleTextInit(pt); }
-
 void MleTextAppend(MleText* pt, const char* pch, size_t cb) {
   if (pt->aaiLineStart.empty()) MleTextInit(pt);
   const char* pchEnd = pch + cb;
@@ -367,10 +365,9 @@ bool MleTextMessage(MleText* pt, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr
       LONG iStart = std::min(pt->iSelAnchor, pt->iSelCursor);
       LONG iEnd = std::max(pt->iSelAnchor, pt->iSelCursor);
       if (iStart == 0 && (uint64_t)iEnd >= pt->cbText)
-        MleTextClear(pt);
+        MleTextInit(pt);
       else if (iEnd > iStart)
         MleTextReplace(pt, (uint64_t)iStart, (uint64_t)iEnd, std::string());
-      pt->nEdits++;
       pt->iSelAnchor = pt->iSelCursor = iStart;
       *pmr = MRFROMLONG(iEnd - iStart);
       return true;

@@ -46,7 +46,6 @@ struct MleText {
 };
 
 void MleTextInit(MleText* pt);
-void MleTextClear(MleText* pt);
 // Adds bytes at the end as they are (a "\n" starts a new line).
 void MleTextAppend(MleText* pt, const char* pch, size_t cb);
 // Replaces [ichStart, ichEnd) with bytes; at the end this is an append.

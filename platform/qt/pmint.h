@@ -42,9 +42,6 @@ struct Wnd : pmcore::WndCore {
   QByteArray baText;
   QString strTextShown;
   // Control-specific state.
-  ULONG cchLimit = 0;
-  std::function<void()> onDestroy;
-  void* pExtra = nullptr;  // class-specific data, owned through onDestroy
 };
 
 struct ControlClass {

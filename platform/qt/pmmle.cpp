@@ -96,7 +96,6 @@ class MleView : public QAbstractScrollArea {
   bool fWrap = false, fWrapAnywhere = false;
   bool fAtEnd = false;  // the program last scrolled to the newest lines
   uint64_t iTop = 0;    // the top line while not at the end
-  uint64_t iTopShown = 0;
 
   explicit MleView(QWidget* parent) : QAbstractScrollArea(parent) {
     MleTextInit(&text);
@@ -210,7 +209,6 @@ class MleView : public QAbstractScrollArea {
     p.setPen(palette().color(QPalette::Text));
     int cyView = viewport()->height();
     aPainted = fAtEnd ? PiecesFromEnd(cyView) : PiecesFromTop(iTop, cyView);
-    iTopShown = aPainted.empty() ? 0 : aPainted.front().iLine;
     int x = MLE_MARGIN - horizontalScrollBar()->value();
     int cxWidest = 0;
     for (const PaintedPiece& pp : aPainted) {
@@ -534,7 +532,6 @@ class MleAccessible : public QAccessibleWidget {
     auto* pv = static_cast<MleView*>(widget());
     uint64_t iTopNow = pv->TopLine();
     uint64_t iEnd = MleTextLineStart(&pv->text, iTopNow + (uint64_t)pv->RowsFit());
-    QString s;
     std::string str = MleTextBytes(&pv->text, MleTextLineStart(&pv->text, iTopNow), iEnd);
     return FromBytes(QByteArray(str.data(), (qsizetype)str.size()));
   }
@@ -553,7 +550,7 @@ QAccessibleInterface* MleAccessibleFactory(const QString&, QObject* pobj) {
 
 MleView* Mle(Wnd* pwnd) { return dynamic_cast<MleView*>(pwnd->w.data()); }
 
-QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
+QWidget* CreateMle(Wnd*, const DLGCONTROL* pc, QWidget* parent) {
   auto* pv = new MleView(parent);
   pv->text.fReadOnly = pc->flStyle & MLS_READONLY;
   pv->fWrap = pc->flStyle & MLS_WORDWRAP;
@@ -566,7 +563,6 @@ QWidget* CreateMle(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
                                                                : Qt::ScrollBarAlwaysOff);
   if (!(pc->flStyle & MLS_BORDER)) pv->setFrameShape(QFrame::NoFrame);
   if (pc->pszText && *pc->pszText) MleTextSet(&pv->text, pc->pszText);
-  pwnd->pExtra = nullptr;
   return pv;
 }
 

@@ -72,7 +72,6 @@ void AttachWidget(Wnd* pwnd, QWidget* w) {
 void ForgetHwnd(HWND hwnd) {
   Wnd* p = RawFromHwnd(hwnd);
   if (!p) return;
-  if (p->onDestroy) p->onDestroy();
   pmcore::RemoveWnd(hwnd);
 }
 
