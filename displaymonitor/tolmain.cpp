@@ -41,7 +41,9 @@ static const PRIVATEMSG aPrivateMsgs[] = {
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   // A script that asks something may wait long for the answer: the lines
   // before its request go to the run log now.
-  if (pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) TolFlushRunLog(FALSE);
+  if ((pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) ||
+      pqmsg->msg == UM_BOUNDREQUEST)
+    TolFlushRunLog(FALSE);
   for (const PRIVATEMSG& pm : aPrivateMsgs) {
     if (pm.msg != pqmsg->msg) continue;
     pm.pfnHandle(pqmsg);

@@ -348,6 +348,8 @@ void SetSeqBar(LONG nPosition);
 BOOL TolFindGroups(void);
 void SetSeqButtons(void);
 void AddTolvaneGroup(const char* pszGroup);
+// The file of a listed sequence NAME, in the letter case it has on disk.
+std::string SequenceFileOf(const char* pszName);
 void ClearTolvaneGroups(void);
 // The run-state markers "context.dat" and "Pause.$$$" in the program directory.
 BOOL IsSequenceRunning(void);

@@ -132,6 +132,21 @@ TEST_F(RunLog, HeldLinesAreWrittenOnAPageRequestAndAtTheClose) {
   ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() == 0; }));
   DrainAnswer();
 
+  // A bound request is a page request too, whether or not its asker stays.
+  LogThroughEndpoint("held before a bound request");
+  Pump(300);
+  EXPECT_EQ(FileText(strPath).find("held before a bound request"), std::string::npos);
+  SendMessage("!bound !message Run log\nA bound request writes the held lines.");
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        return FileText(strPath).find("held before a bound request\r\n") != std::string::npos;
+      },
+      3000));
+  Pump(300);
+  if (hwndMessage.load()) SendMessage("!msgquit");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage.load() == 0; }));
+  DrainAnswer();
+
   TolFlushRunLog(TRUE);
   cbBefore = FileText(strPath).size();
   LogThroughEndpoint("held at the close");

@@ -194,7 +194,7 @@ BOOL TolFindGroups(void) {
 // The file of a listed sequence: its name with the extension in the letter
 // case the file has ("UP.SEQ" for "UP"), so that the scripts find it; the
 // name with ".seq" when there is no such file (any more).
-static std::string SequenceFileOf(const char* pszName) {
+std::string SequenceFileOf(const char* pszName) {
   std::string strFile = std::string(pszName) + SEQ_EXT;
   char szDir[TOL_PATHMAX];
   if (!GetProgramDir(szDir)) return strFile;

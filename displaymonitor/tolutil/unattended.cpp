@@ -1,6 +1,7 @@
 // Unattended runs: the options that set them up, the headless mode, the
 // run the command line asks for (a sequence, an application install) and
 // the exit status that tells how it went.
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -68,7 +69,7 @@ static BOOL OptionSequence(const char* pszValue) {
   strTolSequence = pszValue;
   // The Sequence page lists NAME for NAME.seq; either is taken.
   if (strTolSequence.size() > 4 &&
-      strTolSequence.compare(strTolSequence.size() - 4, 4, ".seq") == 0)
+      strcasecmp(strTolSequence.c_str() + strTolSequence.size() - 4, ".seq") == 0)
     strTolSequence.resize(strTolSequence.size() - 4);
   return !strTolSequence.empty() && strTolSequence.find('/') == std::string::npos;
 }
@@ -183,14 +184,14 @@ static void Log(const std::string& s) { LogMessage(s.c_str()); }
 static int RunSequence(const std::string& strName) {
   char szDir[TOL_PATHMAX];
   struct stat st;
-  if (!GetProgramDir(szDir) ||
-      stat((std::string(szDir) + "/" + strName + ".seq").c_str(), &st) != 0) {
+  std::string strFile = SequenceFileOf(strName.c_str());
+  if (!GetProgramDir(szDir) || stat((std::string(szDir) + "/" + strFile).c_str(), &st) != 0) {
     Log("There is no sequence \"" + strName + "\" to start.");
     return TOL_EXIT_FAILED;
   }
   Log("Starting the sequence \"" + strName + "\".");
   char szOutcome[64] = "";
-  TolRexx("tolbatch.cmd", ("START " + strName + ".seq").c_str(), szOutcome, sizeof szOutcome);
+  TolRexx("tolbatch.cmd", ("START " + strFile).c_str(), szOutcome, sizeof szOutcome);
   Log("The sequence \"" + strName + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
   return StatusOfOutcome(szOutcome, "finished", "stopped");
 }

@@ -140,6 +140,7 @@ headless() { # STATUS ANSWERS-TEXT ARGS...: a headless run on a fresh kit ends w
   cat > "$kit/Broken.seq" <<'EOF'
 COPY files/no-such-file somewhere
 EOF
+  cp "$kit/Confirmed Viewer.seq" "$kit/LOUD VIEWER.SEQ"
   set +e
   ( cd "$work/status$nstatus/start" &&
     env -u DISPLAY timeout 60 "$bin/tolvane" --headless --answers "$work/status$nstatus/a.ini" "$@" \
@@ -156,6 +157,9 @@ headless 4 "$(printf "$confirm" Cancel)" --sequence "Confirmed Viewer" --exit-wh
 headless 6 "" --sequence "Confirmed Viewer" --exit-when-done
 headless 0 "" --unanswered default --sequence "Confirmed Viewer" --exit-when-done
 headless 3 "" --sequence "Broken" --exit-when-done
+# A sequence file is found in the letter case it has, as on the Sequence page.
+headless 0 "$(printf "$confirm" OK)" --sequence "LOUD VIEWER" --exit-when-done
+headless 0 "$(printf "$confirm" OK)" --sequence "LOUD VIEWER.SEQ" --exit-when-done
 headless 3 "" --sequence "No Such Sequence" --exit-when-done
 headless 4 '[query]\ntitle = Install Pad Writer\nanswer = ""\n' --install "Pad Writer" --exit-when-done
 headless 3 "" --install "No Such App" --exit-when-done
