@@ -28,7 +28,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 our_monitors() {
   local n=0 pid
   for pid in $(pgrep -f "^$bin/tolvane"); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "TOLVANE_RUNTIME_DIR=$work/run" &&
+    grep -qzxF "TOLVANE_RUNTIME_DIR=$work/run" "/proc/$pid/environ" 2>/dev/null &&
       n=$((n + 1))
   done
   echo "$n"

@@ -50,8 +50,14 @@ for _ in 1 2 3 4 5 6; do tol_wait_window && break; done
 [[ -n "$tol_wid" ]] || fail "no monitor window after tools/run.sh"
 echo "ok: tools/run.sh opened the monitor"
 # The window carries the program icon, as the menu entry does. The
-# toolkit may set it a moment after the window is mapped.
-has_icon() { xprop -id "$tol_wid" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (64 x 64)'; }
+# toolkit may set it a moment after the window is mapped. The property is
+# read whole before it is matched: grep -q leaving a pipe at its first match
+# kills a writer that has more to write, and pipefail takes that for a miss.
+has_icon() {
+  local props
+  props="$(xprop -id "$tol_wid" _NET_WM_ICON 2>/dev/null)" || return 1
+  [[ "$props" == *'Icon (64 x 64)'* ]]
+}
 for _ in $(seq 100); do has_icon && break; sleep 0.1; done
 has_icon || {
   xprop -id "$tol_wid" WM_NAME _NET_WM_PID _NET_WM_ICON 2>&1 | cut -c1-200 | head -5

@@ -94,11 +94,15 @@ click() {
   sleep 0.3
 }
 
+# screen_has TEXT: the screen shows TEXT. The screen is taken whole before
+# it is matched, so that no early exit of a reader cuts its writer short.
+screen_has() { [[ "$(screen)" == *"$1"* ]]; }
+
 # wait_screen TEXT [SECONDS]: until the screen shows TEXT.
 wait_screen() {
   local n=$(( ${2:-10} * 10 ))
   for _ in $(seq "$n"); do
-    screen | grep -qF -- "$1" && return 0
+    screen_has "$1" && return 0
     sleep 0.1
   done
   return 1
@@ -108,7 +112,7 @@ wait_screen() {
 wait_gone() {
   local n=$(( ${2:-10} * 10 ))
   for _ in $(seq "$n"); do
-    screen | grep -qF -- "$1" || return 0
+    screen_has "$1" || return 0
     sleep 0.1
   done
   return 1

@@ -55,7 +55,7 @@ start_monitor 80 24
 check_screen "application: the catalogue listed" "Pad Writer"
 keys BTab                    # the list: the last control of the page
 for _ in $(seq 12); do
-  screen | grep -q '>Pad Writer' && break
+  screen_has '>Pad Writer' && break
   keys Down
 done
 check_screen "application: Pad Writer under the cursor" ">Pad Writer"
