@@ -60,7 +60,7 @@ has_icon() {
 }
 for _ in $(seq 100); do has_icon && break; sleep 0.1; done
 has_icon || {
-  xprop -id "$tol_wid" WM_NAME _NET_WM_PID _NET_WM_ICON 2>&1 | cut -c1-200 | head -5
+  xprop -id "$tol_wid" WM_NAME _NET_WM_PID _NET_WM_ICON 2>&1 | cut -c1-200 | head -5 || true
   fail "the monitor's window has no 64 x 64 icon"
 }
 echo "ok: the window shows the program icon"
