@@ -56,9 +56,12 @@ TEST(Flood, StaysWithinTheQueueBoundWhileTheLoopIsHeldAndLosesNothing) {
           cFailed++;
       }
     });
-  // Stuck: nothing more has been sent for a while.
+  // Stuck: the queue is full and nothing more has been sent for a while.
+  // (Under load the clients may take longer than that pause to send their
+  // first lines, so a quiet moment alone does not tell.)
+  auto fFull = [] { return WinQueryQueueBytes() + kLineBytes >= kQueueBound; };
   int cLast = -1;
-  for (int i = 0; i < 400 && cSent.load() != cLast; i++) {
+  for (int i = 0; i < 400 && (!fFull() || cSent.load() != cLast); i++) {
     cLast = cSent.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
