@@ -4,14 +4,21 @@
 set -euo pipefail
 
 tmp="$(mktemp -d)"
-sock="$tmp/tmux.sock"
+# Each monitor gets a tmux server of its own (start_monitor): a server just
+# told to end may still hold its socket, and a new session asked of it then
+# dies with "server exited unexpectedly".
+sock="$tmp/tmux.0.sock"
+servers=0
 tolsend="$bin/tolsend"
 failures=0
 
 tmx() { tmux -S "$sock" "$@"; }
 
 cleanup() {
-  tmx kill-server 2>/dev/null || true
+  local s
+  for s in "$tmp"/tmux.*.sock; do
+    [[ -S "$s" ]] && tmux -S "$s" kill-server 2>/dev/null || true
+  done
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -31,6 +38,8 @@ start_monitor() {
   shift 2
   printf '%q ' "$bin/tolvane" "$@" >"$tmp/cmd"
   rm -f "$tmp/exit" "$tmp/pid"
+  servers=$((servers + 1))
+  sock="$tmp/tmux.$servers.sock"
   # The terminal's modes before and after the run, for the checks that the
   # monitor gives the terminal back as it found it.
   cat >"$tmp/pane.sh" <<PANE
