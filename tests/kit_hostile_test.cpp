@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,17 +45,43 @@ std::vector<std::string> FilesBelow(const std::string& strDir) {
   return v;
 }
 
+// The monitor's own threads of this process, every script in one of its
+// own: those with no name but the program's. (The toolkit names its
+// threads, and keeps a pool of them for a while after use.)
+std::string ThreadName(const fs::path& pathTask) {
+  std::ifstream f(pathTask / "comm");
+  std::string str;
+  std::getline(f, str);
+  return str;
+}
+size_t ThreadCount() {
+  const std::string strProgram = ThreadName("/proc/self");
+  size_t n = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/task", ec))
+    n += ThreadName(e.path()) == strProgram;
+  return n;
+}
+
 class KitHostile : public testing::Test {
  protected:
+  static inline size_t cThreadsIdle = 0;
+
   static void SetUpTestSuite() {
     ASSERT_TRUE(CopyKit());
     ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+    Pump(200);
+    cThreadsIdle = ThreadCount();
   }
 
   void TearDown() override {
     EXPECT_EQ(QuitsSeen(), 0u) << "the monitor was told to quit";
     EXPECT_TRUE(NoPageOpen()) << "a page was opened";
     ASSERT_TRUE(PumpUntil([] { return !fs::exists(ProgFile("context.dat")); }, 15000));
+    // A script still running sends its last lines into the next test (the
+    // list a finished install sends, for one).
+    ASSERT_TRUE(PumpUntil([] { return ThreadCount() <= cThreadsIdle; }, 15000))
+        << ThreadCount() << " threads, " << cThreadsIdle << " when idle: a script still runs";
   }
 
   size_t nLogStart = LoggedLines().size();
@@ -309,7 +336,21 @@ TEST_F(KitHostile, CataloguePathsThatLeaveTheirFolderAreRefused) {
   Run("ApplicationEd.cmd", "INSTALL Fine");
   AnswerQuery(strSandbox + "/Fine");
   AnswerMessage();
-  ASSERT_TRUE(WaitLogged("Installed Fine 1.0 in " + strSandbox + "/Fine", 30000));
+  const std::string strInstalled = "Installed Fine 1.0 in " + strSandbox + "/Fine";
+  ASSERT_TRUE(WaitLogged(strInstalled, 30000));
+  // The script goes on with the list and, last, its refused entries: it
+  // has ended only when the last of them is logged, and a later script
+  // must not meet its list.
+  const std::vector<std::string>& vLog = LoggedLines();
+  nLogStart =
+      (size_t)(std::find(vLog.begin() + (long)nLogStart, vLog.end(), strInstalled) - vLog.begin());
+  for (size_t i = std::size(aCases); i-- > 0;)
+    if (!aCases[i].strRefused.empty()) {
+      EXPECT_TRUE(WaitLogged(std::string("Catalogue entry \"") + aCases[i].pszName + "\" (line " +
+                             std::to_string(vLines[i]) + ") refused: " + aCases[i].strRefused +
+                             "."));
+      break;
+    }
   EXPECT_EQ(FilesBelow(strSandbox + "/Fine"),
             (std::vector<std::string>{"README.txt", "sub", "sub/x.txt"}));
   EXPECT_EQ(ReadFile(strOutside + "/secret.txt"), "secret\n");
