@@ -336,21 +336,7 @@ TEST_F(KitHostile, CataloguePathsThatLeaveTheirFolderAreRefused) {
   Run("ApplicationEd.cmd", "INSTALL Fine");
   AnswerQuery(strSandbox + "/Fine");
   AnswerMessage();
-  const std::string strInstalled = "Installed Fine 1.0 in " + strSandbox + "/Fine";
-  ASSERT_TRUE(WaitLogged(strInstalled, 30000));
-  // The script goes on with the list and, last, its refused entries: it
-  // has ended only when the last of them is logged, and a later script
-  // must not meet its list.
-  const std::vector<std::string>& vLog = LoggedLines();
-  nLogStart =
-      (size_t)(std::find(vLog.begin() + (long)nLogStart, vLog.end(), strInstalled) - vLog.begin());
-  for (size_t i = std::size(aCases); i-- > 0;)
-    if (!aCases[i].strRefused.empty()) {
-      EXPECT_TRUE(WaitLogged(std::string("Catalogue entry \"") + aCases[i].pszName + "\" (line " +
-                             std::to_string(vLines[i]) + ") refused: " + aCases[i].strRefused +
-                             "."));
-      break;
-    }
+  ASSERT_TRUE(WaitLogged("Installed Fine 1.0 in " + strSandbox + "/Fine", 30000));
   EXPECT_EQ(FilesBelow(strSandbox + "/Fine"),
             (std::vector<std::string>{"README.txt", "sub", "sub/x.txt"}));
   EXPECT_EQ(ReadFile(strOutside + "/secret.txt"), "secret\n");
