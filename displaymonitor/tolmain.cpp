@@ -10,11 +10,14 @@ static const char szBuildSignature[] = TOL_SIGNATURE;
 
 static char* TextOf(QMSG* pq) { return (char*)PVOIDFROMMP(pq->mp1); }
 
-// A private message is one row: its number and its handler, which owns the
-// text of mp1 (when it has one) from here on.
+// A private message is one row: its number, its handler, which owns the
+// text of mp1 (when it has one) from here on, and whether a script may wait
+// long on it for an answer; the lines before such a request go to the run
+// log first.
 struct PRIVATEMSG {
   ULONG msg;
   void (*pfnHandle)(QMSG* pqmsg);
+  BOOL fAsks = FALSE;
 };
 
 static const PRIVATEMSG aPrivateMsgs[] = {
@@ -22,30 +25,28 @@ static const PRIVATEMSG aPrivateMsgs[] = {
     {UM_LOGFLUSH, [](QMSG*) { ProcessLogFlush(); }},
     {UM_LOGLOADCHUNK, [](QMSG* pq) { ImportLogChunk(TextOf(pq), (ULONG)LONGFROMMP(pq->mp2)); }},
     {UM_LOGLOADED, [](QMSG*) { FinishLogLoading(); }},
-    {UM_QUERYPAGE, [](QMSG* pq) { InsertQueryPage(TextOf(pq)); }},
-    {UM_CHOICEPAGE, [](QMSG* pq) { InsertChoicePage(TextOf(pq)); }},
-    {UM_MESSAGEPAGE, [](QMSG* pq) { InsertMessagePage(TextOf(pq), (LONG)LONGFROMMP(pq->mp2)); }},
-    {UM_CHECKLISTPAGE, [](QMSG* pq) { InsertChecklistPage(TextOf(pq)); }},
-    {UM_RADIOLISTPAGE, [](QMSG* pq) { InsertRadiolistPage(TextOf(pq)); }},
-    {UM_TWOPANELPAGE, [](QMSG* pq) { InsertTwoPanelPage(TextOf(pq)); }},
-    {UM_TWOPANELUPDATE, [](QMSG* pq) { UpdateTwoPanel(TextOf(pq)); }},
-    {UM_LISTPAGE, [](QMSG* pq) { InsertListPage(TextOf(pq)); }},
-    {UM_LISTUPDATE, [](QMSG* pq) { UpdateList(TextOf(pq)); }},
-    {UM_EDITPATHPAGE, [](QMSG* pq) { InsertEditPath(TextOf(pq)); }},
-    {UM_APPLICATIONCMD, [](QMSG* pq) { ApplicationEdCmdEx(TextOf(pq)); }},
+    {UM_QUERYPAGE, [](QMSG* pq) { InsertQueryPage(TextOf(pq)); }, TRUE},
+    {UM_CHOICEPAGE, [](QMSG* pq) { InsertChoicePage(TextOf(pq)); }, TRUE},
+    {UM_MESSAGEPAGE, [](QMSG* pq) { InsertMessagePage(TextOf(pq), (LONG)LONGFROMMP(pq->mp2)); },
+     TRUE},
+    {UM_CHECKLISTPAGE, [](QMSG* pq) { InsertChecklistPage(TextOf(pq)); }, TRUE},
+    {UM_RADIOLISTPAGE, [](QMSG* pq) { InsertRadiolistPage(TextOf(pq)); }, TRUE},
+    {UM_TWOPANELPAGE, [](QMSG* pq) { InsertTwoPanelPage(TextOf(pq)); }, TRUE},
+    {UM_TWOPANELUPDATE, [](QMSG* pq) { UpdateTwoPanel(TextOf(pq)); }, TRUE},
+    {UM_LISTPAGE, [](QMSG* pq) { InsertListPage(TextOf(pq)); }, TRUE},
+    {UM_LISTUPDATE, [](QMSG* pq) { UpdateList(TextOf(pq)); }, TRUE},
+    {UM_EDITPATHPAGE, [](QMSG* pq) { InsertEditPath(TextOf(pq)); }, TRUE},
+    {UM_APPLICATIONCMD, [](QMSG* pq) { ApplicationEdCmdEx(TextOf(pq)); }, TRUE},
     {UM_ANSWERPAGE, [](QMSG* pq) { TolApplyAnswer(PVOIDFROMMP(pq->mp1)); }},
-    {UM_BOUNDREQUEST, [](QMSG* pq) { InsertBoundPage(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); }},
+    {UM_BOUNDREQUEST, [](QMSG* pq) { InsertBoundPage(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); },
+     TRUE},
 };
 
 // The private messages are handled by number, whatever window they name.
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
-  // A script that asks something may wait long for the answer: the lines
-  // before its request go to the run log now.
-  if ((pqmsg->msg > UM_LOGMESSAGE && pqmsg->msg <= UM_APPLICATIONCMD) ||
-      pqmsg->msg == UM_BOUNDREQUEST)
-    TolFlushRunLog(FALSE);
   for (const PRIVATEMSG& pm : aPrivateMsgs) {
     if (pm.msg != pqmsg->msg) continue;
+    if (pm.fAsks) TolFlushRunLog(FALSE);
     pm.pfnHandle(pqmsg);
     return TRUE;
   }

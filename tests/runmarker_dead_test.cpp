@@ -6,6 +6,8 @@
 // of a run that still lives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/runmarker.h"
 
 namespace {
@@ -24,8 +26,8 @@ TEST(RunMarkerAtStart, AMarkerWhoseProcessIsGoneIsClearedWithALogLine) {
   EXPECT_EQ(ItemText(hwndSequence, IDC_SEQSTART), "Start");
   EXPECT_TRUE(WinIsWindowEnabled(WinWindowFromID(hwndSequence, IDC_SEQPAUSE)));
   EXPECT_FALSE(WinIsWindowEnabled(WinWindowFromID(hwndSequence, IDC_SEQRESUME)));
-  EXPECT_FALSE(Exists(d.strProgram + "/context.dat"));
-  EXPECT_FALSE(Exists(d.strProgram + "/Pause.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(d.strProgram + "/context.dat"));
+  EXPECT_FALSE(std::filesystem::exists(d.strProgram + "/Pause.$$$"));
   EXPECT_TRUE(WaitForLogLine(strMarkersCleared));
 }
 

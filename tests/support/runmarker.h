@@ -4,11 +4,11 @@
 #pragma once
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,11 +19,6 @@
 
 inline const std::string strMarkersCleared =
     "The run that left context.dat has ended; its markers were cleared.";
-
-inline bool Exists(const std::string& strPath) {
-  struct stat st;
-  return stat(strPath.c_str(), &st) == 0;
-}
 
 // Field 22 of a process's stat file: when it started.
 inline std::string StartTicks(pid_t pid) {
@@ -69,7 +64,7 @@ inline RunMarkerSeen StartWithLiveRunMarker(long long llTicksOff,
   seen.fStarted = HarnessStartMonitor({"/n"});
   fnSettle();
   seen.strLabel = hwndSequence ? ItemText(hwndSequence, IDC_SEQSTART) : "";
-  seen.fKept = Exists(d.strProgram + "/context.dat");
+  seen.fKept = std::filesystem::exists(d.strProgram + "/context.dat");
   const std::vector<std::string>& v = LoggedLines();
   seen.fLogged = std::find(v.begin(), v.end(), strMarkersCleared) != v.end();
   kill(pid, SIGKILL);
