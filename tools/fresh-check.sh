@@ -123,6 +123,9 @@ unshare --mount --pid --fork --kill-child -- bash -c '
   set -e
   root="$1"; shift
   mount --make-rprivate /
+  # A mount point of its own as the root, so that inside, / can be made
+  # private and hidden under (the install tests make mount namespaces).
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
   mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
