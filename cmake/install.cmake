@@ -16,13 +16,12 @@ target_include_directories(tolmonitor PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 # The standalone interpreter looks for function packages in its add-on
 # directory first (REGINA_ADDON_DIR overrides it), then on the library path.
-find_program(TOL_REGINA_CONFIG regina-config
-             PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/regina-rexx /usr/lib/regina-rexx)
-set(TOL_REGINA_VERSION 3.6)
-if(TOL_REGINA_CONFIG)
-  execute_process(COMMAND ${TOL_REGINA_CONFIG} --version OUTPUT_VARIABLE TOL_REGINA_VERSION
-                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
+# The directory carries the interpreter's version, asked of its own
+# regina-config at every configure: Debian's /usr/bin/regina-config is a
+# wrapper that needs dpkg-architecture (dpkg-dev) and says nothing without
+# it, and a version cached empty would put the package one folder too high.
+set(TOL_REXX_ADDON_DIR "" CACHE STRING
+    "Where the REXX function package is installed (empty: the interpreter's add-on directory)")
 # The interpreter's own is under the multiarch library directory, whatever
 # the prefix this build was configured with.
 if(CMAKE_LIBRARY_ARCHITECTURE)
@@ -30,8 +29,29 @@ if(CMAKE_LIBRARY_ARCHITECTURE)
 else()
   set(TOL_REXX_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 endif()
-set(TOL_REXX_ADDON_DIR ${TOL_REXX_LIBDIR}/regina-rexx/${TOL_REGINA_VERSION}
-    CACHE STRING "Where the REXX function package is installed (the interpreter's add-on directory)")
+if(TOL_REXX_ADDON_DIR)
+  set(tol_rexx_addon_dir ${TOL_REXX_ADDON_DIR})
+else()
+  unset(TOL_REGINA_CONFIG CACHE)
+  find_program(TOL_REGINA_CONFIG regina-config NO_CACHE NO_DEFAULT_PATH
+               PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/regina-rexx /usr/lib/regina-rexx)
+  if(NOT TOL_REGINA_CONFIG)
+    find_program(TOL_REGINA_CONFIG regina-config NO_CACHE)
+  endif()
+  if(NOT TOL_REGINA_CONFIG)
+    message(FATAL_ERROR "regina-config not found (libregina3-dev): it tells the REXX "
+                        "interpreter's add-on directory; install it or set TOL_REXX_ADDON_DIR")
+  endif()
+  execute_process(COMMAND ${TOL_REGINA_CONFIG} --version OUTPUT_VARIABLE tol_regina_version
+                  ERROR_VARIABLE tol_regina_error OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_STRIP_TRAILING_WHITESPACE)
+  if(NOT tol_regina_version MATCHES "^[0-9][0-9.]*$")
+    message(FATAL_ERROR "${TOL_REGINA_CONFIG} --version gave \"${tol_regina_version}\" "
+                        "(${tol_regina_error}): the REXX interpreter's add-on directory is not "
+                        "known; set TOL_REXX_ADDON_DIR")
+  endif()
+  set(tol_rexx_addon_dir ${TOL_REXX_LIBDIR}/regina-rexx/${tol_regina_version})
+endif()
 
 # The program icon (resource 1) is built into the monitor as well, for its
 # window; the theme's files below are for menus and launchers.
@@ -70,7 +90,7 @@ add_custom_target(tolvane-run DEPENDS tolvane tolsend WpLocate rxtolvane)
 
 # ---------------------------------------------------------------- install rules
 install(TARGETS tolvane tolsend WpLocate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS rxtolvane LIBRARY DESTINATION ${TOL_REXX_ADDON_DIR})
+install(TARGETS rxtolvane LIBRARY DESTINATION ${tol_rexx_addon_dir})
 
 install(FILES ${CMAKE_SOURCE_DIR}/displaymonitor/resources/tolvane.html
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

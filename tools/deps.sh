@@ -14,11 +14,13 @@ run_packages=(
   # the tour that runs when there is no display, and the display check
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig
+  dbus at-spi2-core python3-pyatspi  # the tour finds controls as a screen reader does
+  xdg-utils  # the Help page's Open button and the desktop objects open with xdg-open
 )
 test_packages=(
   libgtest-dev
   tmux  # the terminal front end's tests
-  dbus at-spi2-core python3-pyatspi file  # the accessibility tests
+  file  # the accessibility tests
   clang libclang-rt-14-dev clang-format clang-tidy
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db

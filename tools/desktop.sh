@@ -82,6 +82,7 @@ tol_a11y_start() {
 tol_a11y_stop() {
   [[ -z "$tol_a11y_pid" ]] || kill "$tol_a11y_pid" 2>/dev/null || true
   tol_a11y_pid=""
+  rm -f "$TOL_A11Y_ERRORS"
 }
 
 # The window's place and size on the screen, for a11y.py to scale by.
@@ -91,9 +92,21 @@ tol_geometry() {
   export TOL_WINDOW_GEOMETRY="${X:-0} ${Y:-0} ${WIDTH:-0} ${HEIGHT:-0}"
 }
 
+# What the accessibility helper last wrote to its error output: kept, not
+# thrown away, so that a step that fails because the helper cannot run
+# (a missing module, no registry) says so instead of blaming the monitor.
+TOL_A11Y_ERRORS="${TMPDIR:-/tmp}/tol-a11y-errors.$$"
+tol_a11y_errors() {
+  [[ -s "$TOL_A11Y_ERRORS" ]] || return 0
+  echo "the accessibility helper's last error output:"
+  tail -n 5 "$TOL_A11Y_ERRORS" | sed 's/^/  /'
+}
+
 # Whether a control shows now, by role and name (one look).
 tol_showing() { # ROLE NAME
-  (/usr/bin/python3 "$TOL_A11Y" count "$1" "$2") 2>/dev/null | grep -qv '^0$'
+  local count
+  count="$( (/usr/bin/python3 "$TOL_A11Y" count "$1" "$2") 2>"$TOL_A11Y_ERRORS")" || return 1
+  [[ -n "$count" && "$count" != 0 ]]
 }
 
 # Where a control is on the screen ("X Y"), by role and name; waits up to
@@ -104,7 +117,7 @@ tol_find() { # ROLE NAME
   for i in $(seq 25); do
     # (a client that starts while the registry is still busy may abort:
     # it is asked again)
-    (/usr/bin/python3 "$TOL_A11Y" point "$1" "$2") 2>/dev/null && return 0
+    (/usr/bin/python3 "$TOL_A11Y" point "$1" "$2") 2>"$TOL_A11Y_ERRORS" && return 0
     sleep 0.2
   done
   return 1
@@ -134,5 +147,26 @@ tol_pick() { # ITEM
 # The whole accessible name of the first showing control whose name starts
 # with PREFIX (a label's text, for instance).
 tol_name() { # ROLE PREFIX
-  (/usr/bin/python3 "$TOL_A11Y" name "$1" "$2*") 2>/dev/null
+  (/usr/bin/python3 "$TOL_A11Y" name "$1" "$2*") 2>"$TOL_A11Y_ERRORS"
+}
+
+# Whether everything the desktop helpers call is there: names the first
+# thing missing and the Debian package that has it, in one line, and fails.
+# Checked before a monitor is started, so that a missing tool is not taken
+# for a step the monitor failed.
+tol_desktop_prereqs() { # WHO
+  local who="$1" item cmd pkg
+  for item in xvfb-run:xvfb xauth:xauth xdpyinfo:x11-utils xdotool:xdotool import:imagemagick \
+              dbus-run-session:dbus /usr/libexec/at-spi-bus-launcher:at-spi2-core \
+              /usr/bin/python3:python3; do
+    cmd="${item%:*}" pkg="${item##*:}"
+    if ! command -v "$cmd" >/dev/null 2>&1; then
+      echo "$who: $cmd is missing (Debian package $pkg; tools/deps.sh --run installs it)" >&2
+      return 1
+    fi
+  done
+  if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "$who: the Python module pyatspi is missing (Debian package python3-pyatspi; tools/deps.sh --run installs it)" >&2
+    return 1
+  fi
 }

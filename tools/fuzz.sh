@@ -15,8 +15,10 @@ dir="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -DTOL_WERROR=ON -DTOL_FUZZ=ON \
   -DTOL_SANITIZE=address -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-# Two jobs fewer than the machine has: the fuzzers share it with others.
-jobs=$(( $(nproc) > 2 ? $(nproc) - 2 : 1 ))
+# Two jobs fewer than the machine has, where it has more than four: the
+# fuzzers share it with others; on a small machine the build would
+# otherwise run one job at a time.
+jobs=$(( $(nproc) > 4 ? $(nproc) - 2 : $(nproc) ))
 
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then

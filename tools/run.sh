@@ -58,6 +58,8 @@ if [[ -z "${TOLVANE_RUNTIME_DIR:-}" ]]; then
   rm -rf "$TOLVANE_RUNTIME_DIR"
   mkdir -m 700 "$TOLVANE_RUNTIME_DIR"
 fi
+source "$root/tools/desktop.sh"
+tol_desktop_prereqs run.sh || exit 1
 tour="$build/tour"
 rm -rf "$tour"
 mkdir -p "$tour"

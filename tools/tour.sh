@@ -18,6 +18,7 @@ out="$(mkdir -p "${2:?output folder}" && cd "$2" && pwd)"
 kit="${TOLVANE_PROGRAM_DIR:?}"
 : "${TOLVANE_RUNTIME_DIR:?}"
 source "$root/tools/desktop.sh"
+tol_desktop_prereqs tour || exit 1
 tol_a11y_session "$0" "$@"
 
 # The tour keeps its window position, desktop objects and installs to itself.
@@ -45,6 +46,7 @@ answer_file="$out/.answer"
 step_name=""
 failed() { # WHAT
   echo "tour: step \"$step_name\" failed: $1" >&2
+  tol_a11y_errors >&2
   [[ -n "$tol_wid" ]] && import -window root "PNG24:$out/failed-step.png" 2>/dev/null
   exit 1
 }

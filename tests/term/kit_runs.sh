@@ -23,7 +23,9 @@ keys BTab Home Down BTab     # the list, its second sequence, Start
 keys Space
 wait_screen "finished after 7 of 7 steps" 60 || check "sequence: ran to its end" "finished" "not finished"
 check_screen "sequence: the last line in the message line" 'Sequence "Sample Viewer" finished after 7 of 7 steps.'
-cells="$(screen | grep 'Progress:' | grep -o '[█░]' | wc -l)"
+# (each cell as a pattern of its own: a bracket of multibyte characters
+# matches single bytes outside a UTF-8 locale)
+cells="$(screen | grep 'Progress:' | grep -o -e '█' -e '░' | wc -l)"
 full="$(screen | grep 'Progress:' | grep -o '█' | wc -l)"
 check "sequence: the progress bar at its end" "$cells" "$full"
 for f in viewer/doc/README.txt viewer/bin/viewer.sh viewer/etc/viewer.cfg; do
