@@ -193,6 +193,9 @@ void ProcessReturnCode(const char* pszAnswer);
 void ClearReturnText(void);
 void PipeWait(void);
 void ProcessMessage(char* message);
+// A log line that comes after every message clients have sent so far;
+// returns once it has been dispatched (on the main thread: logged at once).
+void TolLogAfterClients(const char* pszText);
 // "!msgquit": the Message page answers OK and goes (pipe and timer threads).
 void CloseMessagePage(void);
 // The pending reply, for tests: copies it when one is pending.

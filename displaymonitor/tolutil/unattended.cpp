@@ -180,6 +180,11 @@ static int StatusOfOutcome(const char* pszOutcome, const char* pszDone, const ch
 
 static void Log(const std::string& s) { LogMessage(s.c_str()); }
 
+// The outcome of a run follows every line its script sent, even those
+// still on their way when the script returned; the monitor quits only
+// after it.
+static void LogAfterScript(const std::string& s) { TolLogAfterClients(s.c_str()); }
+
 // As the Sequence page's Start: tolbatch.cmd START NAME.seq, here waited for.
 static int RunSequence(const std::string& strName) {
   char szDir[TOL_PATHMAX];
@@ -192,7 +197,8 @@ static int RunSequence(const std::string& strName) {
   Log("Starting the sequence \"" + strName + "\".");
   char szOutcome[64] = "";
   TolRexx("tolbatch.cmd", ("START " + strFile).c_str(), szOutcome, sizeof szOutcome);
-  Log("The sequence \"" + strName + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
+  LogAfterScript("The sequence \"" + strName +
+                 "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
   return StatusOfOutcome(szOutcome, "finished", "stopped");
 }
 
@@ -201,8 +207,8 @@ static int RunInstall(const std::string& strApp) {
   Log("Installing \"" + strApp + "\".");
   char szOutcome[64] = "";
   TolRexx("ApplicationEd.cmd", ("INSTALL " + strApp).c_str(), szOutcome, sizeof szOutcome);
-  Log("The install of \"" + strApp + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") +
-      ".");
+  LogAfterScript("The install of \"" + strApp +
+                 "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
   return StatusOfOutcome(szOutcome, "installed", "cancelled");
 }
 
