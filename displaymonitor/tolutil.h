@@ -353,6 +353,8 @@ void SetSeqButtons(void);
 void AddTolvaneGroup(const char* pszGroup);
 // The file of a listed sequence NAME, in the letter case it has on disk.
 std::string SequenceFileOf(const char* pszName);
+// The sequences (NAME for NAME.seq) in a directory, sorted.
+std::vector<std::string> TolSequenceNames(const char* pszDir);
 void ClearTolvaneGroups(void);
 // The run-state markers "context.dat" and "Pause.$$$" in the program directory.
 BOOL IsSequenceRunning(void);
