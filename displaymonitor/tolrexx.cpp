@@ -52,23 +52,22 @@ void RexxInit(void);
 // The interpreter tells why a script failed (the error, the file and the
 // line) only on standard error, which a monitor started from the desktop
 // does not have. Its trace output exit sees the same lines; the error
-// messages among them are kept for the log, and all of them still go to
-// standard error as before.
+// messages among them go to the log as they come, after the lines the
+// script sent before, and all of them still go to standard error. The
+// interpreter writes them only for an error the script did not trap: the
+// one that ends the script, or one that ends a script it called.
 #define TOL_RXERRORS_EXIT "TolvaneErrors"
-#define TOL_RXERRORS_MAX 4         // "Error 41 running ..." and its detail line are two
 #define TOL_RXERRORS_LINEMAX 1000  // a detail may quote a whole value
 
-static thread_local std::vector<std::string>* pvRexxErrors = nullptr;
-
 static LONG APIENTRY RexxErrorExit(LONG lFunction, LONG lSubfunction, PEXIT pParm) {
-  if (lFunction != RXSIO || lSubfunction != RXSIOTRC || !pvRexxErrors) return RXEXIT_NOT_HANDLED;
+  if (lFunction != RXSIO || lSubfunction != RXSIOTRC) return RXEXIT_NOT_HANDLED;
   const RXSTRING& rx = ((RXSIOTRC_PARM*)pParm)->rxsio_string;
   std::string strLine(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0);
   // Trace lines are the script's own business; only the error messages
   // ("Error 41 running ...", "Error 41.1: ...") are what went wrong.
-  if (strLine.compare(0, 6, "Error ") == 0 && pvRexxErrors->size() < TOL_RXERRORS_MAX) {
+  if (strLine.compare(0, 6, "Error ") == 0) {
     if (strLine.size() > TOL_RXERRORS_LINEMAX) strLine.resize(TOL_RXERRORS_LINEMAX);
-    pvRexxErrors->push_back(strLine);
+    TolLogAfterClients(strLine.c_str());
   }
   return RXEXIT_NOT_HANDLED;
 }
@@ -261,23 +260,18 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
                (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
   APIRET rc = (APIRET)TOL_RXNOTFOUND;
-  std::vector<std::string> vErrors;
-  std::vector<std::string>* pvOuter = pvRexxErrors;  // a script run from a script's thread
-  pvRexxErrors = &vErrors;
   RXSYSEXIT aExits[] = {{(char*)TOL_RXERRORS_EXIT, RXSIO}, {nullptr, RXENDLST}};
   if (TolFindScript(pszRexxName, &strScript))
     rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, aExits,
                    &sReturnCode, &rxResult);
   else
     rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
-  pvRexxErrors = pvOuter;
   if (rc != 0) {
     // After every line the script sent before it failed, so that the log
     // reads in the order things happened.
     std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld", pszRexxName,
                   (long)(LONG)rc);
     TolLogAfterClients(szText);
-    for (const std::string& strError : vErrors) TolLogAfterClients(strError.c_str());
   }
   TakeResult(rc, &rxResult, pReturnBuf, iReturnBufSize);
   return sReturnCode;

@@ -532,8 +532,16 @@ RunScript:
     end
     return Shell('/bin/sh' Q(rpath) rwords)
   end
+  /* A REXX error ends the called script alone (the monitor logs the
+   * interpreter's message): this one goes on with the error's number in rc
+   * and no result. */
+  rc = 0
   drop result
   interpret 'call "'rpath'" rargs'
+  if symbol('RESULT') <> 'VAR' & rc <> 0 then do
+    call Log 'Step 'istep' failed: 'rscript' stopped with REXX error 'rc'.'
+    return 0
+  end
   if symbol('RESULT') <> 'VAR' then return 1
   if result = '' | result = 0 then return 1
   call Log 'Step 'istep' failed: 'rscript' returned "'result'".'

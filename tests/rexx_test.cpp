@@ -92,32 +92,40 @@ TEST(TolRexx, AFailingScriptLogsTheInterpretersMessageWithFileAndLine) {
   ASSERT_TRUE(GetProgramDir(szProgramDir));
   struct Case {
     const char* pszName;
-    const char* pszText;
+    std::string strText;
     std::vector<std::string> vLines;  // "@" stands for: Error NN running "FILE", line
   } aCases[] = {
       {"Arith.cmd",
        "call TolLog 'before'\nx = 1\nsay x + 'a'\nreturn 'never'\n",
-       {"before", "RexxStart error for Arith.cmd: return code = -41",
-        "@41 3: Bad arithmetic conversion"}},
+       {"before", "@41 3: Bad arithmetic conversion",
+        "RexxStart error for Arith.cmd: return code = -41"}},
       {"Quote.cmd",
        "/* a quote that never ends */\nsay \"hello\n",
-       {"RexxStart error for Quote.cmd: return code = -6", "@6 2: Unmatched \"/*\" or quote",
-        "Error 6.3: Unmatched double quote (\")"}},
+       {"@6 2: Unmatched \"/*\" or quote", "Error 6.3: Unmatched double quote (\")",
+        "RexxStart error for Quote.cmd: return code = -6"}},
       {"Argument.cmd",
        "call TolLog 'one'\ncall TolLog 'two'\nsay substr('abc', -1)\n",
-       {"one", "two", "RexxStart error for Argument.cmd: return code = -40",
-        "@40 3: Incorrect call to routine",
-        "Error 40.14: SUBSTR argument 2 must be positive; found \"-1\""}},
+       {"one", "two", "@40 3: Incorrect call to routine",
+        "Error 40.14: SUBSTR argument 2 must be positive; found \"-1\"",
+        "RexxStart error for Argument.cmd: return code = -40"}},
       {"Unended.cmd",
        "do i = 1 to 3\n  call TolLog i\n",
-       {"RexxStart error for Unended.cmd: return code = -14", "@14 2: Incomplete DO/SELECT/IF"}},
+       {"@14 2: Incomplete DO/SELECT/IF", "RexxStart error for Unended.cmd: return code = -14"}},
+      // An error that ends a script it called is the called one's, and the
+      // caller goes on.
+      {"Caller.cmd",
+       "call '" + ProgramPath("Arith.cmd") + "'\ncall TolLog 'caller goes on with rc' rc\n",
+       {"before",
+        std::string("Error 41 running \"") + szProgramDir +
+            "/Arith.cmd\", line 3: Bad arithmetic conversion",
+        "caller goes on with rc 41"}},
       {"Traced.cmd", "trace r\ncall TolLog 'traced'\nreturn 0\n", {"traced"}},
       {"Trapped.cmd",
        "signal on syntax\nsay 1 + 'a'\nsyntax: call TolLog 'trapped in line' sigl\nreturn 0\n",
        {"trapped in line 2"}},
   };
   for (const Case& c : aCases) {
-    WriteFile(ProgramPath(c.pszName), c.pszText);
+    WriteFile(ProgramPath(c.pszName), c.strText);
     std::vector<std::string> vWant;
     for (const std::string& str : c.vLines) {
       if (str[0] != '@') {
