@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "tolclient.h"
 #include "tolid.h"
 #include "tolutil.h"
 
@@ -144,31 +143,6 @@ void CommunicationsProc(ULONG) {
 }
 
 HCONN TolCurrentConnection(void) { return hconnCurrent; }
-
-// How long a line of the monitor's own waits for its turn before it is
-// logged directly: only a server that has stopped serving takes that long.
-#define TOL_INTURN_LIMIT_MS 60000
-
-// A script's messages may still be on their way when the script has
-// returned: sent, but not yet read by the server thread. A line that must
-// come after them (the outcome of the run) goes the way they went, through
-// the endpoint, where the socket hands connections out in the order they
-// were made; it returns once the server has dispatched the line, and so
-// every message sent before it. The main thread cannot wait so: serving the
-// messages ahead may need it, and its own lines go straight to the log.
-void TolLogAfterClients(const char* pszText) {
-  if (PipeHandle && fCommRunning && !WinIsGuiThread()) {
-    std::string strMsg = std::string("!log ") + pszText;
-    char szReply[16];
-    size_t cbReply = 0;
-    // The server writes nothing back to a log line; the end of the
-    // connection is the sign that it has been dispatched.
-    if (TolClientSendEx(strMsg.data(), strMsg.size(), szReply, sizeof szReply, &cbReply,
-                        TOL_INTURN_LIMIT_MS) == TOLC_OK)
-      return;
-  }
-  LogMessage(pszText);
-}
 
 // "!msgquit" and the timer: the Message page goes as if OK were pressed;
 // without one, the answer is OK all the same.

@@ -61,7 +61,9 @@ void RexxInit(void);
 
 static LONG APIENTRY RexxErrorExit(LONG lFunction, LONG lSubfunction, PEXIT pParm) {
   if (lFunction != RXSIO || lSubfunction != RXSIOTRC) return RXEXIT_NOT_HANDLED;
-  const RXSTRING& rx = ((RXSIOTRC_PARM*)pParm)->rxsio_string;
+  // The interpreter's handler type gives the parameter block as plain bytes.
+  RXSIOTRC_PARM* pTrace = reinterpret_cast<RXSIOTRC_PARM*>(pParm);
+  const RXSTRING& rx = pTrace->rxsio_string;
   std::string strLine(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0);
   // Trace lines are the script's own business; only the error messages
   // ("Error 41 running ...", "Error 41.1: ...") are what went wrong.

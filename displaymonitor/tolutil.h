@@ -193,9 +193,6 @@ void ProcessReturnCode(const char* pszAnswer);
 void ClearReturnText(void);
 void PipeWait(void);
 void ProcessMessage(char* message);
-// A log line that comes after every message clients have sent so far;
-// returns once it has been dispatched (on the main thread: logged at once).
-void TolLogAfterClients(const char* pszText);
 // "!msgquit": the Message page answers OK and goes (pipe and timer threads).
 void CloseMessagePage(void);
 // The pending reply, for tests: copies it when one is pending.
@@ -236,6 +233,9 @@ void TolEndBoundRequests(const char* pszReason);
 
 // ---------------------------------------------------------------- posting (tolutil)
 void LogMessage(const char* pszText);
+// A log line that comes after every message clients have sent so far;
+// returns once it has been dispatched (on the main thread: logged at once).
+void TolLogAfterClients(const char* pszText);
 // Logs that a message of cbMessage bytes was cut at a NUL byte, if it was.
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
 void CreateQueryPage(const char* pszArg);

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -240,9 +241,11 @@ static std::string NoSuchSequence(const std::string& strName, const char* pszDir
   std::vector<std::string> vNames = TolSequenceNames(pszDir);
   std::string strLine = "There is no sequence \"" + strName + "\" to start in " + pszDir;
   if (vNames.empty()) return strLine + ": it holds no sequence file (NAME.seq).";
-  for (const std::string& strOther : vNames)
-    if (strcasecmp(strOther.c_str(), strName.c_str()) == 0)
-      return strLine + "; names match in their letter case: did you mean \"" + strOther + "\"?";
+  auto itOther = std::find_if(vNames.begin(), vNames.end(), [&](const std::string& strOther) {
+    return strcasecmp(strOther.c_str(), strName.c_str()) == 0;
+  });
+  if (itOther != vNames.end())
+    return strLine + "; names match in their letter case: did you mean \"" + *itOther + "\"?";
   size_t nMore = vNames.size() > UNATTENDED_NAMESMAX ? vNames.size() - UNATTENDED_NAMESMAX : 0;
   vNames.resize(vNames.size() - nMore);
   strLine += "; the sequences there: " + ListOf(vNames, " and ");
