@@ -103,8 +103,11 @@ Start:
   call TolSend '!sequence Sequence:' seqtitle
   call TolSend '!application Application:'
   call TolSend '!setseqbar 0'
-  call Log 'Sequence "'seqtitle'" started: 'nsteps' steps into 'target'.'
-  'mkdir -p --' Q(target) '2>'Q(errfile)
+  /* A sequence that asks for its folder makes the one it is given. */
+  if askstarget then call Log 'Sequence "'seqtitle'" started: 'nsteps' steps.'
+  else call Log 'Sequence "'seqtitle'" started: 'nsteps' steps into 'target'.'
+  rc = 0
+  if \askstarget then 'mkdir -p --' Q(target) '2>'Q(errfile)
   if rc <> 0 then do
     call Log 'The target folder 'target' could not be made: 'ErrorText()
     call Finish 'failed', 0
@@ -254,6 +257,7 @@ ReadSequence:
   nsteps = 0
   ansnames = 'target'
   ans. = ''
+  askstarget = 0
   seqtitle = left(seqname, length(seqname) - 4)
   nline = 0
   ok = 1
@@ -297,6 +301,7 @@ ReadSequence:
           if wordpos(kw, 'ASK CHOOSE') > 0 then do
             if wordpos(word(args, 1), ansnames) = 0 then ansnames = ansnames word(args, 1)
           end
+          if kw = 'ASK' & word(args, 1) = 'target' then askstarget = 1
         end
       end
     end

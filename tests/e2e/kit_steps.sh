@@ -22,10 +22,11 @@ q='[query]\ntitle = T\nanswer = '
 ck='[checklist]\ntitle = T\nanswer = '
 rl='[radiolist]\ntitle = T\nanswer = '
 # Each row: name | the sequence's steps after "TITLE T" | the answers file |
-# the exit status | a line the run logs | a file below $out and its text
-# ("-" for none).
+# the exit status | a line the run logs | a file below $out and its text,
+# or "!PATH" for a file below the kit that must not be there ("-": none).
 cases=(
   "ask target|ASK target FOLDER %target% Where?\nWRITE a.txt hello|$q$out|0|Step 1: installing into $out.|a.txt=hello"
+  "ask target, the default not made|ASK target FOLDER %target% Where?\nWRITE a.txt hello|$q$out|0|Sequence \"T\" started: 2 steps.|!installed"
   "ask target empty|ASK target FOLDER - Where?\nWRITE a.txt hello|$q|4|Step 1: no folder was given; the sequence stops.|-"
   "ask target climbing|ASK target FOLDER - Where?\nWRITE a.txt hello|$q$out/../x|3|Step 1 failed: the folder \"$out/../x\" must not climb with \"..\".|-"
   "ask a text|ASK target FOLDER - Where?\nASK who TEXT nobody Your name?\nWRITE a.txt made for %who% in %target%|$q$out\n[query]\ntitle = T\noccurrence = 2\nanswer = Ann Lee|0|Step 2: who is \"Ann Lee\".|a.txt=made for Ann Lee in $out"
@@ -83,7 +84,9 @@ EOF
   set -e
   grep -qxF -- "$line" "$work/log" || { cat "$work/log"; fail "$name: no line: $line"; }
   [[ $rc -eq $status ]] || { cat "$work/log"; fail "$name: exit status $rc, not $status"; }
-  if [[ "$file" != - ]]; then
+  if [[ "$file" == !* ]]; then
+    [[ ! -e "$prog/${file#!}" ]] || fail "$name: $prog/${file#!} was made"
+  elif [[ "$file" != - ]]; then
     [[ "$(cat "$out/${file%%=*}" 2>/dev/null)" == "${file#*=}" ]] ||
       fail "$name: $out/${file%%=*} holds [$(cat "$out/${file%%=*}" 2>/dev/null)], not [${file#*=}]"
   fi
