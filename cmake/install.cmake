@@ -93,6 +93,7 @@ install(TARGETS tolvane tolsend WpLocate RUNTIME DESTINATION ${CMAKE_INSTALL_BIN
 install(TARGETS rxtolvane LIBRARY DESTINATION ${tol_rexx_addon_dir})
 
 install(FILES ${CMAKE_SOURCE_DIR}/displaymonitor/resources/tolvane.html
+              ${CMAKE_SOURCE_DIR}/docs/kits.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${TOL_CHANGELOG_GZ}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -8,6 +8,7 @@
 // for SIGHUP, SIGINT and SIGTERM; the monitor's own are put back right after.
 #define INCL_RXSUBCOM
 #define INCL_RXFUNC
+#define INCL_RXSYSEXIT
 #include <dirent.h>
 #include <signal.h>
 #include <strings.h>
@@ -45,6 +46,33 @@ static thread_local BOOL fRexxThreadReady = FALSE;
 APIRET APIENTRY RexxCommandHandler(PRXSTRING Command, PUSHORT Flags, PRXSTRING Retstr);
 void RexxProc(ULONG ulArg);
 void RexxInit(void);
+
+// ---------------------------------------------------------------- the interpreter's errors
+
+// The interpreter tells why a script failed (the error, the file and the
+// line) only on standard error, which a monitor started from the desktop
+// does not have. Its trace output exit sees the same lines; the error
+// messages among them go to the log as they come, after the lines the
+// script sent before, and all of them still go to standard error. The
+// interpreter writes them only for an error the script did not trap: the
+// one that ends the script, or one that ends a script it called.
+#define TOL_RXERRORS_EXIT "TolvaneErrors"
+#define TOL_RXERRORS_LINEMAX 1000  // a detail may quote a whole value
+
+static LONG APIENTRY RexxErrorExit(LONG lFunction, LONG lSubfunction, PEXIT pParm) {
+  if (lFunction != RXSIO || lSubfunction != RXSIOTRC) return RXEXIT_NOT_HANDLED;
+  // The interpreter's handler type gives the parameter block as plain bytes.
+  RXSIOTRC_PARM* pTrace = reinterpret_cast<RXSIOTRC_PARM*>(pParm);
+  const RXSTRING& rx = pTrace->rxsio_string;
+  std::string strLine(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0);
+  // Trace lines are the script's own business; only the error messages
+  // ("Error 41 running ...", "Error 41.1: ...") are what went wrong.
+  if (strLine.compare(0, 6, "Error ") == 0) {
+    if (strLine.size() > TOL_RXERRORS_LINEMAX) strLine.resize(TOL_RXERRORS_LINEMAX);
+    TolLogAfterClients(strLine.c_str());
+  }
+  return RXEXIT_NOT_HANDLED;
+}
 
 // ---------------------------------------------------------------- signals
 
@@ -151,6 +179,7 @@ void RexxWarmUp(void) {
 
 void RexxInit(void) {
   RexxRegisterSubcomExe("Tolvane", RexxCommandHandler, nullptr);
+  RexxRegisterExitExe(TOL_RXERRORS_EXIT, RexxErrorExit, nullptr);
   TolRegisterRexxFunctions();
   if (!fRexxThreadReady) {
     fRexxThreadReady = TRUE;
@@ -233,15 +262,18 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
                (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
   APIRET rc = (APIRET)TOL_RXNOTFOUND;
+  RXSYSEXIT aExits[] = {{(char*)TOL_RXERRORS_EXIT, RXSIO}, {nullptr, RXENDLST}};
   if (TolFindScript(pszRexxName, &strScript))
-    rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, nullptr,
+    rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, aExits,
                    &sReturnCode, &rxResult);
   else
     rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
   if (rc != 0) {
+    // After every line the script sent before it failed, so that the log
+    // reads in the order things happened.
     std::snprintf(szText, sizeof szText, "RexxStart error for %s: return code = %ld", pszRexxName,
                   (long)(LONG)rc);
-    LogMessage(szText);
+    TolLogAfterClients(szText);
   }
   TakeResult(rc, &rxResult, pReturnBuf, iReturnBufSize);
   return sReturnCode;

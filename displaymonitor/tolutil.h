@@ -233,6 +233,9 @@ void TolEndBoundRequests(const char* pszReason);
 
 // ---------------------------------------------------------------- posting (tolutil)
 void LogMessage(const char* pszText);
+// A log line that comes after every message clients have sent so far;
+// returns once it has been dispatched (on the main thread: logged at once).
+void TolLogAfterClients(const char* pszText);
 // Logs that a message of cbMessage bytes was cut at a NUL byte, if it was.
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
 void CreateQueryPage(const char* pszArg);
@@ -350,6 +353,8 @@ void SetSeqButtons(void);
 void AddTolvaneGroup(const char* pszGroup);
 // The file of a listed sequence NAME, in the letter case it has on disk.
 std::string SequenceFileOf(const char* pszName);
+// The sequences (NAME for NAME.seq) in a directory, sorted.
+std::vector<std::string> TolSequenceNames(const char* pszDir);
 void ClearTolvaneGroups(void);
 // The run-state markers "context.dat" and "Pause.$$$" in the program directory.
 BOOL IsSequenceRunning(void);

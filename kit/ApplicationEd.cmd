@@ -352,15 +352,16 @@ LoadCatalogue:
       call NoteBad n, 'line' nLine 'is no "Key: value" line'
       iterate
     end
-    parse var sLine sKey ':' sValue
-    sKey = translate(strip(sKey))
+    parse var sLine sWritten ':' sValue
+    sKey = translate(strip(sWritten))
     sValue = strip(sValue)
     if sKey = 'DESCRIPTION' then do
       if cat.n.DESC \= '' then cat.n.DESC = cat.n.DESC || LF
       cat.n.DESC = cat.n.DESC || sValue
     end
     else if wordpos(sKey, 'NAME FOLDER VERSION SOURCE FILES') > 0 then cat.n.sKey = sValue
-    else call NoteBad n, 'line' nLine 'has the unknown key "'sKey'"'
+    else call NoteBad n, 'line' nLine 'has the unknown key "'strip(sWritten)'"',
+      '(the keys are Name, Folder, Version, Source, Files and Description)'
   end
   call stream sFile, 'c', 'close'
   do n = 1 to cat.0

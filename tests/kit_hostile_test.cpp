@@ -362,7 +362,11 @@ TEST_F(KitHostile, AMissingOrBrokenCatalogueIsReported) {
            "\n",
        "Catalogue entry \"\" (line 1) refused: line 1 is no \"Key: value\" line."},
       {"unknown key", "Name: Odd\nFolder: good\nVersion: 1\nColour: red\n",
-       "Catalogue entry \"Odd\" (line 1) refused: line 4 has the unknown key \"COLOUR\"."},
+       "Catalogue entry \"Odd\" (line 1) refused: line 4 has the unknown key \"Colour\" (the keys "
+       "are Name, Folder, Version, Source, Files and Description)."},
+      {"unknown key in another case", "name: Odd\n  SUMMARY : short\nFolder: good\nVersion: 1\n",
+       "Catalogue entry \"Odd\" (line 1) refused: line 2 has the unknown key \"SUMMARY\" (the keys "
+       "are Name, Folder, Version, Source, Files and Description)."},
       {"no version", "Name: Bare\nFolder: good\n",
        "Catalogue entry \"Bare\" (line 1) refused: it has no Version."},
   };

@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
@@ -79,6 +81,80 @@ TEST(TolRexx, MissingScriptIsLoggedAndLeavesTheBuffer) {
   EXPECT_TRUE(StartRexx("AlsoMissing.cmd", "x", szOwn, sizeof szOwn));
   EXPECT_TRUE(WaitForLogLine("RexxStart error for AlsoMissing.cmd: return code = -3"));
   EXPECT_STREQ(szOwn, "untouched");
+}
+
+// A script that fails says why and where on the Log page, as the
+// interpreter says it on standard error, after the lines the script sent
+// before it failed; a script's trace output stays out of the log.
+TEST(TolRexx, AFailingScriptLogsTheInterpretersMessageWithFileAndLine) {
+  ASSERT_TRUE(HarnessStartMonitor());
+  char szProgramDir[TOL_PATHMAX];
+  ASSERT_TRUE(GetProgramDir(szProgramDir));
+  struct Case {
+    const char* pszName;
+    std::string strText;
+    std::vector<std::string> vLines;  // "@" stands for: Error NN running "FILE", line
+  } aCases[] = {
+      {"Arith.cmd",
+       "call TolLog 'before'\nx = 1\nsay x + 'a'\nreturn 'never'\n",
+       {"before", "@41 3: Bad arithmetic conversion",
+        "RexxStart error for Arith.cmd: return code = -41"}},
+      {"Quote.cmd",
+       "/* a quote that never ends */\nsay \"hello\n",
+       {"@6 2: Unmatched \"/*\" or quote", "Error 6.3: Unmatched double quote (\")",
+        "RexxStart error for Quote.cmd: return code = -6"}},
+      {"Argument.cmd",
+       "call TolLog 'one'\ncall TolLog 'two'\nsay substr('abc', -1)\n",
+       {"one", "two", "@40 3: Incorrect call to routine",
+        "Error 40.14: SUBSTR argument 2 must be positive; found \"-1\"",
+        "RexxStart error for Argument.cmd: return code = -40"}},
+      {"Unended.cmd",
+       "do i = 1 to 3\n  call TolLog i\n",
+       {"@14 2: Incomplete DO/SELECT/IF", "RexxStart error for Unended.cmd: return code = -14"}},
+      // An error that ends a script it called is the called one's, and the
+      // caller goes on.
+      {"Caller.cmd",
+       "call '" + ProgramPath("Arith.cmd") + "'\ncall TolLog 'caller goes on with rc' rc\n",
+       {"before",
+        std::string("Error 41 running \"") + szProgramDir +
+            "/Arith.cmd\", line 3: Bad arithmetic conversion",
+        "caller goes on with rc 41"}},
+      {"Traced.cmd", "trace r\ncall TolLog 'traced'\nreturn 0\n", {"traced"}},
+      {"Trapped.cmd",
+       "signal on syntax\nsay 1 + 'a'\nsyntax: call TolLog 'trapped in line' sigl\nreturn 0\n",
+       {"trapped in line 2"}},
+  };
+  for (const Case& c : aCases) {
+    WriteFile(ProgramPath(c.pszName), c.strText);
+    std::vector<std::string> vWant;
+    for (const std::string& str : c.vLines) {
+      if (str[0] != '@') {
+        vWant.push_back(str);
+        continue;
+      }
+      // "@41 3: text" -> Error 41 running "FILE", line 3: text
+      size_t iBlank = str.find(' '), iColon = str.find(':');
+      vWant.push_back("Error " + str.substr(1, iBlank - 1) + " running \"" + szProgramDir + "/" +
+                      c.pszName + "\", line " + str.substr(iBlank + 1, iColon - iBlank - 1) +
+                      str.substr(iColon));
+    }
+    size_t iFirst = LoggedLines().size();
+    // From a thread of its own, as the Sequence page's scripts run; it
+    // returns once everything it logged has been dispatched.
+    std::atomic<bool> fDone{false};
+    std::thread th([&] {
+      char szBuf[64];
+      TolRexx(c.pszName, "", szBuf, sizeof szBuf);
+      fDone = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return fDone.load(); }, 20000)) << c.pszName;
+    th.join();
+    const std::string strEnd = std::string("end of ") + c.pszName;
+    SendMessage(strEnd);
+    ASSERT_TRUE(WaitForLogLine(strEnd)) << c.pszName;
+    vWant.push_back(strEnd);
+    EXPECT_EQ(LoggedSince(iFirst), vWant) << c.pszName;
+  }
 }
 
 TEST(TolRexx, FindsScriptsWhateverTheirLetterCase) {

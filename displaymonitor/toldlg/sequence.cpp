@@ -17,8 +17,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../tolid.h"
 #include "../tolutil.h"
@@ -213,6 +215,22 @@ std::string SequenceFileOf(const char* pszName) {
   }
   closedir(pdir);
   return strFile;
+}
+
+// The names of the sequences in a directory, as the page lists them,
+// sorted.
+std::vector<std::string> TolSequenceNames(const char* pszDir) {
+  std::vector<std::string> vNames;
+  DIR* pdir = opendir(pszDir);
+  if (!pdir) return vNames;
+  while (struct dirent* pent = readdir(pdir)) {
+    if (!IsSequenceFile(pszDir, pent->d_name)) continue;
+    std::string strName(pent->d_name);
+    vNames.push_back(strName.substr(0, strName.rfind('.')));
+  }
+  closedir(pdir);
+  std::sort(vNames.begin(), vNames.end());
+  return vNames;
 }
 
 // The text of the list's first selected item; FALSE when nothing is

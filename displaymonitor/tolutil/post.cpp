@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../tolutil.h"
+#include "tolclient.h"
 
 // The copy's size counts against the main queue's bound, so that a flood of
 // long lines waits for the main loop instead of filling the memory.
@@ -42,4 +44,31 @@ void LogDroppedTail(const char* pchMessage, ULONG cbMessage) {
                 "A message held a NUL byte after %lu bytes: the remaining %lu bytes were dropped",
                 (unsigned long)cchTaken, (unsigned long)(cbMessage - cchTaken));
   LogMessage(szText);
+}
+
+// How long a line of the monitor's own waits for its turn before it is
+// logged directly: only a server that has stopped serving takes that long.
+#define TOL_INTURN_LIMIT_MS 60000
+
+// A script's messages may still be on their way when the script has
+// returned: sent, but not yet read by the server thread. A line that must
+// come after them (the outcome of the run) goes the way they went, through
+// the endpoint, where the socket hands connections out in the order they
+// were made; it returns once the server has dispatched the line, and so
+// every message sent before it. The main thread cannot wait so: serving the
+// messages ahead may need it, and its own lines go straight to the log. So
+// do the lines of a monitor whose endpoint is gone (connecting fails) or
+// does not serve (the limit passes).
+void TolLogAfterClients(const char* pszText) {
+  if (!WinIsGuiThread()) {
+    std::string strMsg = std::string("!log ") + pszText;
+    char szReply[16];
+    size_t cbReply = 0;
+    // The server writes nothing back to a log line; the end of the
+    // connection is the sign that it has been dispatched.
+    if (TolClientSendEx(strMsg.data(), strMsg.size(), szReply, sizeof szReply, &cbReply,
+                        TOL_INTURN_LIMIT_MS) == TOLC_OK)
+      return;
+  }
+  LogMessage(pszText);
 }

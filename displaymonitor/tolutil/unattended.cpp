@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -171,29 +172,105 @@ void TolFailRun(int iStatus) {
   }
 }
 
-// The outcome words the kit's scripts return (see docs/scripts.md).
-static int StatusOfOutcome(const char* pszOutcome, const char* pszDone, const char* pszStopped) {
-  if (std::strcmp(pszOutcome, pszDone) == 0) return TOL_EXIT_OK;
-  if (std::strcmp(pszOutcome, pszStopped) == 0) return TOL_EXIT_STOPPED;
+// The outcome words the kit's scripts return (see docs/scripts.md), with
+// the exit status each gives.
+struct OUTCOME {
+  const char* pszWord;
+  int iStatus;
+};
+static const OUTCOME aSequenceOutcomes[] = {{"finished", TOL_EXIT_OK},
+                                            {"stopped", TOL_EXIT_STOPPED},
+                                            {"failed", TOL_EXIT_FAILED},
+                                            {"refused", TOL_EXIT_FAILED}};
+static const OUTCOME aInstallOutcomes[] = {{"installed", TOL_EXIT_OK},
+                                           {"cancelled", TOL_EXIT_STOPPED},
+                                           {"failed", TOL_EXIT_FAILED},
+                                           {"unknown", TOL_EXIT_FAILED}};
+
+// "a, b, c or d", each word quoted.
+static std::string ListOf(const std::vector<std::string>& vWords, const char* pszLast) {
+  std::string str;
+  for (size_t i = 0; i < vWords.size(); i++) {
+    if (i > 0) str += i + 1 == vWords.size() ? pszLast : ", ";
+    str += "\"" + vWords[i] + "\"";
+  }
+  return str;
+}
+
+template <size_t N>
+static std::string WordsOf(const OUTCOME (&aOutcomes)[N]) {
+  std::vector<std::string> vWords;
+  for (const OUTCOME& o : aOutcomes) vWords.push_back(o.pszWord);
+  return ListOf(vWords, " or ");
+}
+
+// The line that says how the run ended, and its exit status. A word the
+// monitor does not know fails the run, and the line says which words it
+// knows, so that a kit's author sees what the script should have returned.
+template <size_t N>
+static int JudgeOutcome(const std::string& strWhat, const char* pszOutcome,
+                        const OUTCOME (&aOutcomes)[N], std::string* pstrLine) {
+  for (const OUTCOME& o : aOutcomes)
+    if (std::strcmp(pszOutcome, o.pszWord) == 0) {
+      *pstrLine = strWhat + " ended: " + pszOutcome + ".";
+      return o.iStatus;
+    }
+  if (pszOutcome[0])
+    *pstrLine = strWhat + " ended: \"" + pszOutcome + "\" is not an outcome word (";
+  else
+    *pstrLine = strWhat + " ended: its script returned no outcome word (";
+  *pstrLine += WordsOf(aOutcomes) + "); the run counts as failed.";
   return TOL_EXIT_FAILED;
 }
 
 static void Log(const std::string& s) { LogMessage(s.c_str()); }
+
+// The outcome of a run follows every line its script sent, even those
+// still on their way when the script returned; the monitor quits only
+// after it.
+static void LogAfterScript(const std::string& s) { TolLogAfterClients(s.c_str()); }
+
+// At most this many of a program directory's sequences are named when the
+// one asked for is not among them.
+#define UNATTENDED_NAMESMAX 20
+
+// The sequence asked for is not there: where it was looked for, and what
+// is there instead. Names match in their letter case, as the page lists
+// them; a name that differs only in case is pointed out.
+static std::string NoSuchSequence(const std::string& strName, const char* pszDir) {
+  std::vector<std::string> vNames = TolSequenceNames(pszDir);
+  std::string strLine = "There is no sequence \"" + strName + "\" to start in " + pszDir;
+  if (vNames.empty()) return strLine + ": it holds no sequence file (NAME.seq).";
+  auto itOther = std::find_if(vNames.begin(), vNames.end(), [&](const std::string& strOther) {
+    return strcasecmp(strOther.c_str(), strName.c_str()) == 0;
+  });
+  if (itOther != vNames.end())
+    return strLine + "; names match in their letter case: did you mean \"" + *itOther + "\"?";
+  size_t nMore = vNames.size() > UNATTENDED_NAMESMAX ? vNames.size() - UNATTENDED_NAMESMAX : 0;
+  vNames.resize(vNames.size() - nMore);
+  strLine += "; the sequences there: " + ListOf(vNames, " and ");
+  if (nMore) strLine += " and " + std::to_string(nMore) + " more";
+  return strLine + ".";
+}
 
 // As the Sequence page's Start: tolbatch.cmd START NAME.seq, here waited for.
 static int RunSequence(const std::string& strName) {
   char szDir[TOL_PATHMAX];
   struct stat st;
   std::string strFile = SequenceFileOf(strName.c_str());
-  if (!GetProgramDir(szDir) || stat((std::string(szDir) + "/" + strFile).c_str(), &st) != 0) {
-    Log("There is no sequence \"" + strName + "\" to start.");
+  if (!GetProgramDir(szDir)) szDir[0] = 0;
+  if (!szDir[0] || stat((std::string(szDir) + "/" + strFile).c_str(), &st) != 0) {
+    Log(NoSuchSequence(strName, szDir));
     return TOL_EXIT_FAILED;
   }
   Log("Starting the sequence \"" + strName + "\".");
   char szOutcome[64] = "";
   TolRexx("tolbatch.cmd", ("START " + strFile).c_str(), szOutcome, sizeof szOutcome);
-  Log("The sequence \"" + strName + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") + ".");
-  return StatusOfOutcome(szOutcome, "finished", "stopped");
+  std::string strLine;
+  int iStatus =
+      JudgeOutcome("The sequence \"" + strName + "\"", szOutcome, aSequenceOutcomes, &strLine);
+  LogAfterScript(strLine);
+  return iStatus;
 }
 
 // As the Application page's Install: ApplicationEd.cmd INSTALL APP, waited for.
@@ -201,9 +278,11 @@ static int RunInstall(const std::string& strApp) {
   Log("Installing \"" + strApp + "\".");
   char szOutcome[64] = "";
   TolRexx("ApplicationEd.cmd", ("INSTALL " + strApp).c_str(), szOutcome, sizeof szOutcome);
-  Log("The install of \"" + strApp + "\" ended: " + (szOutcome[0] ? szOutcome : "no outcome") +
-      ".");
-  return StatusOfOutcome(szOutcome, "installed", "cancelled");
+  std::string strLine;
+  int iStatus =
+      JudgeOutcome("The install of \"" + strApp + "\"", szOutcome, aInstallOutcomes, &strLine);
+  LogAfterScript(strLine);
+  return iStatus;
 }
 
 static void UnattendedRunProc(ULONG) {
