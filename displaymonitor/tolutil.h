@@ -3,6 +3,8 @@
 // across their borders.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -428,7 +430,9 @@ void TolRunLogLine(const char* pszLine);  // main thread: one line the Log page 
 void TolFlushRunLog(BOOL fWait);
 void TolCloseRunLog(void);        // writes everything and closes the file
 const char* TolRunLogPath(void);  // the file in use, "" when there is none
-void TolPruneRunLogs(const char* pszDir, int nKeep);
+// Keeps the nKeep newest run logs of pszDir by modification time, the file
+// named pszCurrent (this run's) always among them.
+void TolPruneRunLogs(const char* pszDir, const char* pszCurrent, int nKeep);
 // How long the writer may hold a line (0: the usual 200 ms); tests lengthen
 // it to see which event wrote the file.
 void TolSetRunLogPeriod(ULONG ulMs);
@@ -450,3 +454,13 @@ void RexxWarmUp(void);
 
 // ---------------------------------------------------------------- command sessions (toldos)
 LONG TolvaneCmd(const char* pszCommand);
+
+// ---------------------------------------------------------------- the user's own files (toldos)
+// Why what st describes may not be written as a file of the user's own (a
+// regular file owned by the user), or may not hold such files (a directory
+// owned by the user that no other user may write); "" when it may.
+std::string TolWhyNotOwnFile(const struct stat& st);
+std::string TolWhyNotOwnDir(const struct stat& st);
+// Makes the directory and any missing parents, each with mode 0700 whatever
+// the umask; TRUE when the directory is there afterwards.
+BOOL TolMakeOwnDirs(const char* pszDir);
