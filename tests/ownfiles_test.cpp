@@ -214,6 +214,37 @@ TEST_F(OwnFiles, TheRecordingReplacesOnlyARegularFileOfTheUsersOwn) {
   }
 }
 
+// As root, the built monitor asked to record to /dev/null: in a mount
+// namespace of its own, whose /dev is a fresh one, so that the system's
+// /dev/null is safe whatever the monitor does.
+TEST(RecordTarget, TheNullDeviceIsRefusedAndStaysADevice) {
+  const char* pszBin = std::getenv("TOLVANE_BINARY_DIR");
+  ASSERT_NE(pszBin, nullptr);
+  if (geteuid() != 0 || std::system("unshare -m true 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs root and private mount namespaces";
+  std::string strDir = FreshDir("devnull");
+  mkdir((strDir + "/run").c_str(), 0700);
+  std::string strScript =
+      "set -e; mount --make-rprivate /; mount -t tmpfs tmpfs /dev; mknod -m 666 /dev/null c 1 3; "
+      "rc=0; TOLVANE_RUNTIME_DIR='" +
+      strDir + "/run' timeout 60 '" + pszBin +
+      "/tolvane' --headless --record /dev/null --sequence None --exit-when-done "
+      "</dev/null >'" +
+      strDir + "/out' 2>'" + strDir + "/err' || rc=$?; echo $rc >'" + strDir +
+      "/rc'; stat -c %F /dev/null >'" + strDir + "/kind'";
+  std::string strQuoted;  // for the double quotes of the outer shell
+  for (char c : strScript) {
+    if (c == '$' || c == '"' || c == '\\') strQuoted += '\\';
+    strQuoted += c;
+  }
+  std::string strCmd = "unshare -m sh -c \"" + strQuoted + "\"";
+  ASSERT_EQ(std::system(strCmd.c_str()), 0) << strCmd;
+  EXPECT_EQ(ReadFile(strDir + "/rc"), "2\n");
+  EXPECT_EQ(ReadFile(strDir + "/err"), "tolvane: /dev/null: cannot be written: Is a device\n");
+  EXPECT_EQ(ReadFile(strDir + "/kind"), "character special file\n");
+  EXPECT_EQ(ReadFile(strDir + "/out"), "");
+}
+
 // The name may be taken over after the start: each answer's write judges it
 // again, and the recording of that answer fails with a log line.
 TEST_F(OwnFiles, ARecordingWhoseFileWasSwappedForALinkLeavesTheLinkAlone) {
@@ -356,8 +387,7 @@ TEST_F(OwnFiles, TheChosenRunLogIsOnlyARegularFileOfTheUsersOwn) {
     }
     EXPECT_STREQ(TolRunLogPath(), "");
     ASSERT_EQ(vSaid.size(), 1u);
-    EXPECT_EQ(vSaid[0],
-              strSaid + c.pszReason + "; the log is kept in the Log page only.");
+    EXPECT_EQ(vSaid[0], strSaid + c.pszReason + "; the log is kept in the Log page only.");
     TolCloseRunLog();
     EXPECT_TRUE(Same(c.target, m, strLog));
   }
@@ -489,8 +519,8 @@ TEST_F(OwnFiles, WhatTheMonitorMakesHasItsOwnModesWhateverTheUmask) {
     LoadLogFile((strBase + "/cd-log.txt").c_str());
     setenv("XDG_DATA_HOME", (strBase + "/data").c_str(), 1);
     char szCopy[TOL_PATHMAX], szWhy[TOL_PATHMAX + 64];
-    BOOL fCopied = TolUserKitDir((std::string(pszSource) + "/kit").c_str(), szCopy,
-                                 sizeof szCopy, szWhy, sizeof szWhy);
+    BOOL fCopied = TolUserKitDir((std::string(pszSource) + "/kit").c_str(), szCopy, sizeof szCopy,
+                                 szWhy, sizeof szWhy);
     setenv("XDG_DATA_HOME", (HarnessDirs_().strRoot + "/data").c_str(), 1);
     bool fSaved = SaveLogViewAs(strBase + "/saved.log");
     umask(umaskWas);
@@ -539,8 +569,14 @@ TEST(HeadlessOutput, ControlBytesButTheTabAreShownAsEscapes) {
       {"clearing the screen (CSI 2J)", "\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},
       {"bell and backspace", "ok\x07\b\b\bno", "ok\\x07\\x08\\x08\\x08no"},
       {"DEL", "a\x7f", "a\\x7f"},
-      {"a C1 CSI byte in Latin-1 text", "\x9b" "2J caf\xe9", "\\x9b2J caf\xe9"},
-      {"a C1 CSI in UTF-8 text", "\xc2\x9b" "2J caf\xc3\xa9", "\\xc2\\x9b2J caf\xc3\xa9"},
+      {"a C1 CSI byte in Latin-1 text",
+       "\x9b"
+       "2J caf\xe9",
+       "\\x9b2J caf\xe9"},
+      {"a C1 CSI in UTF-8 text",
+       "\xc2\x9b"
+       "2J caf\xc3\xa9",
+       "\\xc2\\x9b2J caf\xc3\xa9"},
       {"UTF-8 letters stay", "\xc2\xa0\xc3\xa4\xe2\x82\xac", "\xc2\xa0\xc3\xa4\xe2\x82\xac"},
       {"Latin-1 letters stay", "\xa0\xe4\xff", "\xa0\xe4\xff"},
       {"a backslash stays", "C:\\apps\\x1b", "C:\\apps\\x1b"},
@@ -555,7 +591,9 @@ TEST_F(OwnFiles, AHeadlessRunShowsControlsOnStandardOutputAndTheRunLogKeepsTheBy
   std::string strLog = FreshDir("headless") + "/run.log";
   ReopenRunLog(strLog);
   ASSERT_EQ(Configure({"--headless"}), -1);
-  const std::string strLine = "title \x1b]0;owned\x07 csi \x9b" "2J bell\x07";
+  const std::string strLine =
+      "title \x1b]0;owned\x07 csi \x9b"
+      "2J bell\x07";
   testing::internal::CaptureStdout();
   LogThroughEndpoint(strLine);
   std::string strOut = testing::internal::GetCapturedStdout();
