@@ -523,7 +523,14 @@ TEST_F(OwnFiles, WhatTheMonitorMakesHasItsOwnModesWhateverTheUmask) {
                                  szWhy, sizeof szWhy);
     setenv("XDG_DATA_HOME", (HarnessDirs_().strRoot + "/data").c_str(), 1);
     bool fSaved = SaveLogViewAs(strBase + "/saved.log");
+    // The window's place, in the toolkit's settings under XDG_CONFIG_HOME.
+    std::string strConfig = HarnessDirs_().strRoot + "/config";
+    std::system(("rm -rf '" + strConfig + "'").c_str());
+    BOOL fStored = WinStoreWindowPos("Tolvane Own Files Test", "Display Parameters", hwndFrame);
     umask(umaskWas);
+    ASSERT_TRUE(fStored);
+    EXPECT_EQ(ModeOf(strConfig), "700");
+    EXPECT_EQ(ModeOf(strConfig + "/Tolvane Own Files Test.conf"), "600");
     ASSERT_TRUE(fCopied) << szWhy;
     ASSERT_TRUE(fSaved);
     // A saved log goes where the user chose: never wider than 0644, and as
