@@ -417,10 +417,12 @@ ULONG GetLogFileLength(LONG* plOffset);
 
 // ---------------------------------------------------------------- run log (tolutil/runlog)
 // Every line of the Log page also goes to a file: by default one per run in
-// TolRunLogDir(), named by the start time, the newest TOL_RUNLOG_KEEP kept;
-// --log-file or the setting TOLVANE_LOG_FILE names one file that every run
-// appends to instead. A file that cannot be opened or written is said once
-// in the Log page; the monitor goes on without it.
+// TolRunLogDir(), named by the start time, the newest TOL_RUNLOG_KEEP by
+// modification time kept (this run's always among them), in a folder of the
+// user's own that no other user may write; --log-file or the setting
+// TOLVANE_LOG_FILE names one file that every run appends to instead, a
+// regular file of the user's own. A file or folder that cannot be used or
+// written is said once in the Log page; the monitor goes on without it.
 #define TOL_RUNLOG_KEEP 20
 void TolSetRunLogFile(const char* pszPath);  // --log-file; empty for the default
 std::string TolRunLogDir(void);              // $XDG_STATE_HOME/tolvane or ~/.local/state/tolvane
@@ -430,9 +432,6 @@ void TolRunLogLine(const char* pszLine);  // main thread: one line the Log page 
 void TolFlushRunLog(BOOL fWait);
 void TolCloseRunLog(void);        // writes everything and closes the file
 const char* TolRunLogPath(void);  // the file in use, "" when there is none
-// Keeps the nKeep newest run logs of pszDir by modification time, the file
-// named pszCurrent (this run's) always among them.
-void TolPruneRunLogs(const char* pszDir, const char* pszCurrent, int nKeep);
 // How long the writer may hold a line (0: the usual 200 ms); tests lengthen
 // it to see which event wrote the file.
 void TolSetRunLogPeriod(ULONG ulMs);

@@ -8,8 +8,10 @@
 # corpus kept in build-fuzz/fuzz-corpus/<target>/; a crash leaves its input
 # in build-fuzz/fuzz-artifacts/ and fails the script. The page targets also
 # start from long seeds (fuzz/longseeds.py writes them into
-# build-fuzz/fuzz-seeds/), take inputs up to the message limit and try long
-# inputs from the start instead of growing the length slowly.
+# build-fuzz/fuzz-seeds/) and take inputs up to the message limit: from
+# seeds of that length libFuzzer mutates at that length at once, while its
+# short inputs stay short and fast (-len_control=0, every input long from
+# the start, only made the runs slower).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-20}"
@@ -47,7 +49,7 @@ python3 "$root/fuzz/longseeds.py" "$dir/fuzz-seeds"
 # The options of a target beyond the common ones.
 target_options() { # NAME
   case "$1" in
-    pages|processmessage) echo "-max_len=60000 -len_control=0" ;;
+    pages|processmessage) echo "-max_len=60000" ;;
   esac
 }
 failed=0

@@ -132,13 +132,6 @@ static void PruneRunLogsAt(int fdDir, const char* pszCurrent, int nKeep) {
   for (size_t i = nOthers; i < vOthers.size(); i++) unlinkat(fdDir, vOthers[i].strName.c_str(), 0);
 }
 
-void TolPruneRunLogs(const char* pszDir, const char* pszCurrent, int nKeep) {
-  int fdDir = open(pszDir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fdDir < 0) return;
-  PruneRunLogsAt(fdDir, pszCurrent, nKeep);
-  close(fdDir);
-}
-
 // Creates this run's file in the run-log directory, named by the start
 // time, and prunes the old ones.
 static int CreateRunLogFile(int fdDir, const std::string& strDir, std::string* pstrPath) {
