@@ -70,10 +70,16 @@ void ReopenRunLog(const std::string& strChoice) {
   TolOpenRunLog();
 }
 
+// Logs through the real endpoint and waits until the main loop has handled
+// that very line: what the main thread posted before it (a refusal of the
+// run log) has been handled then too, since the queue keeps its order.
 void LogThroughEndpoint(const std::string& strLine) {
   size_t nBefore = LoggedLines().size();
   SendMessage(strLine);
-  PumpUntil([&] { return LoggedLines().size() > nBefore; });
+  PumpUntil([&] {
+    std::vector<std::string> v = LoggedSince(nBefore);
+    return std::find(v.begin(), v.end(), strLine) != v.end();
+  });
 }
 
 std::vector<std::string> LinesStartingWith(size_t iFirst, const std::string& strStart) {
