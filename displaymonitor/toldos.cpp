@@ -3,15 +3,63 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "tolutil.h"
 
 extern char** environ;
+
+// ---------------------------------------------------------------- the user's own files
+
+// The reasons read as the system's own error texts do, since they stand in
+// the same place of a message as those.
+std::string TolWhyNotOwnFile(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "Is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(st.st_mode)) return "Is a FIFO";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "Is a device";
+  if (S_ISSOCK(st.st_mode)) return "Is a socket";
+  if (!S_ISREG(st.st_mode)) return "Is not a regular file";
+  if (st.st_uid != geteuid()) return "Belongs to uid " + std::to_string((unsigned)st.st_uid);
+  return "";
+}
+
+std::string TolWhyNotOwnDir(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return "Is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+  if (st.st_uid != geteuid()) return "Belongs to uid " + std::to_string((unsigned)st.st_uid);
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    char szMode[16];
+    std::snprintf(szMode, sizeof szMode, "%03o", (unsigned)(st.st_mode & 0777));
+    return std::string("Other users may write to it (mode ") + szMode + ")";
+  }
+  return "";
+}
+
+// A directory made here is the user's alone whatever the umask: the mode is
+// set again after mkdir, which the umask narrows (or leaves open).
+BOOL TolMakeOwnDirs(const char* pszDir) {
+  std::string strDir = pszDir;
+  for (size_t i = 1; i <= strDir.size(); i++) {
+    if (i < strDir.size() && strDir[i] != '/') continue;
+    std::string strPart = strDir.substr(0, i);
+    if (mkdir(strPart.c_str(), 0700) == 0)
+      chmod(strPart.c_str(), 0700);
+    else if (errno != EEXIST)
+      return FALSE;
+  }
+  struct stat st;
+  if (stat(pszDir, &st) == 0 && S_ISDIR(st.st_mode)) return TRUE;
+  errno = ENOTDIR;
+  return FALSE;
+}
 
 // The result when no child ran, or its end could not be learned: no exit
 // status of a shell can be negative, so a script can tell it from any of them.

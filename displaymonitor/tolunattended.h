@@ -74,8 +74,14 @@ std::string TolLiteralTitle(const std::string& strTitle);
 // among equals; null when there is none.
 const TOLANSWER* TolFindAnswer(const std::vector<TOLANSWER>& v, TOLPAGEKIND kind,
                                const std::string& strTitle, int iOccurrence);
-// Replaces a file with the given text as a whole or not at all.
-BOOL TolReplaceFile(const char* pszFile, const std::string& strText);
+// Replaces a file with the given text as a whole or not at all, through a
+// copy beside it that is renamed over it; only a regular file of the
+// user's own is replaced. On failure pstrWhy says why.
+BOOL TolReplaceFile(const char* pszFile, const std::string& strText, std::string* pstrWhy);
+// Removes the copies that replacing pszFile left when the process that made
+// them was killed: those that nobody holds any more and that hold nothing
+// but the start of strHead.
+void TolRemoveLeftCopies(const char* pszFile, const std::string& strHead);
 
 // ---------------------------------------------------------------- the run's settings
 // (tolutil/unattended)
@@ -115,6 +121,9 @@ extern std::vector<TOLANSWER> aTolAnswers;
 BOOL TolMessageUnattended(const char* pszText);
 // Log lines also go to standard output in headless mode.
 void TolEchoLogLine(const char* pszText);
+// A log line as standard output shows it: one line, control bytes but the
+// tab as \xHH.
+std::string TolShownLogLine(const char* pszText);
 // Starts the sequence and the install that the command line asks for, in a
 // thread of their own, once start-up is done.
 void TolStartUnattendedRun(void);

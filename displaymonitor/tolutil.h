@@ -3,6 +3,8 @@
 // across their borders.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
@@ -420,10 +422,12 @@ ULONG GetLogFileLength(LONG* plOffset);
 
 // ---------------------------------------------------------------- run log (tolutil/runlog)
 // Every line of the Log page also goes to a file: by default one per run in
-// TolRunLogDir(), named by the start time, the newest TOL_RUNLOG_KEEP kept;
-// --log-file or the setting TOLVANE_LOG_FILE names one file that every run
-// appends to instead. A file that cannot be opened or written is said once
-// in the Log page; the monitor goes on without it.
+// TolRunLogDir(), named by the start time, the newest TOL_RUNLOG_KEEP by
+// modification time kept (this run's always among them), in a folder of the
+// user's own that no other user may write; --log-file or the setting
+// TOLVANE_LOG_FILE names one file that every run appends to instead, a
+// regular file of the user's own. A file or folder that cannot be used or
+// written is said once in the Log page; the monitor goes on without it.
 #define TOL_RUNLOG_KEEP 20
 void TolSetRunLogFile(const char* pszPath);  // --log-file; empty for the default
 std::string TolRunLogDir(void);              // $XDG_STATE_HOME/tolvane or ~/.local/state/tolvane
@@ -433,7 +437,6 @@ void TolRunLogLine(const char* pszLine);  // main thread: one line the Log page 
 void TolFlushRunLog(BOOL fWait);
 void TolCloseRunLog(void);        // writes everything and closes the file
 const char* TolRunLogPath(void);  // the file in use, "" when there is none
-void TolPruneRunLogs(const char* pszDir, int nKeep);
 // How long the writer may hold a line (0: the usual 200 ms); tests lengthen
 // it to see which event wrote the file.
 void TolSetRunLogPeriod(ULONG ulMs);
@@ -455,3 +458,13 @@ void RexxWarmUp(void);
 
 // ---------------------------------------------------------------- command sessions (toldos)
 LONG TolvaneCmd(const char* pszCommand);
+
+// ---------------------------------------------------------------- the user's own files (toldos)
+// Why what st describes may not be written as a file of the user's own (a
+// regular file owned by the user), or may not hold such files (a directory
+// owned by the user that no other user may write); "" when it may.
+std::string TolWhyNotOwnFile(const struct stat& st);
+std::string TolWhyNotOwnDir(const struct stat& st);
+// Makes the directory and any missing parents, each with mode 0700 whatever
+// the umask; TRUE when the directory is there afterwards.
+BOOL TolMakeOwnDirs(const char* pszDir);

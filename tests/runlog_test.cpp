@@ -3,6 +3,8 @@
 // said once, and the rotation that keeps the newest runs.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,23 +171,35 @@ TEST_F(RunLog, AFileThatCannotBeWrittenIsSaidOnceAndTheMonitorGoesOn) {
     std::string strStateHome;  // $XDG_STATE_HOME
     std::string strNamed;      // the place the message names
     const char* pszReason;
+    rlim_t cbMaxFile;  // the largest file the process may write, 0 for no limit
   } aCases[] = {
-      {"a full disk", "/dev/full", "", "/dev/full", "No space left on device"},
-      {"a directory", strDir, "", strDir, "Is a directory"},
-      {"a file under a file", strPlain + "/run.log", "", strPlain + "/run.log", "Not a directory"},
-      {"a state directory under a file", "", strPlain, strPlain + "/tolvane/", "Not a directory"},
+      {"a full disk", strRoot + "/limited.log", "", strRoot + "/limited.log", "File too large", 40},
+      {"a device", "/dev/full", "", "/dev/full", "Is a device", 0},
+      {"a directory", strDir, "", strDir, "Is a directory", 0},
+      {"a file under a file", strPlain + "/run.log", "", strPlain + "/run.log", "Not a directory",
+       0},
+      {"a state directory under a file", "", strPlain, strPlain + "/tolvane/", "Not a directory",
+       0},
   };
   std::string strStateHome = std::getenv("XDG_STATE_HOME");
+  struct rlimit rlimWas;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &rlimWas), 0);
+  // A write past the limit fails with EFBIG instead of ending the process.
+  signal(SIGXFSZ, SIG_IGN);
   for (const auto& c : aCases) {
     SCOPED_TRACE(c.pszWhat);
     size_t iFirst = LoggedLines().size();
     setenv("XDG_STATE_HOME", c.strStateHome.empty() ? strStateHome.c_str() : c.strStateHome.c_str(),
            1);
     ReopenRunLog(c.strChoice);
+    struct rlimit rlimCase = rlimWas;
+    if (c.cbMaxFile) rlimCase.rlim_cur = c.cbMaxFile;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &rlimCase), 0);
     for (int i = 0; i < 3; i++) {
       LogThroughEndpoint(std::string(c.pszWhat) + ", line " + std::to_string(i));
       TolFlushRunLog(TRUE);
     }
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &rlimWas), 0);
     Pump(100);
     std::string strSaid = "The run log " + c.strNamed + " could not be ";
     std::vector<std::string> vSaid;

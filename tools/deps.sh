@@ -25,6 +25,7 @@ test_packages=(
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
+  python3  # the page fuzzers' long seeds (fuzz/longseeds.py)
 )
 
 packages=("${run_packages[@]}")

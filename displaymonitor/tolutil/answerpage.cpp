@@ -419,10 +419,11 @@ BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer) {
     aRecorded.push_back(TOLANSWER{page.kind, TolLiteralTitle(page.strTitle),
                                   page.iOccurrence > 1 ? page.iOccurrence : 0,
                                   pszAnswer ? pszAnswer : "", 0});
-    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader() + TolFormatAnswers(aRecorded)))
+    std::string strWhy;
+    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader() + TolFormatAnswers(aRecorded),
+                        &strWhy))
       LogMessage(
-          ("The recording " + strTolRecordFile + " could not be written: " + std::strerror(errno))
-              .c_str());
+          ("The recording " + strTolRecordFile + " could not be written: " + strWhy).c_str());
   }
   return TRUE;
 }

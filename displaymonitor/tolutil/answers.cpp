@@ -12,9 +12,13 @@
 // receives it. A value stands as written, blanks around it dropped; in
 // double quotes it keeps its blanks and takes the escapes \\ \" \t \r \n
 // and \xHH.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -334,24 +338,121 @@ std::string TolFormatAnswers(const std::vector<TOLANSWER>& v) {
   return s;
 }
 
-BOOL TolReplaceFile(const char* pszFile, const std::string& strText) {
-  std::string strTemp = std::string(pszFile) + ".XXXXXX";
-  int fd = mkstemp(strTemp.data());
-  if (fd < 0) return FALSE;
+// The copy is "FILE.XXXXXX", as mkstemp makes it beside the file.
+#define REPLACE_SUFFIX ".XXXXXX"
+
+static std::string DirOf(const std::string& strFile) {
+  size_t iSlash = strFile.rfind('/');
+  if (iSlash == std::string::npos) return ".";
+  return iSlash == 0 ? "/" : strFile.substr(0, iSlash);
+}
+
+static std::string BaseOf(const std::string& strFile) {
+  size_t iSlash = strFile.rfind('/');
+  return iSlash == std::string::npos ? strFile : strFile.substr(iSlash + 1);
+}
+
+// Whatever stands at pszFile may be replaced: nothing, or a regular file of
+// the user's own. Renaming over a device, a FIFO or a link would put a file
+// in place of what the system or another program relies on (as root,
+// "--record /dev/null" would replace /dev/null).
+static BOOL MayReplace(const char* pszFile, std::string* pstrWhy) {
+  struct stat st;
+  if (lstat(pszFile, &st) != 0) {
+    if (errno == ENOENT) return TRUE;
+    *pstrWhy = std::strerror(errno);
+    return FALSE;
+  }
+  *pstrWhy = TolWhyNotOwnFile(st);
+  return pstrWhy->empty();
+}
+
+static BOOL WriteWhole(int fd, const std::string& strText) {
   const char* p = strText.data();
   size_t cb = strText.size();
   while (cb > 0) {
     ssize_t n = write(fd, p, cb);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return FALSE;
+    }
     p += n;
     cb -= (size_t)n;
   }
-  BOOL fOk = cb == 0 && fsync(fd) == 0;
-  if (close(fd) != 0) fOk = FALSE;
-  if (fOk && rename(strTemp.c_str(), pszFile) == 0) return TRUE;
+  return TRUE;
+}
+
+BOOL TolReplaceFile(const char* pszFile, const std::string& strText, std::string* pstrWhy) {
+  if (!MayReplace(pszFile, pstrWhy)) return FALSE;
+  std::string strTemp = std::string(pszFile) + REPLACE_SUFFIX;
+  int fd = mkostemp(strTemp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *pstrWhy = std::strerror(errno);
+    return FALSE;
+  }
+  // Held while the copy exists: a copy nobody holds was left by a process
+  // that died, and the next recording of the file may remove it.
+  flock(fd, LOCK_EX);
+  BOOL fOk = fchmod(fd, 0600) == 0 && WriteWhole(fd, strText) && fsync(fd) == 0;
   int iErr = errno;
+  if (close(fd) != 0 && fOk) {
+    fOk = FALSE;
+    iErr = errno;
+  }
+  *pstrWhy = std::strerror(iErr);
+  // Judged again just before the rename: the name may have been taken over
+  // since the recording began.
+  if (fOk && MayReplace(pszFile, pstrWhy)) {
+    if (rename(strTemp.c_str(), pszFile) == 0) return TRUE;
+    *pstrWhy = std::strerror(errno);
+  }
   unlink(strTemp.c_str());
-  errno = iErr;
   return FALSE;
+}
+
+static bool IsCopyName(const char* pszName, const std::string& strBase) {
+  const size_t cchMark = sizeof REPLACE_SUFFIX - 2;  // the X's
+  if (std::strncmp(pszName, strBase.c_str(), strBase.size()) != 0) return false;
+  const char* p = pszName + strBase.size();
+  if (*p++ != '.' || std::strlen(p) != cchMark) return false;
+  for (; *p; p++)
+    if (!std::isalnum((unsigned char)*p)) return false;
+  return true;
+}
+
+// A copy begins as every recording does (or holds only part of that
+// beginning, or nothing, when it was killed in its first write); a file of
+// the user's that merely has such a name begins otherwise and stays.
+static bool BeginsAsCopy(int fd, const std::string& strHead) {
+  std::string strRead(strHead.size(), '\0');
+  ssize_t cb = pread(fd, strRead.data(), strRead.size(), 0);
+  return cb >= 0 && strHead.compare(0, (size_t)cb, strRead, 0, (size_t)cb) == 0;
+}
+
+void TolRemoveLeftCopies(const char* pszFile, const std::string& strHead) {
+  std::string strBase = BaseOf(pszFile);
+  int fdDir = open(DirOf(pszFile).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdDir < 0) return;
+  int fdList = dup(fdDir);
+  DIR* pdir = fdList >= 0 ? fdopendir(fdList) : nullptr;
+  if (!pdir) {
+    if (fdList >= 0) close(fdList);
+    close(fdDir);
+    return;
+  }
+  while (struct dirent* pde = readdir(pdir)) {
+    if (!IsCopyName(pde->d_name, strBase)) continue;
+    int fd = openat(fdDir, pde->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st, stNow;
+    if (fstat(fd, &st) == 0 && TolWhyNotOwnFile(st).empty() && st.st_nlink == 1 &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && BeginsAsCopy(fd, strHead) &&
+        fstatat(fdDir, pde->d_name, &stNow, AT_SYMLINK_NOFOLLOW) == 0 &&
+        stNow.st_dev == st.st_dev && stNow.st_ino == st.st_ino)
+      unlinkat(fdDir, pde->d_name, 0);
+    close(fd);
+  }
+  closedir(pdir);
+  close(fdDir);
 }

@@ -64,9 +64,15 @@ static std::string LogFilePath(const char* pszTextFile) {
   return strPath + pszTextFile;
 }
 
+// A missing file is made empty, 0644 whatever the umask.
 static int OpenLogFile(const char* pszTextFile) {
   std::string strPath = LogFilePath(pszTextFile);
-  return open(strPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+  fd = open(strPath.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd >= 0) fchmod(fd, 0644);
+  if (fd < 0 && errno == EEXIST) fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd;
 }
 
 // A read error ends the loading as the end of the file does.
@@ -207,7 +213,9 @@ static mode_t NewFileMode(void) {
       if (std::sscanf(szLine, "Umask: %o", &u) == 1) umaskNow = (mode_t)u;
     std::fclose(pf);
   }
-  return 0666 & ~umaskNow;
+  // A permissive umask opens a saved log no further than 0644; one that
+  // keeps group or others from reading still keeps them.
+  return 0600 | (0044 & ~umaskNow);
 }
 
 static BOOL WriteAll(int fd, const char* pch, size_t cb) {

@@ -70,16 +70,6 @@ std::string TolRunLogDir(void) {
   return std::string(pszHome) + "/.local/state/tolvane";
 }
 
-static bool MakeDirs(const std::string& strDir) {
-  for (size_t i = 1; i <= strDir.size(); i++) {
-    if (i < strDir.size() && strDir[i] != '/') continue;
-    std::string strPart = strDir.substr(0, i);
-    if (mkdir(strPart.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st;
-  return stat(strDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // "tolvane-YYYYMMDD-HHMMSS.log", or with "_NN" before ".log" for a second
 // run started in the same second: names sort in the order the runs began.
 static bool IsRunLogName(const char* pszName) {
@@ -99,23 +89,52 @@ static bool IsRunLogName(const char* pszName) {
          p[cchStamp + 2] <= '9';
 }
 
-// Removes the oldest run logs of the directory until nKeep are left; other
-// files are never touched.
-void TolPruneRunLogs(const char* pszDir, int nKeep) {
-  DIR* pdir = opendir(pszDir);
-  if (!pdir) return;
-  std::vector<std::string> vNames;
-  while (struct dirent* pde = readdir(pdir))
-    if (IsRunLogName(pde->d_name)) vNames.emplace_back(pde->d_name);
-  closedir(pdir);
-  if ((int)vNames.size() <= nKeep) return;
-  std::sort(vNames.begin(), vNames.end());
-  for (size_t i = 0; i + (size_t)nKeep < vNames.size(); i++)
-    unlink((std::string(pszDir) + "/" + vNames[i]).c_str());
+struct RUNLOGFILE {
+  std::string strName;
+  struct timespec tsModified;
+};
+
+// Newest first by modification time; among equal times the later name first.
+static bool NewerRunLog(const RUNLOGFILE& a, const RUNLOGFILE& b) {
+  if (a.tsModified.tv_sec != b.tsModified.tv_sec) return a.tsModified.tv_sec > b.tsModified.tv_sec;
+  if (a.tsModified.tv_nsec != b.tsModified.tv_nsec)
+    return a.tsModified.tv_nsec > b.tsModified.tv_nsec;
+  return a.strName > b.strName;
 }
 
-// Creates this run's file in the run-log directory, named by the start time.
-static int CreateRunLogFile(const std::string& strDir, std::string* pstrPath) {
+// Keeps the nKeep newest run logs of the directory, the current run's
+// among them whatever the others' names and times say (a clock that was
+// once ahead, a restored image): the others go oldest first by
+// modification time. Other files are never touched.
+static void PruneRunLogsAt(int fdDir, const char* pszCurrent, int nKeep) {
+  int fdList = openat(fdDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* pdir = fdList >= 0 ? fdopendir(fdList) : nullptr;
+  if (!pdir) {
+    if (fdList >= 0) close(fdList);
+    return;
+  }
+  std::vector<RUNLOGFILE> vOthers;
+  bool fCurrentThere = false;
+  while (struct dirent* pde = readdir(pdir)) {
+    if (!IsRunLogName(pde->d_name)) continue;
+    struct stat st;
+    if (fstatat(fdDir, pde->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+      continue;
+    if (pszCurrent && std::strcmp(pde->d_name, pszCurrent) == 0)
+      fCurrentThere = true;
+    else
+      vOthers.push_back(RUNLOGFILE{pde->d_name, st.st_mtim});
+  }
+  closedir(pdir);
+  size_t nOthers = (size_t)std::max(0, nKeep - (fCurrentThere ? 1 : 0));
+  if (vOthers.size() <= nOthers) return;
+  std::sort(vOthers.begin(), vOthers.end(), NewerRunLog);
+  for (size_t i = nOthers; i < vOthers.size(); i++) unlinkat(fdDir, vOthers[i].strName.c_str(), 0);
+}
+
+// Creates this run's file in the run-log directory, named by the start
+// time, and prunes the old ones.
+static int CreateRunLogFile(int fdDir, const std::string& strDir, std::string* pstrPath) {
   time_t t = time(nullptr);
   struct tm tmNow;
   localtime_r(&t, &tmNow);
@@ -128,16 +147,26 @@ static int CreateRunLogFile(const std::string& strDir, std::string* pstrPath) {
     else
       std::snprintf(szName, sizeof szName, RUNLOG_PREFIX "%s_%02d" RUNLOG_SUFFIX, szStamp, i);
     *pstrPath = strDir + "/" + szName;
-    int fd = open(pstrPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    int fd = openat(fdDir, szName, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      fchmod(fd, 0600);  // whatever the umask took or left
+      PruneRunLogsAt(fdDir, szName, TOL_RUNLOG_KEEP);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
   }
   return -1;
 }
 
-static void SayRunLogFailure(const char* pszWhat, const std::string& strPath, int iErr) {
-  std::string strText = "The run log " + strPath + " could not be " + pszWhat + ": " +
-                        std::strerror(iErr) + "; the log is kept in the Log page only.";
+static void SayRunLogRefused(const char* pszWhat, const std::string& strPath,
+                             const std::string& strWhy) {
+  std::string strText = "The run log " + strPath + " could not be " + pszWhat + ": " + strWhy +
+                        "; the log is kept in the Log page only.";
   LogMessage(strText.c_str());
+}
+
+static void SayRunLogFailure(const char* pszWhat, const std::string& strPath, int iErr) {
+  SayRunLogRefused(pszWhat, strPath, std::strerror(iErr));
 }
 
 static bool WriteWhole(int fd, const char* pch, size_t cb, int* piErr) {
@@ -214,6 +243,72 @@ static void EndCutLine(int fd) {
   WriteWhole(fd, "\r\n", 2, &iErr);  // a failure shows at the first write of a line
 }
 
+// The file that --log-file or the setting names: appended to when it is a
+// regular file of the user's own, never through a symbolic link and never
+// another user's file (a link or a name planted where a monitor run as root
+// would append lines that scripts wrote).
+static int OpenChosenRunLog(const std::string& strPath, std::string* pstrWhy) {
+  const int flOpen = O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
+  struct stat st;
+  bool fNew = lstat(strPath.c_str(), &st) != 0;
+  if (fNew && errno != ENOENT) {
+    *pstrWhy = std::strerror(errno);
+    return -1;
+  }
+  int fd = -1;
+  if (fNew) {
+    fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_EXCL | flOpen, 0600);
+    if (fd >= 0) fchmod(fd, 0600);
+    if (fd < 0 && errno == EEXIST) fNew = false;  // made meanwhile: judged as any other
+  } else if (!(*pstrWhy = TolWhyNotOwnFile(st)).empty()) {
+    return -1;  // not even opened: opening a device or a FIFO can act on it
+  }
+  if (!fNew) {
+    fd = open(strPath.c_str(), O_RDWR | flOpen);
+    if (fd < 0 && errno == EACCES)  // a file that may be written but not read
+      fd = open(strPath.c_str(), O_WRONLY | flOpen);
+  }
+  if (fd < 0) {
+    *pstrWhy = std::strerror(errno);
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !(*pstrWhy = TolWhyNotOwnFile(st)).empty()) {
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  EndCutLine(fd);
+  return fd;
+}
+
+// The default place: a directory of the user's own that no other user may
+// write (its files hold what users typed, and pruning deletes in it),
+// reached without a symbolic link at its end. The file is made and the old
+// ones pruned through the descriptor of the directory that was judged.
+// A failure is said in the Log page.
+static int OpenRunLogDir(const std::string& strDir) {
+  if (!TolMakeOwnDirs(strDir.c_str())) {
+    SayRunLogFailure("created", strDir + "/", errno);
+    return -1;
+  }
+  std::string strWhy;
+  int fdDir = open(strDir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (fdDir < 0) {
+    int iErr = errno;
+    bool fLink = lstat(strDir.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    strWhy = fLink ? "Is a symbolic link" : std::strerror(iErr);
+  } else if (fstat(fdDir, &st) != 0 || !(strWhy = TolWhyNotOwnDir(st)).empty()) {
+    close(fdDir);
+    fdDir = -1;
+  }
+  if (fdDir < 0)
+    LogMessage(("The run log folder " + strDir + " is not used: " + strWhy +
+                "; the log is kept in the Log page only.")
+                   .c_str());
+  return fdDir;
+}
+
 BOOL TolOpenRunLog(void) {
   if (fdRunLog >= 0) return TRUE;
   std::string strPath = strRunLogChoice;
@@ -222,22 +317,19 @@ BOOL TolOpenRunLog(void) {
     if (pszSetting) strPath = pszSetting;
   }
   int fd = -1;
+  std::string strWhy;
   if (!strPath.empty()) {
-    fd = open(strPath.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EACCES)  // a file that may be written but not read
-      fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) EndCutLine(fd);
+    fd = OpenChosenRunLog(strPath, &strWhy);
   } else {
     std::string strDir = TolRunLogDir();
-    if (!MakeDirs(strDir)) {
-      SayRunLogFailure("created", strDir + "/", errno ? errno : ENOTDIR);
-      return FALSE;
-    }
-    fd = CreateRunLogFile(strDir, &strPath);
-    if (fd >= 0) TolPruneRunLogs(strDir.c_str(), TOL_RUNLOG_KEEP);
+    int fdDir = OpenRunLogDir(strDir);
+    if (fdDir < 0) return FALSE;
+    fd = CreateRunLogFile(fdDir, strDir, &strPath);
+    if (fd < 0) strWhy = std::strerror(errno);
+    close(fdDir);
   }
   if (fd < 0) {
-    SayRunLogFailure("opened", strPath, errno);
+    SayRunLogRefused("opened", strPath, strWhy);
     return FALSE;
   }
   StartWriter(fd, strPath);

@@ -121,8 +121,12 @@ int TolCheckUnattendedOptions(void) {
       return Refuse(strError);
   }
   // A file that cannot be written is said now, not after the first answer.
-  if (!strTolRecordFile.empty() && !TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader()))
-    return Refuse(strTolRecordFile + ": cannot be written: " + std::strerror(errno));
+  if (!strTolRecordFile.empty()) {
+    std::string strWhy;
+    TolRemoveLeftCopies(strTolRecordFile.c_str(), TolRecordHeader());
+    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader(), &strWhy))
+      return Refuse(strTolRecordFile + ": cannot be written: " + strWhy);
+  }
   return -1;
 }
 
@@ -143,13 +147,69 @@ void TolResetUnattended(void) {
 
 // ---------------------------------------------------------------- headless
 
-// One output line per log line: line breaks inside a line become blanks.
+// Whether the text is UTF-8 throughout, as the Log page decides how to show
+// a line.
+static bool IsUtf8(const std::string& str) {
+  const unsigned char* p = (const unsigned char*)str.data();
+  size_t cb = str.size();
+  for (size_t i = 0; i < cb;) {
+    unsigned char c = p[i];
+    size_t n = c < 0x80             ? 1
+               : (c & 0xE0) == 0xC0 ? 2
+               : (c & 0xF0) == 0xE0 ? 3
+               : (c & 0xF8) == 0xF0 ? 4
+                                    : 0;
+    if (n == 0 || n > cb - i) return false;
+    uint32_t ch = n == 1 ? c : n == 2 ? (c & 0x1Fu) : n == 3 ? (c & 0x0Fu) : (c & 0x07u);
+    for (size_t k = 1; k < n; k++) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      ch = (ch << 6) | (p[i + k] & 0x3Fu);
+    }
+    static const uint32_t aulMin[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < aulMin[n] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
+static void AppendEscape(std::string* pstr, unsigned char c) {
+  char szHex[8];
+  std::snprintf(szHex, sizeof szHex, "\\x%02x", c);
+  *pstr += szHex;
+}
+
+// The line as a terminal may show it: a script's text must not move the
+// cursor, clear the screen, set the title or the clipboard (OSC 52) of the
+// terminal that standard output goes to, nor of one a copy of it is shown
+// on later. C0 controls but the tab, DEL and the C1 controls (bytes 0x80 to
+// 0x9F where the line is read as Latin-1, U+0080 to U+009F where it is
+// UTF-8) are written as \xHH of their bytes; line breaks become blanks, so
+// that each log line is one output line.
+std::string TolShownLogLine(const char* pszText) {
+  std::string strIn = pszText, strOut;
+  strOut.reserve(strIn.size());
+  bool fUtf8 = IsUtf8(strIn);
+  for (size_t i = 0; i < strIn.size(); i++) {
+    unsigned char c = (unsigned char)strIn[i];
+    if (c == '\n' || c == '\r')
+      strOut += ' ';
+    else if ((c < 0x20 && c != '\t') || c == 0x7F || (!fUtf8 && c >= 0x80 && c < 0xA0))
+      AppendEscape(&strOut, c);
+    else if (fUtf8 && c == 0xC2 && i + 1 < strIn.size() && (unsigned char)strIn[i + 1] < 0xA0) {
+      AppendEscape(&strOut, c);
+      AppendEscape(&strOut, (unsigned char)strIn[++i]);
+    } else {
+      strOut += (char)c;
+    }
+  }
+  return strOut;
+}
+
+// One output line per log line, as TolShownLogLine shows it; the run log
+// file keeps the bytes as they came.
 void TolEchoLogLine(const char* pszText) {
   if (!fTolHeadless || !pszText) return;
-  std::string strLine = pszText;
-  for (char& c : strLine)
-    if (c == '\n' || c == '\r') c = ' ';
-  strLine += '\n';
+  std::string strLine = TolShownLogLine(pszText) + '\n';
   std::fwrite(strLine.data(), 1, strLine.size(), stdout);
   std::fflush(stdout);
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,13 +26,41 @@ static BOOL Why(char* pszWhy, ULONG cbWhy, const std::string& strWhat, const std
   return FALSE;
 }
 
-// The installed files are read-only; the copy is the user's to change.
-static void MakeWritable(const fs::path& pathTop) {
+// The copy is the user's alone whatever the umask or the installed modes:
+// its directories 0700, its files 0644 (the installed ones are read-only;
+// the copy is the user's to change).
+static void MakeOwn(const fs::path& pathTop) {
   std::error_code ec;
-  fs::permissions(pathTop, fs::perms::owner_all, fs::perm_options::add, ec);
+  const fs::perms permsDir = fs::perms::owner_all;
+  const fs::perms permsFile = fs::perms::owner_read | fs::perms::owner_write |
+                              fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(pathTop, permsDir, fs::perm_options::replace, ec);
   fs::recursive_directory_iterator it(pathTop, ec), itEnd;
-  for (; !ec && it != itEnd; it.increment(ec))
-    fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ec);
+  for (; !ec && it != itEnd; it.increment(ec)) {
+    fs::file_status st = it->symlink_status(ec);
+    if (ec) break;
+    if (fs::is_directory(st))
+      fs::permissions(it->path(), permsDir, fs::perm_options::replace, ec);
+    else if (fs::is_regular_file(st))
+      fs::permissions(it->path(), permsFile, fs::perm_options::replace, ec);
+  }
+}
+
+// Makes the missing directories of the path, each 0700 whatever the umask.
+static bool MakeOwnDirs(const fs::path& path, std::error_code& ec) {
+  fs::path pathPart;
+  for (const fs::path& part : path) {
+    pathPart /= part;
+    if (mkdir(pathPart.c_str(), 0700) == 0) {
+      chmod(pathPart.c_str(), 0700);
+    } else if (errno != EEXIST) {
+      ec.assign(errno, std::generic_category());
+      return false;
+    }
+  }
+  if (fs::is_directory(path, ec)) return true;
+  if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+  return false;
 }
 
 BOOL TolInstalledKitDir(char* pszDir, ULONG cbDir) {
@@ -59,8 +88,8 @@ BOOL TolUserKitDir(const char* pszKit, char* pszDir, ULONG cbDir, char* pszWhy, 
   fs::path pathCopy = fs::path(strData) / "tolvane" / "kit";
   std::error_code ec;
   if (!fs::is_directory(pathCopy, ec)) {
-    fs::create_directories(pathCopy.parent_path(), ec);
-    if (ec) return Why(pszWhy, cbWhy, pathCopy.parent_path().string(), ec);
+    if (!MakeOwnDirs(pathCopy.parent_path(), ec))
+      return Why(pszWhy, cbWhy, pathCopy.parent_path().string(), ec);
     // Copied under a name of its own and renamed when complete, so that an
     // interrupted copy is never taken for the kit.
     fs::path pathPart = pathCopy.string() + ".part-" + std::to_string((long)getpid());
@@ -71,7 +100,7 @@ BOOL TolUserKitDir(const char* pszKit, char* pszDir, ULONG cbDir, char* pszWhy, 
       fs::remove_all(pathPart, ecIgnored);
       return Why(pszWhy, cbWhy, "copying " + std::string(pszKit), ec);
     }
-    MakeWritable(pathPart);
+    MakeOwn(pathPart);
     fs::rename(pathPart, pathCopy, ec);
     if (ec) {
       std::error_code ecIgnored;

@@ -2,6 +2,10 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <string>
 
@@ -44,6 +48,23 @@ ULONG WinMessageBox(HWND, HWND, const char* pszText, const char* pszCaption, ULO
   return ulResult;
 }
 
+// The toolkit makes the settings' folders and file as the umask says (a
+// umask of 000 leaves them open to every user); made here first, they are
+// the user's alone, and the toolkit keeps the mode of a file that is there.
+static void MakeOwnSettingsFile(const QString& strFile) {
+  std::string strPath = strFile.toStdString();
+  for (size_t i = 1; i < strPath.size(); i++) {
+    if (strPath[i] != '/') continue;
+    std::string strPart = strPath.substr(0, i);
+    if (mkdir(strPart.c_str(), 0700) == 0) chmod(strPart.c_str(), 0700);
+  }
+  int fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    fchmod(fd, 0600);
+    close(fd);
+  }
+}
+
 // Stored in the user's settings of the application pszAppName, so that the
 // frame's position, size and state survive from one run to the next.
 BOOL WinStoreWindowPos(const char* pszAppName, const char* pszKeyName, HWND hwnd) {
@@ -52,6 +73,7 @@ BOOL WinStoreWindowPos(const char* pszAppName, const char* pszKeyName, HWND hwnd
     Wnd* p = FromHwnd(hwnd);
     if (!p) return;
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, FromBytes(pszAppName));
+    MakeOwnSettingsFile(settings.fileName());
     settings.setValue(FromBytes(pszKeyName), p->w->saveGeometry());
     settings.sync();
     f = settings.status() == QSettings::NoError;
