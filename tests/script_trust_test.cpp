@@ -209,6 +209,73 @@ TEST(ScriptTrust, NoTrustedCopyMeansNoRun) {
   EXPECT_EQ(access(StartPath("ran.txt").c_str(), F_OK), -1);
 }
 
+// A program directory below a folder of another user's is refused, and the
+// log names that folder; the search goes on to the program directory.
+TEST(ScriptTrust, AnAncestorOfAnotherUsersIsNamedInTheRefusal) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  if (!CanChown()) GTEST_SKIP() << "cannot give a file to uid " << uidOther << " (not root)";
+  WriteFile(StartPath("upper/lower/kit/Deep.cmd"), "return 'start'\n");
+  WriteFile(ProgramPath("upper/lower/kit/Deep.cmd"), "return 'program'\n");
+  Chown(StartPath("upper"), uidOther);
+  char szBuf[32] = "";
+  TolRexx("upper/lower/kit/Deep.cmd", "", szBuf, sizeof szBuf);
+  EXPECT_STREQ(szBuf, "program");
+  EXPECT_TRUE(WaitForLogLine("Script " + StartPath("upper/lower/kit/Deep.cmd") +
+                             " refused: the directory " + StartPath("upper") +
+                             " on its path belongs to uid 65534"));
+  Chown(StartPath("upper"), 0);
+}
+
+// The interpreter runs the text that was read, under the file's name: the
+// script's source is the file it was found as, its lines are its own, and
+// what it does is what the same file would do from disk, down to a file
+// with nothing in it.
+TEST(ScriptTrust, TheTextReadRunsUnderTheFilesName) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  WriteFile(StartPath("Source.cmd"),
+            "/* the first line */\nparse source . how name\n"
+            "return how name sourceline() sourceline(1)\n");
+  char szBuf[256] = "";
+  EXPECT_EQ(TolRexx("Source.cmd", "", szBuf, sizeof szBuf), 0);
+  EXPECT_EQ(std::string(szBuf), "COMMAND " + StartPath("Source.cmd") + " 3 /* the first line */");
+  struct Case {
+    const char* pszRow;
+    std::string strText;
+    LONG lReturn;
+    const char* pszResult;  // the buffer afterwards; "kept" when nothing ran
+  } aCases[] = {
+      {"empty", "", 0, ""},
+      {"blanks", " \t\r\n\n", 0, ""},
+      {"comments", "/* one /* nested */ */\n/**/", 0, ""},
+      {"separators", ";\n,\n", 0, ""},
+      {"shebang", "#!/usr/bin/regina\n", 0, ""},
+      {"eof mark", "/* end */\x1a", 0, ""},
+      {"open comment", "/* never closed\n", 0, "kept"},
+      {"a clause after a comment", "/* c */ return 7\n", 7, "7"},
+      {"shebang and a clause", "#!/usr/bin/regina\nreturn 8\n", 8, "8"},
+      {"crlf", "/* x */\r\nreturn 9\r\n", 9, "9"},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pszRow);
+    WriteFile(StartPath("Text.cmd"), c.strText);
+    char szResult[32] = "kept";
+    EXPECT_EQ(TolRexx("Text.cmd", "", szResult, sizeof szResult), c.lReturn);
+    EXPECT_STREQ(szResult, c.pszResult);
+  }
+}
+
+// The interpreter would take a program from memory only up to a NUL byte;
+// a file that holds one is not run cut short.
+TEST(ScriptTrust, AFileWithANulByteIsNotRunCutShort) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  WriteFile(StartPath("Nul.cmd"), std::string("return 'before'\0return 'after'\n", 30));
+  WriteFile(ProgramPath("Nul.cmd"), "return 'program'\n");
+  char szBuf[32] = "";
+  TolRexx("Nul.cmd", "", szBuf, sizeof szBuf);
+  EXPECT_STREQ(szBuf, "program");
+  EXPECT_TRUE(WaitForLogLine("Script " + StartPath("Nul.cmd") + " refused: it holds a NUL byte"));
+}
+
 namespace {
 
 // The judgement made as uidAs in a child process: the reason, empty when
