@@ -5,11 +5,13 @@
 // at its own deadline without holding up the others.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -64,6 +66,8 @@ struct Pipe {
   std::deque<PIPEEVENT> qEvents;      // found, not yet handed out
   std::deque<std::string> qMessages;  // the message of each NPE_MESSAGE in qEvents
   bool fListenPaused = false;         // out of descriptors: accept later
+  size_t nServingMax = 0;             // connections not held, at most
+  size_t nHeldMax = 0;                // held connections, at most
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -92,6 +96,17 @@ APIRET FromErrno(int e) {
   }
 }
 
+// The connections the endpoint keeps take at most three eighths of the
+// descriptors the process may open, however many clients come, so that the
+// monitor's own files, scripts and commands always find some.
+void SetLimits(Pipe* pp) {
+  size_t nFiles = 1024;
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) nFiles = rl.rlim_cur;
+  pp->nServingMax = std::clamp<size_t>(nFiles / 4, 8, 128);
+  pp->nHeldMax = std::clamp<size_t>(nFiles / 8, 4, 64);
+}
+
 }  // namespace
 
 APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, ULONG, ULONG) {
@@ -108,6 +123,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
     return ERROR_ACCESS_DENIED;
   auto pp = std::make_shared<Pipe>();
   pp->strPath = strDir + "/" + pszBase;
+  SetLimits(pp.get());
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
   if (pp->strPath.size() >= sizeof sa.sun_path) return ERROR_INVALID_PARAMETER;
@@ -165,26 +181,64 @@ void PushEvent(Pipe* pp, ULONG ulEvent, HCONN hconn, APIRET rc, const char* p, s
   pp->qMessages.emplace_back(p ? std::string(p, cb) : std::string());
 }
 
-// At most this many connections are taken that are not held for an answer;
-// the rest wait in the socket's backlog, so a flood of clients cannot use up
-// the descriptors the monitor needs for its files.
-constexpr size_t kMaxServing = 128;
-
+// The connections that are not held for an answer; the endpoint takes at
+// most nServingMax of them, the rest wait in the socket's backlog, so a
+// flood of clients cannot use up the descriptors the monitor needs.
 size_t CountServing(Pipe* pp) {
   size_t n = 0;
   for (auto& [h, c] : pp->mapConns) n += c.state != CS_HELD;
   return n;
 }
 
+bool AnyReading(Pipe* pp) {
+  for (auto& [h, c] : pp->mapConns)
+    if (c.state == CS_READING) return true;
+  return false;
+}
+
+bool ClientWaiting(Pipe* pp) {
+  pollfd pfd{pp->fdListen, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
+}
+
+// The oldest connection whose client has sent nothing yet; one whose message
+// has come meanwhile is left to be read. end() when there is none.
+std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp) {
+  for (auto it = pp->mapConns.begin(); it != pp->mapConns.end(); ++it) {
+    if (it->second.state != CS_READING) continue;
+    pollfd pfd{it->second.fd, POLLIN, 0};
+    if (poll(&pfd, 1, 0) > 0) {
+      it->second.fReady = true;
+      continue;
+    }
+    return it;
+  }
+  return pp->mapConns.end();
+}
+
 // Takes the pending clients; clients usually queue up faster than they are
-// served. Called with the lock held; TRUE when it took one.
+// served. With the table full, a waiting client takes the place of the
+// oldest silent connection at once: clients that connect and say nothing
+// hold up nobody but each other. Called with the lock held; TRUE when it
+// took one.
 bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
   bool fTook = false;
   size_t nServing = CountServing(pp);
-  for (; nServing < kMaxServing; nServing++) {
+  for (;; nServing++) {
+    if (nServing >= pp->nServingMax) {
+      if (!ClientWaiting(pp)) return fTook;
+      auto it = OldestSilent(pp);
+      if (it == pp->mapConns.end()) return fTook;
+      PushEvent(pp, NPE_DROPPED, it->first, NO_ERROR, nullptr, 0);
+      CloseConn(pp, it);
+      nServing--;
+    }
     int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EINTR || errno == ECONNABORTED) {
+        nServing--;
+        continue;
+      }
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         pp->fListenPaused = true;  // try again once a connection has closed
       return fTook;
@@ -207,7 +261,6 @@ bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
     pp->mapConns.emplace(pp->hconnNext++, c);
     fTook = true;
   }
-  return fTook;
 }
 
 // A client connects again only after it has written on its last connection,
@@ -346,7 +399,9 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       if (!pp->qEvents.empty()) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
-      if (!pp->fListenPaused && CountServing(pp.get()) < kMaxServing)
+      // With the table full, a waiting client matters only while there is
+      // a silent connection it could take the place of.
+      if (!pp->fListenPaused && (CountServing(pp.get()) < pp->nServingMax || AnyReading(pp.get())))
         vpfd.push_back({pp->fdListen, POLLIN, 0});
       size_t iFirstConn = vpfd.size();
       vhPolled.clear();
@@ -422,9 +477,20 @@ APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn) {
 }
 
 APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn) {
-  return ChangeConn(hpipe, hconn, [](auto& conn) {
-    if (conn.state == CS_SERVING) conn.state = CS_HELD;
-  });
+  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
+  if (!pp) return ERROR_INVALID_HANDLE;
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    auto it = pp->mapConns.find(hconn);
+    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
+    size_t nHeld = 0;
+    for (auto& [h, c] : pp->mapConns) nHeld += c.state == CS_HELD;
+    if (nHeld >= pp->nHeldMax) return ERROR_TOO_MANY_OPEN_FILES;
+    if (it->second.state == CS_SERVING) it->second.state = CS_HELD;
+    it->second.fReady = true;
+  }
+  Wake(pp.get());
+  return NO_ERROR;
 }
 
 BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn) {
