@@ -41,7 +41,8 @@ size_t CountLogged(size_t iFirst, const std::string& strLine) {
   return n;
 }
 
-const char* const pszDropped = "A client that sent nothing was disconnected to make room for another";
+const char* const pszDropped =
+    "A client that sent nothing was disconnected to make room for another";
 const char* const pszTimedOut = "A client sent nothing within 5 seconds and was disconnected";
 
 }  // namespace
@@ -151,8 +152,8 @@ TEST(EndpointLimits, HeldRequestsCannotUseUpTheDescriptors) {
   // Well below the soft limit: the held ones and a few more.
   EXPECT_LE(nFdsHeld, nFdsBefore + 64 + 8) << "soft limit " << rl.rlim_cur;
   EXPECT_LT(nFdsHeld * 4, rl.rlim_cur);
-  std::printf("%lu held, %lu turned away; %zu descriptors open (%zu before), soft limit %lu\n",
-              nOk, nRefused, nFdsHeld, nFdsBefore, (unsigned long)rl.rlim_cur);
+  std::printf("%lu held, %lu turned away; %zu descriptors open (%zu before), soft limit %lu\n", nOk,
+              nRefused, nFdsHeld, nFdsBefore, (unsigned long)rl.rlim_cur);
   // Once the loop runs again, the held requests are dealt with: their
   // askers are gone, and no page stays.
   EXPECT_TRUE(PumpUntil([&] { return !hwndQuery && CountFds() <= nFdsBefore + 1; }, 10000));
