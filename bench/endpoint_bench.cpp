@@ -7,8 +7,9 @@
 //   start-up tolsend started and ended, beside the same program linked
 //            against the shared C++ runtime and beside /bin/true;
 //   silent   a log line sent while 128 clients that said nothing fill the
-//            endpoint's table, from the send to the line in the main loop,
-//            beside the same line with no silent client.
+//            endpoint's table (quiet for 100 ms, or just taken), from the
+//            send to the line in the main loop, beside the same line with
+//            no silent client.
 // The three kinds of each figure are taken in interleaved runs; medians with
 // the 10th and 90th percentiles.
 // Run: build/endpoint_bench [stress|answer|startup|silent|all] [N] [C]
@@ -174,13 +175,15 @@ static size_t CountFds() {
 }
 
 // One log line sent with nSilent connections open that never write, all
-// taken by the endpoint first: from the send to the line in the main loop.
-static double LineBehindSilent(int nSilent, int iRound) {
+// taken by the endpoint first and then quiet for msQuiet: from the send to
+// the line in the main loop.
+static double LineBehindSilent(int nSilent, ULONG msQuiet, int iRound) {
   size_t nFdsBefore = CountFds();
   std::vector<int> afd;
   for (int i = 0; i < nSilent; i++) afd.push_back(ConnectTo(EndpointPath()));
   // Each one taken adds the endpoint's own end in this process.
   PumpUntil([&] { return CountFds() >= nFdsBefore + 2 * (size_t)nSilent; });
+  if (msQuiet) Pump(msQuiet);
   const std::string strLine =
       "behind silent " + std::to_string(nSilent) + " #" + std::to_string(iRound);
   size_t iFirst = LoggedLines().size();
@@ -200,20 +203,23 @@ static double LineBehindSilent(int nSilent, int iRound) {
 }
 
 static void Silent(int nRounds) {
-  std::vector<double> vSilent, vAlone;
+  std::vector<double> vQuiet, vFresh, vAlone;
   for (int i = 0; i < nRounds; i++) {
-    // Alternated, so that neither kind always runs first.
-    for (int k = 0; k < 2; k++) {
-      if ((i + k) % 2 == 0)
-        vSilent.push_back(LineBehindSilent(128, i));
-      else
-        vAlone.push_back(LineBehindSilent(0, i));
+    // Rotated, so that no kind always runs first.
+    for (int k = 0; k < 3; k++) {
+      switch ((i + k) % 3) {
+        case 0: vQuiet.push_back(LineBehindSilent(128, 100, i)); break;
+        case 1: vFresh.push_back(LineBehindSilent(128, 0, i)); break;
+        case 2: vAlone.push_back(LineBehindSilent(0, 0, i)); break;
+      }
     }
   }
   std::printf("silent: a log line, from the send to the main loop\n");
-  PrintRow("behind 128 silent connections", vSilent);
+  PrintRow("behind 128 silent for 100 ms", vQuiet);
+  PrintRow("behind 128 silent, just taken", vFresh);
   PrintRow("no silent connection (floor)", vAlone);
-  std::printf("  %-40s %8.3f ms\n", "slowest behind 128 silent", Percentile(vSilent, 1.0));
+  std::printf("  %-40s %8.3f ms\n", "slowest behind 128 silent for 100 ms",
+              Percentile(vQuiet, 1.0));
 }
 
 // ---------------------------------------------------------------- start-up

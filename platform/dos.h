@@ -38,7 +38,7 @@ APIRET DosStopTimer(HTIMER htimer);
 // may open: those being read or answered in a table of their own (at most
 // 128), those held for a later answer in another (at most 64). When the
 // first is full and another client waits, the oldest connection that has
-// sent nothing is dropped for it.
+// sent nothing for 25 ms is dropped for it.
 #define NP_ACCESS_DUPLEX 0x0002
 #define NP_WAIT 0x0000
 #define NP_TYPE_MESSAGE 0x0400

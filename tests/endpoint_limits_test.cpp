@@ -48,8 +48,9 @@ const char* const pszTimedOut = "A client sent nothing within 5 seconds and was 
 }  // namespace
 
 // The endpoint's table is full of clients that connected and said nothing;
-// a client with a log line takes the oldest one's place at once, rather than
-// wait for their five seconds to run out.
+// a client with a log line takes the oldest one's place as soon as that one
+// has been silent for a moment, rather than wait for their five seconds to
+// run out.
 TEST(EndpointLimits, SilentConnectionsGiveWayToAClientWithAMessage) {
   ASSERT_TRUE(HarnessStartMonitor({"/n"}));
   Pump(100);

@@ -190,10 +190,23 @@ size_t CountServing(Pipe* pp) {
   return n;
 }
 
-bool AnyReading(Pipe* pp) {
+// A client that has connected writes its message a few microseconds later;
+// one that has been silent this long while another waits is taken for one
+// that will not write. Half the time a waiting client may be held up.
+constexpr auto kGiveWayAfter = std::chrono::milliseconds(25);
+
+// When a connection still waiting for its message may give way to another.
+Clock::time_point GiveWayAt(const Conn& c) {
+  return c.tpDue - std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE) + kGiveWayAfter;
+}
+
+// The first moment a connection in the table may give way; max() when none
+// is waiting for its message.
+Clock::time_point FirstGiveWay(Pipe* pp) {
+  Clock::time_point tp = Clock::time_point::max();
   for (auto& [h, c] : pp->mapConns)
-    if (c.state == CS_READING) return true;
-  return false;
+    if (c.state == CS_READING) tp = std::min(tp, GiveWayAt(c));
+  return tp;
 }
 
 bool ClientWaiting(Pipe* pp) {
@@ -201,11 +214,12 @@ bool ClientWaiting(Pipe* pp) {
   return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
 }
 
-// The oldest connection whose client has sent nothing yet; one whose message
-// has come meanwhile is left to be read. end() when there is none.
-std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp) {
+// The oldest connection whose client has sent nothing for kGiveWayAfter; one
+// whose message has come meanwhile is left to be read. end() when there is
+// none.
+std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp, const Clock::time_point& tpNow) {
   for (auto it = pp->mapConns.begin(); it != pp->mapConns.end(); ++it) {
-    if (it->second.state != CS_READING) continue;
+    if (it->second.state != CS_READING || GiveWayAt(it->second) > tpNow) continue;
     pollfd pfd{it->second.fd, POLLIN, 0};
     if (poll(&pfd, 1, 0) > 0) {
       it->second.fReady = true;
@@ -218,8 +232,8 @@ std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp) {
 
 // Takes the pending clients; clients usually queue up faster than they are
 // served. With the table full, a waiting client takes the place of the
-// oldest silent connection at once: clients that connect and say nothing
-// hold up nobody but each other. Called with the lock held; TRUE when it
+// oldest silent connection: clients that connect and say nothing hold up
+// nobody but each other. Called with the lock held; TRUE when it
 // took one.
 bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
   bool fTook = false;
@@ -227,7 +241,7 @@ bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
   for (;; nServing++) {
     if (nServing >= pp->nServingMax) {
       if (!ClientWaiting(pp)) return fTook;
-      auto it = OldestSilent(pp);
+      auto it = OldestSilent(pp, tpNow);
       if (it == pp->mapConns.end()) return fTook;
       PushEvent(pp, NPE_DROPPED, it->first, NO_ERROR, nullptr, 0);
       CloseConn(pp, it);
@@ -358,10 +372,11 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
 }
 
 // How long poll may sleep: until the earliest deadline of a reading or
-// closing connection.
-int PollTimeout(Pipe* pp, const Clock::time_point& tpNow) {
-  bool fAny = false;
-  Clock::time_point tpFirst;
+// closing connection, or, with the table full, until a silent one may give
+// way (tpGiveWay; max() when that does not matter).
+int PollTimeout(Pipe* pp, const Clock::time_point& tpNow, const Clock::time_point& tpGiveWay) {
+  bool fAny = tpGiveWay != Clock::time_point::max();
+  Clock::time_point tpFirst = tpGiveWay;
   for (auto& [h, c] : pp->mapConns) {
     if (c.state != CS_READING && c.state != CS_CLOSING && c.state != CS_LINGER) continue;
     if (!fAny || c.tpDue < tpFirst) tpFirst = c.tpDue;
@@ -399,10 +414,17 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       if (!pp->qEvents.empty()) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
-      // With the table full, a waiting client matters only while there is
-      // a silent connection it could take the place of.
-      if (!pp->fListenPaused && (CountServing(pp.get()) < pp->nServingMax || AnyReading(pp.get())))
-        vpfd.push_back({pp->fdListen, POLLIN, 0});
+      // With the table full, a waiting client matters only once a silent
+      // connection may give way to it; until then the wait ends at that
+      // moment.
+      Clock::time_point tpGiveWay = Clock::time_point::max();
+      bool fListen = !pp->fListenPaused;
+      if (fListen && CountServing(pp.get()) >= pp->nServingMax) {
+        Clock::time_point tp = FirstGiveWay(pp.get());
+        fListen = tp <= tpNow;
+        if (!fListen) tpGiveWay = tp;
+      }
+      if (fListen) vpfd.push_back({pp->fdListen, POLLIN, 0});
       size_t iFirstConn = vpfd.size();
       vhPolled.clear();
       for (auto& [h, c] : pp->mapConns) {
@@ -411,7 +433,7 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
           vhPolled.push_back(h);
         }
       }
-      int msTimeout = PollTimeout(pp.get(), tpNow);
+      int msTimeout = PollTimeout(pp.get(), tpNow, tpGiveWay);
       // The lock is let go while waiting; a write or a close request from
       // another thread wakes the wait through the wake pipe.
       pp->mtx.unlock();
