@@ -233,8 +233,7 @@ std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp, const Clock::time_point& 
 // Takes the pending clients; clients usually queue up faster than they are
 // served. With the table full, a waiting client takes the place of the
 // oldest silent connection: clients that connect and say nothing hold up
-// nobody but each other. Called with the lock held; TRUE when it
-// took one.
+// nobody but each other. Called with the lock held; TRUE when it took one.
 bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
   bool fTook = false;
   size_t nServing = CountServing(pp);
