@@ -11,12 +11,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/child.h"
 #include "support/endpoint.h"
 #include "support/harness.h"
+#include "tolclient.h"
 
 namespace {
 
@@ -140,6 +142,13 @@ TEST(EndpointLimits, HeldRequestsCannotUseUpTheDescriptors) {
   while (strReport.find('\n') == std::string::npos && (cb = read(fdReport, ach, sizeof ach)) > 0)
     strReport.append(ach, (size_t)cb);
   size_t nFdsHeld = CountFds();
+  // A script that asks now hears why at once, as tolsend -w tells it.
+  char* pszAnswer = nullptr;
+  const std::string strAsk = "!query One more";
+  int rcAsk = TolClientAsk(strAsk.data(), strAsk.size(), &pszAnswer, nullptr, 5000);
+  EXPECT_EQ(rcAsk, TOLC_GONE);
+  EXPECT_STREQ(TolClientError(rcAsk), "too many requests are waiting for their pages");
+  std::free(pszAnswer);
   unsigned long nOk = 0, nRefused = 0;
   EXPECT_EQ(std::sscanf(strReport.c_str(), "%lu %lu", &nOk, &nRefused), 2) << strReport;
   close(afdGo[1]);
