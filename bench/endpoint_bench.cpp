@@ -5,11 +5,16 @@
 //            bound (on the request's own connection) and the old way
 //            ("!dialogwait" every 100 ms), beside a bare socket round trip;
 //   start-up tolsend started and ended, beside the same program linked
-//            against the shared C++ runtime and beside /bin/true.
+//            against the shared C++ runtime and beside /bin/true;
+//   silent   a log line sent while 128 clients that said nothing fill the
+//            endpoint's table (quiet for 100 ms, or just taken), from the
+//            send to the line in the main loop, beside the same line with
+//            no silent client.
 // The three kinds of each figure are taken in interleaved runs; medians with
 // the 10th and 90th percentiles.
-// Run: build/endpoint_bench [stress|answer|startup|all] [N] [C]
+// Run: build/endpoint_bench [stress|answer|startup|silent|all] [N] [C]
 //      (needs no display: offscreen platform; default N 1000000, C 8)
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -158,6 +163,65 @@ static void Answers(int nRounds) {
   PrintRow("bare socket round trip", vBare);
 }
 
+// ---------------------------------------------------------------- silent clients
+
+static size_t CountFds() {
+  size_t n = 0;
+  DIR* pDir = opendir("/proc/self/fd");
+  if (!pDir) return 0;
+  while (dirent* p = readdir(pDir)) n += p->d_name[0] != '.';
+  closedir(pDir);
+  return n;
+}
+
+// One log line sent with nSilent connections open that never write, all
+// taken by the endpoint first and then quiet for msQuiet: from the send to
+// the line in the main loop.
+static double LineBehindSilent(int nSilent, ULONG msQuiet, int iRound) {
+  size_t nFdsBefore = CountFds();
+  std::vector<int> afd;
+  for (int i = 0; i < nSilent; i++) afd.push_back(ConnectTo(EndpointPath()));
+  // Each one taken adds the endpoint's own end in this process.
+  PumpUntil([&] { return CountFds() >= nFdsBefore + 2 * (size_t)nSilent; });
+  if (msQuiet) Pump(msQuiet);
+  const std::string strLine =
+      "behind silent " + std::to_string(nSilent) + " #" + std::to_string(iRound);
+  size_t iFirst = LoggedLines().size();
+  auto t0 = Clock::now();
+  std::thread th([&] { SendOnce(EndpointPath(), strLine); });
+  PumpUntil([&] {
+    for (const std::string& s : LoggedSince(iFirst))
+      if (s == strLine) return true;
+    return false;
+  });
+  double ms = Ms(Clock::now() - t0);
+  th.join();
+  for (int fd : afd)
+    if (fd >= 0) close(fd);
+  PumpUntil([&] { return CountFds() <= nFdsBefore; });
+  return ms;
+}
+
+static void Silent(int nRounds) {
+  std::vector<double> vQuiet, vFresh, vAlone;
+  for (int i = 0; i < nRounds; i++) {
+    // Rotated, so that no kind always runs first.
+    for (int k = 0; k < 3; k++) {
+      switch ((i + k) % 3) {
+        case 0: vQuiet.push_back(LineBehindSilent(128, 100, i)); break;
+        case 1: vFresh.push_back(LineBehindSilent(128, 0, i)); break;
+        case 2: vAlone.push_back(LineBehindSilent(0, 0, i)); break;
+      }
+    }
+  }
+  std::printf("silent: a log line, from the send to the main loop\n");
+  PrintRow("behind 128 silent for 100 ms", vQuiet);
+  PrintRow("behind 128 silent, just taken", vFresh);
+  PrintRow("no silent connection (floor)", vAlone);
+  std::printf("  %-40s %8.3f ms\n", "slowest behind 128 silent for 100 ms",
+              Percentile(vQuiet, 1.0));
+}
+
 // ---------------------------------------------------------------- start-up
 
 static double Run(const std::vector<std::string>& vArgs) {
@@ -206,6 +270,7 @@ int main(int argc, char** argv) {
   if (!BenchStartMonitor("endpoint_bench")) return 1;
   if (strWhat == "answer" || strWhat == "all") Answers(n > 0 && strWhat != "all" ? n : 200);
   if (strWhat == "startup" || strWhat == "all") StartUp(n > 0 && strWhat != "all" ? n : 500);
+  if (strWhat == "silent" || strWhat == "all") Silent(n > 0 && strWhat != "all" ? n : 200);
   if (strWhat == "stress" || strWhat == "all")
     Stress(n > 0 && strWhat != "all" ? n : 1000000, nClients);
   // The monitor's worker threads are not waited for: leave as it does,

@@ -54,7 +54,8 @@ static const char szHelp[] =
     "  4  message too long\n"
     "  5  refused: a page of its kind is already open\n"
     "  6  unanswered: an unattended run refused to answer the page\n"
-    "  7  the page went away without an answer (page removed, monitor quit)\n"
+    "  7  the page went away without an answer (page removed, monitor quit),\n"
+    "     or too many requests were waiting for their pages\n"
     "  8  the monitor does not understand the bound form (an older monitor; use --legacy)\n";
 
 struct OPTIONS {

@@ -88,9 +88,19 @@ void TolBindRequest(const char* pszRequest) {
     DosWriteNPipeConn(PipeHandle, hconn, str.data(), (ULONG)str.size());
     return;
   }
+  // Requests wait while the main loop is held (a modal box); past the
+  // endpoint's limit of waiting askers, a request is turned away at once
+  // rather than keep a descriptor of its own.
+  if (!TolHoldCurrentConnection()) {
+    std::string str = Refusal(TOL_RC_GONE, "too many requests are waiting for their pages");
+    DosWriteNPipeConn(PipeHandle, hconn, str.data(), (ULONG)str.size());
+    return;
+  }
   char* pszCopy = strdup(pszRequest);
-  if (!pszCopy) return;
-  TolHoldCurrentConnection();
+  if (!pszCopy) {
+    WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
+    return;
+  }
   DosWriteNPipeConn(PipeHandle, hconn, "ok", 2);
   if (!WinPostQueueMsg(hmq, UM_BOUNDREQUEST, MPFROMP(pszCopy), MPFROMLONG(hconn))) {
     std::free(pszCopy);

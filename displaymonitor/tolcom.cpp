@@ -99,6 +99,9 @@ static void ServeEvent(HPIPE hpipe, const PIPEEVENT& ev) {
     case NPE_TIMEOUT:
       LogMessage("A client sent nothing within 5 seconds and was disconnected");
       break;
+    case NPE_DROPPED:
+      LogMessage("A client that sent nothing was disconnected to make room for another");
+      break;
     case NPE_REFUSED: {
       char szText[96];
       std::snprintf(szText, sizeof szText, "Connection from uid %lu refused", ev.ulPeerUid);
@@ -154,10 +157,10 @@ void CloseMessagePage(void) {
     ProcessReturnCode("OK");
 }
 
-void TolHoldCurrentConnection(void) {
-  if (!hconnCurrent) return;
-  DosHoldNPipeConn(PipeHandle, hconnCurrent);
+BOOL TolHoldCurrentConnection(void) {
+  if (!hconnCurrent || DosHoldNPipeConn(PipeHandle, hconnCurrent) != NO_ERROR) return FALSE;
   fCurrentDecided = TRUE;
+  return TRUE;
 }
 
 void ProcessReturnCode(const char* pszAnswer) {

@@ -99,12 +99,19 @@ static BOOL IsFile(const std::string& strPath) {
 }
 
 // A found file that another user could have planted or changed is passed
-// over as if it were not there; the log says where and why.
-static BOOL TakeScript(const std::string& strPath, std::string* pstrPath) {
+// over as if it were not there; the log says where and why. A file taken
+// comes with its text, which is all the interpreter is given.
+static BOOL TakeScript(const std::string& strPath, std::string* pstrPath, std::string* pstrText) {
   if (!IsFile(strPath)) return FALSE;
   std::string strReason;
-  if (!TolJudgeScript(strPath.c_str(), &strReason)) {
+  if (!TolReadScript(strPath.c_str(), pstrText, &strReason)) {
     LogMessage(("Script " + strPath + " refused: " + strReason).c_str());
+    return FALSE;
+  }
+  // The interpreter reads a program held in memory only up to its first NUL
+  // byte, where it would refuse the same file from disk.
+  if (pstrText->find('\0') != std::string::npos) {
+    LogMessage(("Script " + strPath + " refused: it holds a NUL byte").c_str());
     return FALSE;
   }
   *pstrPath = strPath;
@@ -113,9 +120,10 @@ static BOOL TakeScript(const std::string& strPath, std::string* pstrPath) {
 
 // The file named pszBase in strDir, its letter case ignored: the exact
 // spelling first, then the other spellings in name order.
-static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::string* pstrPath) {
+static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::string* pstrPath,
+                      std::string* pstrText) {
   std::string strPrefix = strDir == "/" ? "/" : strDir + "/";
-  if (TakeScript(strPrefix + pszBase, pstrPath)) return TRUE;
+  if (TakeScript(strPrefix + pszBase, pstrPath, pstrText)) return TRUE;
   DIR* pDir = opendir(strDir.c_str());
   if (!pDir) return FALSE;
   std::vector<std::string> vNames;
@@ -125,12 +133,13 @@ static BOOL FindInDir(const std::string& strDir, const char* pszBase, std::strin
   closedir(pDir);
   std::sort(vNames.begin(), vNames.end());
   for (const std::string& strName : vNames)
-    if (TakeScript(strPrefix + strName, pstrPath)) return TRUE;
+    if (TakeScript(strPrefix + strName, pstrPath, pstrText)) return TRUE;
   return FALSE;
 }
 
 // Splits a script name into its directory part and its file name.
-static BOOL FindUnder(const std::string& strBase, const char* pszName, std::string* pstrPath) {
+static BOOL FindUnder(const std::string& strBase, const char* pszName, std::string* pstrPath,
+                      std::string* pstrText) {
   std::string strName(pszName);
   size_t iSlash = strName.rfind('/');
   std::string strDir = strBase;
@@ -140,18 +149,55 @@ static BOOL FindUnder(const std::string& strBase, const char* pszName, std::stri
     strName = strName.substr(iSlash + 1);
   }
   if (strName.empty()) return FALSE;
-  return FindInDir(strDir, strName.c_str(), pstrPath);
+  return FindInDir(strDir, strName.c_str(), pstrPath, pstrText);
 }
 
 // Scripts are looked for in the start directory, then in the program
 // directory, letter case ignored (the monitor names its scripts in mixed
-// case). The interpreter never searches on its own: it is only given a
-// file found here.
-static BOOL TolFindScript(const char* pszRexxName, std::string* pstrPath) {
+// case). The interpreter never searches or opens a file on its own: it is
+// given the text of a file found here, under the file's name.
+static BOOL TolFindScript(const char* pszRexxName, std::string* pstrPath, std::string* pstrText) {
   char szProgramDir[TOL_PATHMAX];
-  if (pszRexxName[0] == '/') return FindUnder("/", pszRexxName, pstrPath);
-  if (FindUnder(szOriginalDir, pszRexxName, pstrPath)) return TRUE;
-  return GetProgramDir(szProgramDir) && FindUnder(szProgramDir, pszRexxName, pstrPath);
+  if (pszRexxName[0] == '/') return FindUnder("/", pszRexxName, pstrPath, pstrText);
+  if (FindUnder(szOriginalDir, pszRexxName, pstrPath, pstrText)) return TRUE;
+  return GetProgramDir(szProgramDir) && FindUnder(szProgramDir, pszRexxName, pstrPath, pstrText);
+}
+
+// The interpreter fails on a program held in memory that has no clause at
+// all (an empty file, blanks, comments only), where from disk the same file
+// is a program that does nothing; such a text is given as one that does
+// nothing. Whatever begins a clause, or a comment left open, is the
+// interpreter's to judge.
+static BOOL HoldsClause(const std::string& strText) {
+  size_t i = 0, n = strText.size();
+  if (strText.compare(0, 2, "#!") == 0) {
+    i = strText.find('\n');
+    if (i == std::string::npos) return FALSE;
+  }
+  // A last end-of-file character is dropped by the interpreter.
+  if (n > i && strText[n - 1] == '\x1a') n--;
+  while (i < n) {
+    char ch = strText[i];
+    if (ch && std::strchr(" \t\r\n\f\v;,", ch)) {
+      i++;
+      continue;
+    }
+    if (ch != '/' || i + 1 >= n || strText[i + 1] != '*') return TRUE;
+    int nDepth = 0;
+    do {
+      if (i + 1 < n && strText[i] == '/' && strText[i + 1] == '*') {
+        nDepth++;
+        i += 2;
+      } else if (i + 1 < n && strText[i] == '*' && strText[i + 1] == '/') {
+        nDepth--;
+        i += 2;
+      } else {
+        i++;
+      }
+    } while (nDepth > 0 && i < n);
+    if (nDepth > 0) return TRUE;
+  }
+  return FALSE;
 }
 
 // ---------------------------------------------------------------- the runner
@@ -257,16 +303,23 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   if (!pszRexxName) pszRexxName = "";
   if (!pszRexxArg) pszRexxArg = "";
   if (!fRexxThreadReady) RexxInit();
-  std::string strScript;
+  std::string strScript, strText;
   MAKERXSTRING(rxArg, (char*)pszRexxArg, (ULONG)std::strlen(pszRexxArg));
   MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
                (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
   APIRET rc = (APIRET)TOL_RXNOTFOUND;
   RXSYSEXIT aExits[] = {{(char*)TOL_RXERRORS_EXIT, RXSIO}, {nullptr, RXENDLST}};
-  if (TolFindScript(pszRexxName, &strScript))
-    rc = RexxStart(1, &rxArg, strScript.c_str(), nullptr, "Tolvane", RXCOMMAND, aExits,
+  if (TolFindScript(pszRexxName, &strScript, &strText)) {
+    if (!HoldsClause(strText)) strText = "nop";
+    // The program is the text read from the file that was judged; the name
+    // is what the script sees as its source.
+    RXSTRING aInstore[2];
+    MAKERXSTRING(aInstore[0], strText.data(), (ULONG)strText.size());
+    MAKERXSTRING(aInstore[1], nullptr, 0);
+    rc = RexxStart(1, &rxArg, strScript.c_str(), aInstore, "Tolvane", RXCOMMAND, aExits,
                    &sReturnCode, &rxResult);
-  else
+    if (aInstore[1].strptr) RexxFreeMemory(aInstore[1].strptr);
+  } else
     rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
   if (rc != 0) {
     // After every line the script sent before it failed, so that the log

@@ -200,9 +200,10 @@ void CloseMessagePage(void);
 // The pending reply, for tests: copies it when one is pending.
 BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
 // The connection whose message the dispatcher is handling (pipe thread), and
-// keeping it open after the message for a later answer.
+// keeping it open after the message for a later answer (FALSE while the
+// endpoint holds as many connections as it keeps).
 HCONN TolCurrentConnection(void);
-void TolHoldCurrentConnection(void);
+BOOL TolHoldCurrentConnection(void);
 
 // ---------------------------------------------------------------- bound page requests (tolbound)
 // The codes a bound asker is told with "no=", the same numbers as tolsend's

@@ -34,7 +34,11 @@ APIRET DosStopTimer(HTIMER htimer);
 // admitted. The server thread runs an event loop over the listening socket
 // and every open connection, so that a slow or silent client delays only
 // itself; messages still come out one at a time, in the order they arrived
-// whole.
+// whole. The connections it keeps are bounded by the descriptors the process
+// may open: those being read or answered in a table of their own (at most
+// 128), those held for a later answer in another (at most 64). When the
+// first is full and another client waits, the oldest connection that has
+// sent nothing for 25 ms is dropped for it.
 #define NP_ACCESS_DUPLEX 0x0002
 #define NP_WAIT 0x0000
 #define NP_TYPE_MESSAGE 0x0400
@@ -53,6 +57,7 @@ typedef ULONG HCONN;
 #define NPE_REFUSED 4    // a peer of another uid (ulPeerUid); dropped unread
 #define NPE_READERROR 5  // reading failed (rc; ERROR_MORE_DATA: too long); dropped
 #define NPE_UNREAD 6     // a lingering connection's client closed without reading the answer
+#define NPE_DROPPED 7    // a client that had sent nothing, dropped to make room for another
 
 typedef struct _PIPEEVENT {
   ULONG ulEvent;
@@ -81,6 +86,8 @@ APIRET DosDisConnectNPipeConn(HPIPE hpipe, HCONN hconn, ULONG msecDelay);
 APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn);
 // Keeps a connection open after its message, with no deadline; the loop
 // reports NPE_HANGUP when its client goes away (and then closes it).
+// ERROR_TOO_MANY_OPEN_FILES, the connection left as it was, while as many
+// connections are held as the endpoint keeps.
 APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn);
 // TRUE while the client of an open connection has not gone away.
 BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn);

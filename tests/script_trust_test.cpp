@@ -209,14 +209,138 @@ TEST(ScriptTrust, NoTrustedCopyMeansNoRun) {
   EXPECT_EQ(access(StartPath("ran.txt").c_str(), F_OK), -1);
 }
 
+// A program directory below a folder of another user's is refused, and the
+// log names that folder; the search goes on to the program directory.
+TEST(ScriptTrust, AnAncestorOfAnotherUsersIsNamedInTheRefusal) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  if (!CanChown()) GTEST_SKIP() << "cannot give a file to uid " << uidOther << " (not root)";
+  WriteFile(StartPath("upper/lower/kit/Deep.cmd"), "return 'start'\n");
+  WriteFile(ProgramPath("upper/lower/kit/Deep.cmd"), "return 'program'\n");
+  Chown(StartPath("upper"), uidOther);
+  char szBuf[32] = "";
+  TolRexx("upper/lower/kit/Deep.cmd", "", szBuf, sizeof szBuf);
+  EXPECT_STREQ(szBuf, "program");
+  EXPECT_TRUE(WaitForLogLine("Script " + StartPath("upper/lower/kit/Deep.cmd") +
+                             " refused: the directory " + StartPath("upper") +
+                             " on its path belongs to uid 65534"));
+  Chown(StartPath("upper"), 0);
+}
+
+// The interpreter runs the text that was read, under the file's name: the
+// script's source is the file it was found as, its lines are its own, and
+// what it does is what the same file would do from disk, down to a file
+// with nothing in it.
+TEST(ScriptTrust, TheTextReadRunsUnderTheFilesName) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  WriteFile(StartPath("Source.cmd"),
+            "/* the first line */\nparse source . how name\n"
+            "return how name sourceline() sourceline(1)\n");
+  char szBuf[256] = "";
+  EXPECT_EQ(TolRexx("Source.cmd", "", szBuf, sizeof szBuf), 0);
+  EXPECT_EQ(std::string(szBuf), "COMMAND " + StartPath("Source.cmd") + " 3 /* the first line */");
+  struct Case {
+    const char* pszRow;
+    std::string strText;
+    LONG lReturn;
+    const char* pszResult;  // the buffer afterwards; "kept" when nothing ran
+  } aCases[] = {
+      {"empty", "", 0, ""},
+      {"blanks", " \t\r\n\n", 0, ""},
+      {"comments", "/* one /* nested */ */\n/**/", 0, ""},
+      {"separators", ";\n,\n", 0, ""},
+      {"shebang", "#!/usr/bin/regina\n", 0, ""},
+      {"eof mark", "/* end */\x1a", 0, ""},
+      {"open comment", "/* never closed\n", 0, "kept"},
+      {"a clause after a comment", "/* c */ return 7\n", 7, "7"},
+      {"shebang and a clause", "#!/usr/bin/regina\nreturn 8\n", 8, "8"},
+      {"crlf", "/* x */\r\nreturn 9\r\n", 9, "9"},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pszRow);
+    WriteFile(StartPath("Text.cmd"), c.strText);
+    char szResult[32] = "kept";
+    EXPECT_EQ(TolRexx("Text.cmd", "", szResult, sizeof szResult), c.lReturn);
+    EXPECT_STREQ(szResult, c.pszResult);
+  }
+}
+
+// The interpreter would take a program from memory only up to a NUL byte;
+// a file that holds one is not run cut short.
+TEST(ScriptTrust, AFileWithANulByteIsNotRunCutShort) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  WriteFile(StartPath("Nul.cmd"), std::string("return 'before'\0return 'after'\n", 30));
+  WriteFile(ProgramPath("Nul.cmd"), "return 'program'\n");
+  char szBuf[32] = "";
+  TolRexx("Nul.cmd", "", szBuf, sizeof szBuf);
+  EXPECT_STREQ(szBuf, "program");
+  EXPECT_TRUE(WaitForLogLine("Script " + StartPath("Nul.cmd") + " refused: it holds a NUL byte"));
+}
+
+namespace {
+
+// The judgement made as uidAs in a child process: the reason, empty when
+// the file is taken, and the text read.
+struct Judgement {
+  bool fTrusted = false;
+  std::string strReason;
+  std::string strText;
+};
+
+Judgement JudgeAs(uid_t uidAs, const std::string& strPath) {
+  Judgement j;
+  int fdReport = -1;
+  pid_t pid = ForkReporting(&fdReport, [&](int fdWrite) {
+    if (setresgid(uidAs, uidAs, uidAs) != 0 || setresuid(uidAs, uidAs, uidAs) != 0) _exit(2);
+    std::string strReason, strText;
+    BOOL fTrusted = TolReadScript(strPath.c_str(), &strText, &strReason);
+    std::string strReport = fTrusted ? strText : strReason;
+    if (write(fdWrite, strReport.data(), strReport.size()) < 0) _exit(3);
+    _exit(fTrusted ? 0 : 1);
+  });
+  if (pid < 0) return j;
+  std::string strReport;
+  char ach[256];
+  ssize_t cb;
+  while ((cb = read(fdReport, ach, sizeof ach)) > 0) strReport.append(ach, (size_t)cb);
+  close(fdReport);
+  int iStatus = 0;
+  if (waitpid(pid, &iStatus, 0) != pid || !WIFEXITED(iStatus)) return j;
+  j.fTrusted = WEXITSTATUS(iStatus) == 0;
+  (j.fTrusted ? j.strText : j.strReason) = strReport;
+  if (WEXITSTATUS(iStatus) > 1) j.strReason = "the child failed";
+  return j;
+}
+
+// A private tree under /tmp for judgements as uidOther: its top belongs to
+// that user, since an entry of root's in the shared /tmp is not the user's
+// own and would refuse everything below it.
+std::string MakeTree() {
+  char szTemplate[] = "/tmp/tolvane-trust-XXXXXX";
+  if (!mkdtemp(szTemplate)) return "";
+  chmod(szTemplate, 0755);
+  if (lchown(szTemplate, uidOther, (gid_t)-1) != 0) return "";
+  return szTemplate;
+}
+
+void MakeDir(const std::string& strPath, mode_t mode, uid_t uid) {
+  mkdir(strPath.c_str(), 0700);
+  chmod(strPath.c_str(), mode);  // mkdir's mode passes the umask
+  Chown(strPath, uid);
+}
+
+std::string WithRoot(std::string str, const std::string& strRoot) {
+  for (size_t iAt; (iAt = str.find('@')) != std::string::npos;) str.replace(iAt, 1, strRoot);
+  return str;
+}
+
+}  // namespace
+
 // The judgement as a user who is not root: root's files are trusted where
 // only root could have put them, not in a shared directory.
 TEST(ScriptTrust, JudgedAsASecondUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as uid " << uidOther;
-  char szTemplate[] = "/tmp/tolvane-trust-XXXXXX";
-  ASSERT_NE(mkdtemp(szTemplate), nullptr);
-  const std::string strRoot = szTemplate;
-  chmod(strRoot.c_str(), 0755);
+  const std::string strRoot = MakeTree();
+  ASSERT_FALSE(strRoot.empty());
   mkdir((strRoot + "/rootdir").c_str(), 0755);
   mkdir((strRoot + "/shared").c_str(), 0700);
   chmod((strRoot + "/shared").c_str(), 01777);  // mkdir's mode passes the umask
@@ -241,31 +365,102 @@ TEST(ScriptTrust, JudgedAsASecondUser) {
       {"theirs/mine.cmd", "its directory @/theirs belongs to uid 65533"},
   };
   for (const Case& c : aCases) {
-    const std::string strPath = strRoot + "/" + c.pszFile;
-    int fdReport = -1;
-    pid_t pid = ForkReporting(&fdReport, [&](int fdWrite) {
-      if (setresgid(uidOther, uidOther, uidOther) != 0 ||
-          setresuid(uidOther, uidOther, uidOther) != 0)
-        _exit(2);
-      std::string strReason;
-      BOOL fTrusted = TolJudgeScript(strPath.c_str(), &strReason);
-      if (write(fdWrite, strReason.data(), strReason.size()) < 0) _exit(3);
-      _exit(fTrusted ? 0 : 1);
-    });
-    ASSERT_GE(pid, 0);
-    std::string strReason;
-    char ach[256];
-    ssize_t cb;
-    while ((cb = read(fdReport, ach, sizeof ach)) > 0) strReason.append(ach, (size_t)cb);
-    close(fdReport);
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-    ASSERT_TRUE(WIFEXITED(iStatus));
-    std::string strWant = c.pszReason;
-    size_t iAt = strWant.find('@');
-    if (iAt != std::string::npos) strWant.replace(iAt, 1, strRoot);
-    EXPECT_EQ(WEXITSTATUS(iStatus), strWant.empty() ? 0 : 1) << c.pszFile;
-    EXPECT_EQ(strReason, strWant) << c.pszFile;
+    Judgement j = JudgeAs(uidOther, strRoot + "/" + c.pszFile);
+    std::string strWant = WithRoot(c.pszReason, strRoot);
+    EXPECT_EQ(j.fTrusted, strWant.empty()) << c.pszFile;
+    EXPECT_EQ(j.strReason, strWant) << c.pszFile;
+    if (j.fTrusted) {
+      EXPECT_EQ(j.strText, "return 1\n") << c.pszFile;
+    }
+  }
+  std::filesystem::remove_all(strRoot);
+}
+
+// Every directory on the way from "/" is judged, not only the file's own:
+// whoever may rename or replace an ancestor may swap in a tree of their
+// own. Judged as uidOther; uidOther - 1 is the stranger.
+TEST(ScriptTrust, EveryAncestorIsJudged) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as uid " << uidOther;
+  const std::string strRoot = MakeTree();
+  ASSERT_FALSE(strRoot.empty());
+  const uid_t uidStranger = uidOther - 1;
+  struct Dir {
+    const char* pszPath;
+    mode_t mode;
+    uid_t uid;
+  } aDirs[] = {
+      {"theirs", 0755, uidStranger},
+      {"theirs/mine", 0755, uidOther},
+      {"theirs/mine/kit", 0755, 0},
+      {"groupw", 0775, uidOther},
+      {"groupw/kit", 0755, uidOther},
+      {"otherw", 0757, 0},
+      {"otherw/a", 0755, uidOther},
+      {"otherw/a/kit", 0755, uidOther},
+      {"sticky", 01777, 0},
+      {"sticky/mine", 0755, uidOther},
+      {"sticky/mine/kit", 0755, uidOther},
+      {"sticky/roots", 0755, 0},
+      {"sticky/roots/kit", 0755, uidOther},
+      {"sticky/strangers", 0755, uidStranger},
+      {"sticky/strangers/kit", 0755, uidOther},
+      {"good", 0755, 0},
+      {"good/kit", 0755, uidOther},
+      {"good/kit/deep", 0755, uidOther},
+  };
+  for (const Dir& d : aDirs) MakeDir(strRoot + "/" + d.pszPath, d.mode, d.uid);
+  for (const char* pszKit :
+       {"theirs/mine/kit", "groupw/kit", "otherw/a/kit", "sticky/mine/kit", "sticky/roots/kit",
+        "sticky/strangers/kit", "good/kit", "good/kit/deep"}) {
+    const std::string strFile = strRoot + "/" + pszKit + "/Probe.cmd";
+    WriteFile(strFile, "return 'probe'\n");
+    Chown(strFile, uidOther);
+  }
+  // Links on the way: one of the user's own into a good tree, one into a
+  // stranger's tree, one that belongs to the stranger.
+  symlink("good/kit", (strRoot + "/tokit").c_str());
+  Chown(strRoot + "/tokit", uidOther);
+  symlink("theirs/mine", (strRoot + "/totheirs").c_str());
+  Chown(strRoot + "/totheirs", uidOther);
+  symlink("good/kit", (strRoot + "/strangelink").c_str());
+  Chown(strRoot + "/strangelink", uidStranger);
+  symlink(strRoot.c_str(), (strRoot + "/good/kit/up").c_str());
+  Chown(strRoot + "/good/kit/up", uidOther);
+  struct Case {
+    const char* pszFile;
+    const char* pszReason;  // empty when trusted
+  } aCases[] = {
+      {"good/kit/Probe.cmd", ""},
+      {"good/kit/deep/Probe.cmd", ""},
+      {"theirs/mine/kit/Probe.cmd", "the directory @/theirs on its path belongs to uid 65533"},
+      {"groupw/kit/Probe.cmd", "the directory @/groupw on its path is writable by group or others"},
+      {"otherw/a/kit/Probe.cmd",
+       "the directory @/otherw on its path is writable by group or others"},
+      {"sticky/mine/kit/Probe.cmd", ""},
+      {"sticky/roots/kit/Probe.cmd",
+       "the directory @/sticky/roots on its path lies in the shared directory @/sticky and "
+       "belongs to uid 0"},
+      {"sticky/strangers/kit/Probe.cmd",
+       "the directory @/sticky/strangers on its path lies in the shared directory @/sticky and "
+       "belongs to uid 65533"},
+      {"tokit/Probe.cmd", ""},
+      {"tokit/deep/../deep/Probe.cmd", ""},
+      {"good/kit/up/good/kit/Probe.cmd", ""},
+      {"good/kit/up/theirs/mine/kit/Probe.cmd",
+       "the directory @/theirs on its path belongs to uid 65533"},
+      {"totheirs/kit/Probe.cmd", "the directory @/theirs on its path belongs to uid 65533"},
+      {"strangelink/Probe.cmd", "the link @/strangelink on its path belongs to uid 65533"},
+      {"good/kit/../../theirs/mine/kit/Probe.cmd",
+       "the directory @/theirs on its path belongs to uid 65533"},
+  };
+  for (const Case& c : aCases) {
+    Judgement j = JudgeAs(uidOther, strRoot + "/" + c.pszFile);
+    std::string strWant = WithRoot(c.pszReason, strRoot);
+    EXPECT_EQ(j.fTrusted, strWant.empty()) << c.pszFile;
+    EXPECT_EQ(j.strReason, strWant) << c.pszFile;
+    if (j.fTrusted) {
+      EXPECT_EQ(j.strText, "return 'probe'\n") << c.pszFile;
+    }
   }
   std::filesystem::remove_all(strRoot);
 }

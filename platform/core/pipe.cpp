@@ -5,11 +5,13 @@
 // at its own deadline without holding up the others.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -64,6 +66,8 @@ struct Pipe {
   std::deque<PIPEEVENT> qEvents;      // found, not yet handed out
   std::deque<std::string> qMessages;  // the message of each NPE_MESSAGE in qEvents
   bool fListenPaused = false;         // out of descriptors: accept later
+  size_t nServingMax = 0;             // connections not held, at most
+  size_t nHeldMax = 0;                // held connections, at most
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -92,6 +96,17 @@ APIRET FromErrno(int e) {
   }
 }
 
+// The connections the endpoint keeps take at most three eighths of the
+// descriptors the process may open, however many clients come, so that the
+// monitor's own files, scripts and commands always find some.
+void SetLimits(Pipe* pp) {
+  size_t nFiles = 1024;
+  rlimit rl{};
+  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) nFiles = rl.rlim_cur;
+  pp->nServingMax = std::clamp<size_t>(nFiles / 4, 8, 128);
+  pp->nHeldMax = std::clamp<size_t>(nFiles / 8, 4, 64);
+}
+
 }  // namespace
 
 APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, ULONG, ULONG) {
@@ -108,6 +123,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
     return ERROR_ACCESS_DENIED;
   auto pp = std::make_shared<Pipe>();
   pp->strPath = strDir + "/" + pszBase;
+  SetLimits(pp.get());
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
   if (pp->strPath.size() >= sizeof sa.sun_path) return ERROR_INVALID_PARAMETER;
@@ -165,26 +181,77 @@ void PushEvent(Pipe* pp, ULONG ulEvent, HCONN hconn, APIRET rc, const char* p, s
   pp->qMessages.emplace_back(p ? std::string(p, cb) : std::string());
 }
 
-// At most this many connections are taken that are not held for an answer;
-// the rest wait in the socket's backlog, so a flood of clients cannot use up
-// the descriptors the monitor needs for its files.
-constexpr size_t kMaxServing = 128;
-
+// The connections that are not held for an answer; the endpoint takes at
+// most nServingMax of them, the rest wait in the socket's backlog, so a
+// flood of clients cannot use up the descriptors the monitor needs.
 size_t CountServing(Pipe* pp) {
   size_t n = 0;
   for (auto& [h, c] : pp->mapConns) n += c.state != CS_HELD;
   return n;
 }
 
+// A client that has connected writes its message a few microseconds later;
+// one that has been silent this long while another waits is taken for one
+// that will not write. Half the time a waiting client may be held up.
+constexpr auto kGiveWayAfter = std::chrono::milliseconds(25);
+
+// When a connection still waiting for its message may give way to another.
+Clock::time_point GiveWayAt(const Conn& c) {
+  return c.tpDue - std::chrono::milliseconds(TOL_PIPE_READ_DEADLINE) + kGiveWayAfter;
+}
+
+// The first moment a connection in the table may give way; max() when none
+// is waiting for its message.
+Clock::time_point FirstGiveWay(Pipe* pp) {
+  Clock::time_point tp = Clock::time_point::max();
+  for (auto& [h, c] : pp->mapConns)
+    if (c.state == CS_READING) tp = std::min(tp, GiveWayAt(c));
+  return tp;
+}
+
+bool ClientWaiting(Pipe* pp) {
+  pollfd pfd{pp->fdListen, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);
+}
+
+// The oldest connection whose client has sent nothing for kGiveWayAfter; one
+// whose message has come meanwhile is left to be read. end() when there is
+// none.
+std::map<HCONN, Conn>::iterator OldestSilent(Pipe* pp, const Clock::time_point& tpNow) {
+  for (auto it = pp->mapConns.begin(); it != pp->mapConns.end(); ++it) {
+    if (it->second.state != CS_READING || GiveWayAt(it->second) > tpNow) continue;
+    pollfd pfd{it->second.fd, POLLIN, 0};
+    if (poll(&pfd, 1, 0) > 0) {
+      it->second.fReady = true;
+      continue;
+    }
+    return it;
+  }
+  return pp->mapConns.end();
+}
+
 // Takes the pending clients; clients usually queue up faster than they are
-// served. Called with the lock held; TRUE when it took one.
+// served. With the table full, a waiting client takes the place of the
+// oldest silent connection: clients that connect and say nothing hold up
+// nobody but each other. Called with the lock held; TRUE when it took one.
 bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
   bool fTook = false;
   size_t nServing = CountServing(pp);
-  for (; nServing < kMaxServing; nServing++) {
+  for (;; nServing++) {
+    if (nServing >= pp->nServingMax) {
+      if (!ClientWaiting(pp)) return fTook;
+      auto it = OldestSilent(pp, tpNow);
+      if (it == pp->mapConns.end()) return fTook;
+      PushEvent(pp, NPE_DROPPED, it->first, NO_ERROR, nullptr, 0);
+      CloseConn(pp, it);
+      nServing--;
+    }
     int fd = accept4(pp->fdListen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) {
-      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EINTR || errno == ECONNABORTED) {
+        nServing--;
+        continue;
+      }
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
         pp->fListenPaused = true;  // try again once a connection has closed
       return fTook;
@@ -207,7 +274,6 @@ bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
     pp->mapConns.emplace(pp->hconnNext++, c);
     fTook = true;
   }
-  return fTook;
 }
 
 // A client connects again only after it has written on its last connection,
@@ -305,10 +371,11 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
 }
 
 // How long poll may sleep: until the earliest deadline of a reading or
-// closing connection.
-int PollTimeout(Pipe* pp, const Clock::time_point& tpNow) {
-  bool fAny = false;
-  Clock::time_point tpFirst;
+// closing connection, or, with the table full, until a silent one may give
+// way (tpGiveWay; max() when that does not matter).
+int PollTimeout(Pipe* pp, const Clock::time_point& tpNow, const Clock::time_point& tpGiveWay) {
+  bool fAny = tpGiveWay != Clock::time_point::max();
+  Clock::time_point tpFirst = tpGiveWay;
   for (auto& [h, c] : pp->mapConns) {
     if (c.state != CS_READING && c.state != CS_CLOSING && c.state != CS_LINGER) continue;
     if (!fAny || c.tpDue < tpFirst) tpFirst = c.tpDue;
@@ -346,8 +413,17 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       if (!pp->qEvents.empty()) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
-      if (!pp->fListenPaused && CountServing(pp.get()) < kMaxServing)
-        vpfd.push_back({pp->fdListen, POLLIN, 0});
+      // With the table full, a waiting client matters only once a silent
+      // connection may give way to it; until then the wait ends at that
+      // moment.
+      Clock::time_point tpGiveWay = Clock::time_point::max();
+      bool fListen = !pp->fListenPaused;
+      if (fListen && CountServing(pp.get()) >= pp->nServingMax) {
+        Clock::time_point tp = FirstGiveWay(pp.get());
+        fListen = tp <= tpNow;
+        if (!fListen) tpGiveWay = tp;
+      }
+      if (fListen) vpfd.push_back({pp->fdListen, POLLIN, 0});
       size_t iFirstConn = vpfd.size();
       vhPolled.clear();
       for (auto& [h, c] : pp->mapConns) {
@@ -356,7 +432,7 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
           vhPolled.push_back(h);
         }
       }
-      int msTimeout = PollTimeout(pp.get(), tpNow);
+      int msTimeout = PollTimeout(pp.get(), tpNow, tpGiveWay);
       // The lock is let go while waiting; a write or a close request from
       // another thread wakes the wait through the wake pipe.
       pp->mtx.unlock();
@@ -422,9 +498,20 @@ APIRET DosLingerNPipeConn(HPIPE hpipe, HCONN hconn) {
 }
 
 APIRET DosHoldNPipeConn(HPIPE hpipe, HCONN hconn) {
-  return ChangeConn(hpipe, hconn, [](auto& conn) {
-    if (conn.state == CS_SERVING) conn.state = CS_HELD;
-  });
+  std::shared_ptr<Pipe> pp = FindPipe(hpipe);
+  if (!pp) return ERROR_INVALID_HANDLE;
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    auto it = pp->mapConns.find(hconn);
+    if (it == pp->mapConns.end()) return ERROR_INVALID_HANDLE;
+    size_t nHeld = 0;
+    for (auto& [h, c] : pp->mapConns) nHeld += c.state == CS_HELD;
+    if (nHeld >= pp->nHeldMax) return ERROR_TOO_MANY_OPEN_FILES;
+    if (it->second.state == CS_SERVING) it->second.state = CS_HELD;
+    it->second.fReady = true;
+  }
+  Wake(pp.get());
+  return NO_ERROR;
 }
 
 BOOL DosQueryNPipeConnAlive(HPIPE hpipe, HCONN hconn) {
