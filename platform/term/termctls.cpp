@@ -341,7 +341,9 @@ bool ControlKey(Wnd* pwnd, int key) {
       std::vector<Wnd*> v = GroupOf(pwnd);
       auto it = std::find(v.begin(), v.end(), pwnd);
       if (it == v.end()) return false;
+      // Buttons a page has hidden or disabled are passed over.
       long i = (it - v.begin()) + iStep;
+      while (i >= 0 && i < (long)v.size() && !IsFocusable(v[(size_t)i])) i += iStep;
       if (i < 0 || i >= (long)v.size()) return false;
       Wnd* p = v[(size_t)i];
       if (Wnd* pd = FromHwnd(pwnd->hwndParent)) pd->hwndFocus = p->hwnd;
