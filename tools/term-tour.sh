@@ -43,6 +43,8 @@ page "Choice" "How shall it be installed?" '!choice Setup type' 'How shall it be
 keys Enter
 page "Message" "The disk is ready." '!message Notice' 'The disk is ready.'
 keys Enter
+page "Message (a long text, at its start)" "w0 w1" '!message Notice' "$(seq -f 'w%g' 0 399 | tr '\n' ' ')"
+keys Enter
 page "OK/Cancel" "Proceed?" '!okcancel Question' 'Install the tools now?' 'Proceed?'
 keys Enter
 page "Checklist" "cherry" '!checklist Fruit' 'Tick what you like.' 'Catalog 7' 'apple' '!pear' 'cherry'

@@ -196,7 +196,10 @@ void DrawMle(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) {
     PutText(row + cRows - 1, col + cCols - 1, col + cCols, std::u32string(U"v"), DimAttr());
   if (p.iLine > 0 || p.iRow > 0)
     PutText(row, col + cCols - 1, col + cCols, std::u32string(U"^"), DimAttr());
-  if (fFocus) PlaceCursor(row, col + cCols - 1);
+  if (!fFocus) return;
+  // The focus marked where a copy of the screen's text shows it too.
+  if (col > 0) PutText(row, col - 1, col, std::u32string(U">"), BoldAttr() | ReverseAttr());
+  PlaceCursor(row, col + cCols - 1);
 }
 
 }  // namespace tterm

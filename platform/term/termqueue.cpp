@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 
 #include "../wpobject.h"
 #include "termint.h"
@@ -54,10 +55,28 @@ void DrainWake() {
   }
 }
 
+// Keys read but not yet served: those that follow a key ending a modal box
+// belong to what lies under it, once the box has gone.
+std::deque<int> dqKeys;
+
+bool ModalEnding() {
+  Modal* pm = TopModal();
+  return pm && pm->fDone;
+}
+
 void ServeKeys() {
-  for (int key; (key = ReadKey()) >= 0;)
-    for (int keyMeant : TranslateKey(key, NowMs())) HandleKey(keyMeant);
-  if (EscapeDue(NowMs())) HandleKey(27);
+  while (!ModalEnding()) {
+    if (!dqKeys.empty()) {
+      int key = dqKeys.front();
+      dqKeys.pop_front();
+      HandleKey(key);
+      continue;
+    }
+    int key = ReadKey();
+    if (key < 0) break;
+    for (int keyMeant : TranslateKey(key, NowMs())) dqKeys.push_back(keyMeant);
+  }
+  if (!ModalEnding() && EscapeDue(NowMs())) HandleKey(27);
 }
 
 // Keys and the screen are served every frame even while posts keep coming,
