@@ -84,7 +84,7 @@ void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2);
 bool IsFocusable(Wnd* pwnd);
 void FocusNext(Wnd* pwndDlg, int iStep);
 Wnd* FocusedControl(Wnd* pwndDlg);
-void ResolveOpeningFocus(Wnd* pwndDlg);
+void ResolveOpeningFocus(Wnd* pd);
 // The chosen button of a radio button's group, else the button itself.
 Wnd* CheckedRadioOf(Wnd* pwnd);
 

@@ -129,6 +129,12 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       break;
   }
   if (!MleTextMessage(pt, msg, mp1, mp2, pmr)) return false;
+  if (msg == MLM_CLEAR && pt->cbText == 0) {
+    // A text replaced whole (a new message, another description) opens at
+    // its start, wherever the one before had been scrolled to.
+    pwnd->iTopLine = pwnd->iTopRow = 0;
+    pwnd->fAtEnd = false;
+  }
   if (msg == MLM_CLEAR || msg == MLM_INSERT || msg == MLM_IMPORT) {
     LONG cLines = MleLineCount(pwnd);
     if (pwnd->iTopLine >= cLines) {

@@ -147,6 +147,15 @@ done
 check "long message: the last word reached" "yes" "$(keys End; screen_has "w399" && echo yes || echo no)"
 keys Enter
 check "long message: Enter answers" "OK" "$(answer long)"
+# A text that replaces another in the open page opens at its start again.
+"$tolsend" '!message Long' "$words"
+check_soon "long message: shown again" "w0" first_word
+keys End
+check_soon "long message: at its end" "w143" first_word
+"$tolsend" '!message Long' "x$words"
+check_soon "long message: the new text at its start" "xw0" first_word
+keys Enter
+wait_gone "xw0" 5 || true
 
 # ---------------------------------------------------------------- file dialogs
 mkdir -p "$tmp/home/inst" "$tmp/files/sub"
