@@ -144,14 +144,16 @@ void ClickAt(int row, int col) {
   }
 }
 
-// The wheel scrolls the text under the pointer, three rows a notch.
+// The wheel scrolls the text under the pointer, three rows a notch. Lists
+// are left alone: their arrows move the selection, which a wheel in a
+// window never does.
 void WheelAt(int row, int col, int iStep) {
   Wnd* pd = FromHwnd(TopPageDialog());
   if (!pd) return;
   int r, c;
   Wnd* p = ControlAt(pd, row, col, &r, &c);
-  if (!p || (p->ctl != Ctl::Mle && p->ctl != Ctl::List)) return;
-  for (int i = 0; i < 3; i++) ControlKey(p, TERM_FKEY + (iStep < 0 ? KEY_UP : KEY_DOWN));
+  if (!p || p->ctl != Ctl::Mle) return;
+  for (int i = 0; i < 3; i++) MleKey(p, TERM_FKEY + (iStep < 0 ? KEY_UP : KEY_DOWN));
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ bool OpenScreen(void) {
   // ambiguous-width characters in some terminals; lines are rewritten.
   idcok(stdscr, FALSE);
   idlok(stdscr, FALSE);
-  // The wheel scrolls the text or list under the pointer.
+  // The wheel scrolls the text under the pointer.
   mousemask(BUTTON1_CLICKED | BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
   if (has_colors()) {
     start_color();
