@@ -55,6 +55,8 @@ echo "installDir=$work/apps with space" >"$prog/appsettings.txt"
 start_monitor 80 24
 check_screen "application: the catalogue listed" "Pad Writer"
 check_screen "application: the list has the focus" ">Chess Tutor"
+# At 80 columns the check boxes take the cells their labels need.
+check_screen "application: no label cut" "[X] Local  [X] Web    [X] Up to Date  [X] Update Available [X] Not Installed"
 for _ in $(seq 12); do
   screen_has '>Pad Writer' && break
   keys Down

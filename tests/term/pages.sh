@@ -113,7 +113,8 @@ run_table editpath '!editpath Search path^/a;/b;/c^Edit the directories.' \
   "Enter saves|>/a|Enter|/a;/b;/c;" \
   "Escape discards|>/a|Down Tab Space Escape|/a;/b;/c" \
   "Promote, back to the list, Enter|>/a|Down Tab Space BTab Enter|/b;/a;/c;" \
-  "Discard from the keyboard|>/a|BTab Space|/a;/b;/c"
+  "Discard from the keyboard|>/a|BTab Space|/a;/b;/c" \
+  "Tab goes round the buttons back to the list|>/a|Tab Tab Tab Tab Tab Tab Tab Down Tab Space BTab Enter|/b;/a;/c;"
 run_table editpath '!editpath Search path^/a;;/b;/c;^Edit the directories.' \
   "Discard answers the path as sent|>/a|Escape|/a;;/b;/c;"
 
