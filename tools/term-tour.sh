@@ -21,7 +21,7 @@ shot() {  # shot TITLE: the screen as it is now
 }
 start_monitor 80 24
 wait_screen "12 items" 20 || true
-keys BTab Down Down Down Down Down Down
+keys Down Down Down Down Down Down
 sleep 1
 shot "Application"
 keys F6; shot "Sequence"
@@ -43,6 +43,8 @@ page "Choice" "How shall it be installed?" '!choice Setup type' 'How shall it be
 keys Enter
 page "Message" "The disk is ready." '!message Notice' 'The disk is ready.'
 keys Enter
+page "Message (a long text, at its start)" "w0 w1" '!message Notice' "$(seq -f 'w%g' 0 399 | tr '\n' ' ')"
+keys Enter
 page "OK/Cancel" "Proceed?" '!okcancel Question' 'Install the tools now?' 'Proceed?'
 keys Enter
 page "Checklist" "cherry" '!checklist Fruit' 'Tick what you like.' 'Catalog 7' 'apple' '!pear' 'cherry'
@@ -56,7 +58,7 @@ wait_screen "second" 10 || true
 shot "List"
 keys M-c
 page "Edit Path" "/usr/bin" '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the directories.'
-keys BTab BTab Space
+keys Escape
 for _ in 1 2 3 4 5; do screen | tail -1 | grep -q '^Log ' && break; keys F6; done
 keys M-a
 wait_screen "File: " 5 || true

@@ -50,13 +50,23 @@ std::u32string Label(const std::string& str, size_t* piMnemonic = nullptr) {
   return out;
 }
 
-// Draws a label with its mnemonic letter underlined.
+// Draws a label with its mnemonic letter underlined (with the marks that
+// share its cell).
 int PutLabel(int row, int col, int colEnd, const std::string& str, int attr) {
   size_t iMn;
   std::u32string u = Label(str, &iMn);
-  for (size_t i = 0; i < u.size(); i++)
-    col = PutText(row, col, colEnd, u.substr(i, 1), i == iMn ? attr | UnderlineAttr() : attr);
-  return col;
+  if (iMn >= u.size()) return PutText(row, col, colEnd, u, attr);
+  size_t iAfter = iMn + 1;
+  while (iAfter < u.size() && CharWidth(u[iAfter]) == 0) iAfter++;
+  col = PutText(row, col, colEnd, u.substr(0, iMn), attr);
+  col = PutText(row, col, colEnd, u.substr(iMn, iAfter - iMn), attr | UnderlineAttr());
+  return PutText(row, col, colEnd, u.substr(iAfter), attr);
+}
+
+// The marker left of a focused control that has no brackets of its own to
+// mark it with, where the cell before it is free.
+void FocusMark(int row, int col) {
+  if (col > 0) PutText(row, col - 1, col, std::u32string(U">"), BoldAttr() | ReverseAttr());
 }
 
 void SetEntryText(Wnd* pwnd, const char* psz) {
@@ -118,7 +128,11 @@ void DrawEntry(Wnd* pwnd, int row, int col, int cCols, bool fFocus) {
   FillCells(row, col, cCols, U'_', 0);
   int colEnd = PutText(row, col, col + cCols, u.substr(iFirst), attr);
   (void)colEnd;
-  if (fFocus) PlaceCursor(row, col + TextWidth(u.substr(iFirst, iCaret - iFirst)));
+  if (!fFocus) return;
+  // The focus marked beside the field as well as by the cursor, which a
+  // copy of the screen's text does not show.
+  FocusMark(row, col);
+  PlaceCursor(row, col + TextWidth(u.substr(iFirst, iCaret - iFirst)));
 }
 
 void DrawStatic(Wnd* pwnd, int row, int col, int cRows, int cCols) {
@@ -180,25 +194,42 @@ void DrawButton(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) 
     // A picture has no cells: its button says what it is.
     std::string str = (pwnd->flStyle & BS_BITMAP) ? std::string("Picture") : pwnd->strText;
     std::u32string u = Label(str);
-    int w = TextWidth(u) + 4;
+    // "< OK >", "> OK <" with the focus; "<Settings>" where the spaces
+    // would run into the next control.
+    bool fRoomy = TextWidth(u) + 4 <= cCols;
+    std::u32string uOpen = fFocus ? U">" : U"<", uClose = fFocus ? U"<" : U">";
+    if (fRoomy) {
+      uOpen += U" ";
+      uClose = U" " + uClose;
+    }
+    int w = TextWidth(u) + (fRoomy ? 4 : 2);
     int c = col + std::max(0, (cCols - w) / 2);
-    c = PutText(r, c, col + std::max(cCols, w), std::u32string(U"< "), attr);
-    c = PutLabel(r, c, col + std::max(cCols, w), str,
-                 attr | ((pwnd->flStyle & BS_DEFAULT) ? BoldAttr() : 0));
-    PutText(r, c, col + std::max(cCols, w), std::u32string(U" >"), attr);
-    if (fFocus) PlaceCursor(r, col + std::max(0, (cCols - w) / 2) + 2);
+    int colEnd = col + std::max(cCols, w);
+    c = PutText(r, c, colEnd, uOpen, attr);
+    if (fFocus) PlaceCursor(r, c);
+    c = PutLabel(r, c, colEnd, str, attr | ((pwnd->flStyle & BS_DEFAULT) ? BoldAttr() : 0));
+    PutText(r, c, colEnd, uClose, attr);
     return;
   }
   bool fRadio = pwnd->ctl == Ctl::Radio;
   std::u32string box =
       fRadio ? (pwnd->fChecked ? U"(*)" : U"( )") : (pwnd->fChecked ? U"[X]" : U"[ ]");
   int c = PutText(r, col, col + cCols, box, attr);
-  c = PutText(r, c, col + cCols, std::u32string(U" "), 0);
-  PutLabel(r, c, col + cCols, pwnd->strText, pwnd->fEnabled ? 0 : DimAttr());
-  if (fFocus) PlaceCursor(r, col + 1);
+  c = PutText(r, c, col + cCols, std::u32string(U" "), attr);
+  PutLabel(r, c, col + cCols, pwnd->strText, attr);
+  if (fFocus) {
+    FocusMark(r, col);
+    PlaceCursor(r, col + 1);
+  }
 }
 
 }  // namespace
+
+Wnd* CheckedRadioOf(Wnd* pwnd) {
+  for (Wnd* p : GroupOf(pwnd))
+    if (p->fChecked && IsFocusable(p)) return p;
+  return pwnd;
+}
 
 char32_t MnemonicOf(const std::string& str) {
   std::u32string u = Decode(str);
@@ -310,7 +341,9 @@ bool ControlKey(Wnd* pwnd, int key) {
       std::vector<Wnd*> v = GroupOf(pwnd);
       auto it = std::find(v.begin(), v.end(), pwnd);
       if (it == v.end()) return false;
+      // Buttons a page has hidden or disabled are passed over.
       long i = (it - v.begin()) + iStep;
+      while (i >= 0 && i < (long)v.size() && !IsFocusable(v[(size_t)i])) i += iStep;
       if (i < 0 || i >= (long)v.size()) return false;
       Wnd* p = v[(size_t)i];
       if (Wnd* pd = FromHwnd(pwnd->hwndParent)) pd->hwndFocus = p->hwnd;

@@ -53,13 +53,18 @@ struct Wnd : pmcore::WndCore {
   int cRowsShown = 1;  // lists and multi-line fields: rows at the last drawing
   // Multi-line fields: the text, its selection and transfers (mletext.h).
   MleText mletext;
-  LONG iTopLine = 0;
-  bool fAtEnd = true;  // the view follows the newest lines
+  LONG iTopLine = 0;    // the first line in sight, and of its wrapped rows
+  LONG iTopRow = 0;     // the first in sight
+  int cColsShown = 0;   // columns of text at the last drawing, 0 before it
+  bool fAtEnd = false;  // the view follows the newest lines
   // Sliders: the arm, 0 to 99.
   LONG iArm = 0;
   // Dialogs: the first row and column in sight when the page is larger
   // than the terminal.
   int rowScroll = 0, colScroll = 0;
+  // Dialogs: the page has just been put into the notebook and the user has
+  // not acted on it yet (ResolveOpeningFocus).
+  bool fFocusPending = false;
 };
 
 // ---------------------------------------------------------------- windows (termwin.cpp)
@@ -79,6 +84,9 @@ void NotifyOwner(Wnd* pwnd, USHORT usCode, MPARAM mp2);
 bool IsFocusable(Wnd* pwnd);
 void FocusNext(Wnd* pwndDlg, int iStep);
 Wnd* FocusedControl(Wnd* pwndDlg);
+void ResolveOpeningFocus(Wnd* pd);
+// The chosen button of a radio button's group, else the button itself.
+Wnd* CheckedRadioOf(Wnd* pwnd);
 
 // ---------------------------------------------------------------- controls (termctls.cpp,
 // termlist.cpp, termmle.cpp)
@@ -143,7 +151,12 @@ void PlaceCursor(int row, int col);  // -1: hidden
 void Invalidate(void);
 void RedrawIfDue(bool fForce);
 bool NeedsDraw(void);
-bool MouseClick(int* prow, int* pcol);
+// The mouse's last event: 2 a click, -1 and 1 the wheel up and down, 0 none.
+int MouseEvent(int* prow, int* pcol);
+// The file descriptor the keys come from.
+int InputFd(void);
+// The keys that turn pages and end the monitor, as this terminal has them.
+std::string KeysHint(void);
 void DrawAll(void);
 // Where a dialog is on the screen: its top-left cell and the scroll offset.
 struct Placement {
@@ -156,6 +169,12 @@ void CellRect(Wnd* pwndDlg, Wnd* pwnd, int* prow, int* pcol, int* pcRows, int* p
 #define TERM_FKEY 0x200000
 #define TERM_ALT 0x400000
 int ReadKey(void);  // -1 when none waits
+// Escape and a digit within a second stand for a function key (Escape 6 is
+// F6, Escape 0 F10) on terminals whose keyboard lacks them; Escape alone is
+// Escape once the second has passed or another key follows.
+std::vector<int> TranslateKey(int key, ULONG ulNowMs);
+bool EscapeDue(ULONG ulNowMs);        // a pending Escape whose second has passed
+int MsUntilEscapeDue(ULONG ulNowMs);  // -1 when none is pending
 
 // ---------------------------------------------------------------- queue (termqueue.cpp)
 using pmcore::PostQueue;

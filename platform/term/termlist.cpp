@@ -59,6 +59,11 @@ void Select(Wnd* pwnd, LONG i, bool fSelect) {
   NotifySelect(pwnd);
 }
 
+bool OwnerTicks(Wnd* pwnd, LONG i) {
+  MRESULT mr = SendOnGui(pwnd->hwndParent, WM_QUERYITEMCHECK, MPFROMSHORT(pwnd->id), MPFROMLONG(i));
+  return LONGFROMMR(mr) != LIC_NONE;
+}
+
 bool Search(const std::u32string& uItem, const std::u32string& uFor, USHORT fs) {
   if (fs & LSS_SUBSTRING) return uItem.find(uFor) != std::u32string::npos;
   if (fs & LSS_PREFIX) return uItem.compare(0, uFor.size(), uFor) == 0;
@@ -110,14 +115,16 @@ void PutMark(PS* ps, int col, char32_t ch) {
   PutText(ps->pt.row, col, col + 1, std::u32string(1, ch), ps->pt.attrBase | ColorAttr(ps->lColor));
 }
 
-void DrawListItem(Wnd* pwnd, LONG i, int r, int row, int col, int cCols) {
+void DrawListItem(Wnd* pwnd, LONG i, int r, int row, int col, int cCols, int attrBase) {
   const ListItem& it = pwnd->items[(size_t)i];
+  if (attrBase) FillCells(row, col, cCols, U' ', attrBase);
   if (pwnd->flStyle & LS_OWNERDRAW) {
     PaintTarget pt;
     pt.row = row;
     pt.col = col;
     pt.cCols = cCols;
     pt.xOrigin = 0;
+    pt.attrBase = attrBase;
     HPS hps = NewPS(pt, true);
     OWNERITEM oi{};
     oi.hwnd = pwnd->hwnd;
@@ -135,7 +142,7 @@ void DrawListItem(Wnd* pwnd, LONG i, int r, int row, int col, int cCols) {
       return;
     }
   }
-  int attr = it.fSel ? ReverseAttr() : 0;
+  int attr = it.fSel ? ReverseAttr() : attrBase;
   if (it.fSel) FillCells(row, col, cCols, U' ', attr);
   PutText(row, col, col + cCols, it.strText, attr);
 }
@@ -264,10 +271,14 @@ bool ListKey(Wnd* pwnd, int key) {
   if (key == ' ') {
     if (c == 0) return true;
     i = std::clamp<LONG>(i, 0, c - 1);
-    if (IsMulti(pwnd))
+    if (IsMulti(pwnd)) {
       Select(pwnd, i, !pwnd->items[(size_t)i].fSel);
-    else
-      Select(pwnd, i, true);
+      return true;
+    }
+    Select(pwnd, i, true);
+    // Where the owner keeps ticks of its own (the Two Panel page), Space
+    // ticks as a double click does in a window.
+    if (OwnerTicks(pwnd, i)) NotifyOwner(pwnd, LN_ENTER, MPFROMHWND(pwnd->hwnd));
     return true;
   }
   if (key == TERM_FKEY + KEY_UP)
@@ -304,11 +315,15 @@ void DrawList(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) {
   for (int r = 0; r < cRows; r++) {
     LONG i = pwnd->iTop + r;
     if (i >= c) break;
-    if (fFocus && i == pwnd->iCursor) {
-      PutText(row + r, col, col + 1, std::u32string(U">"), BoldAttr());
+    // The item the keys act on: a marker and inverted, so that it shows on
+    // a terminal without colours and in a copy of the screen's text.
+    bool fCurrent = fFocus && i == pwnd->iCursor;
+    if (fCurrent) {
+      PutText(row + r, col, col + 1, std::u32string(U">"), BoldAttr() | ReverseAttr());
       PlaceCursor(row + r, col);
     }
-    DrawListItem(pwnd, i, r, row + r, col + 1, std::max(0, cCols - 2));
+    DrawListItem(pwnd, i, r, row + r, col + 1, std::max(0, cCols - 2),
+                 fCurrent ? ReverseAttr() : 0);
   }
   // Where there is more than fits, the last column says which way.
   if (pwnd->iTop > 0) PutText(row, col + cCols - 1, col + cCols, std::u32string(U"^"), DimAttr());

@@ -15,9 +15,75 @@ namespace {
 
 MleText* Text(Wnd* pwnd) { return &pwnd->mletext; }
 
-LONG FitTop(Wnd* pwnd) { return std::max<LONG>(0, MleLineCount(pwnd) - pwnd->cRowsShown); }
+// Positions in the view are a line and one of its rows: a wrapped field
+// scrolls by rows, so that a paragraph longer than the field can be read.
+struct Pos {
+  LONG iLine = 0, iRow = 0;
+};
 
-LONG TopLine(Wnd* pwnd) { return pwnd->fAtEnd ? FitTop(pwnd) : pwnd->iTopLine; }
+bool Wraps(Wnd* pwnd) { return (pwnd->flStyle & MLS_WORDWRAP) && pwnd->cColsShown > 0; }
+
+std::vector<std::u32string> RowsOfLine(Wnd* pwnd, LONG iLine) {
+  std::u32string u = Decode(MleLine(pwnd, iLine));
+  if (!Wraps(pwnd)) return {u};
+  return WrapText(u, pwnd->cColsShown);
+}
+
+LONG RowCount(Wnd* pwnd, LONG iLine) {
+  return Wraps(pwnd) ? (LONG)RowsOfLine(pwnd, iLine).size() : 1;
+}
+
+bool StepDown(Wnd* pwnd, Pos* pp) {
+  if (pp->iRow + 1 < RowCount(pwnd, pp->iLine)) {
+    pp->iRow++;
+    return true;
+  }
+  if (pp->iLine + 1 >= MleLineCount(pwnd)) return false;
+  *pp = Pos{pp->iLine + 1, 0};
+  return true;
+}
+
+bool StepUp(Wnd* pwnd, Pos* pp) {
+  if (pp->iRow > 0) {
+    pp->iRow--;
+    return true;
+  }
+  if (pp->iLine <= 0) return false;
+  pp->iLine--;
+  pp->iRow = RowCount(pwnd, pp->iLine) - 1;
+  return true;
+}
+
+// Rows from a position to the end, counted up to cMax.
+int RowsFrom(Wnd* pwnd, Pos p, int cMax) {
+  int n = 1;
+  while (n < cMax && StepDown(pwnd, &p)) n++;
+  return n;
+}
+
+// The position from which the last rows fill the field.
+Pos EndTop(Wnd* pwnd) {
+  LONG cLines = MleLineCount(pwnd);
+  if (cLines <= 0) return Pos{};
+  Pos p{cLines - 1, RowCount(pwnd, cLines - 1) - 1};
+  for (int i = 1; i < pwnd->cRowsShown && StepUp(pwnd, &p);) i++;
+  return p;
+}
+
+Pos TopPos(Wnd* pwnd) {
+  if (pwnd->fAtEnd) return EndTop(pwnd);
+  LONG cLines = MleLineCount(pwnd);
+  Pos p{std::clamp<LONG>(pwnd->iTopLine, 0, std::max<LONG>(0, cLines - 1)), pwnd->iTopRow};
+  p.iRow = std::clamp<LONG>(p.iRow, 0, cLines > 0 ? RowCount(pwnd, p.iLine) - 1 : 0);
+  return p;
+}
+
+void SetTop(Wnd* pwnd, Pos p) {
+  pwnd->iTopLine = p.iLine;
+  pwnd->iTopRow = p.iRow;
+  // From where the rest fits, the view is at the end and follows it.
+  pwnd->fAtEnd = RowsFrom(pwnd, p, pwnd->cRowsShown + 1) <= pwnd->cRowsShown;
+}
 
 }  // namespace
 
@@ -31,23 +97,26 @@ std::string MleLine(Wnd* pwnd, LONG iLine) {
 
 void SetMleText(Wnd* pwnd, const char* psz) {
   MleTextSet(Text(pwnd), psz);
-  pwnd->iTopLine = 0;
+  pwnd->iTopLine = pwnd->iTopRow = 0;
 }
 
 bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
   MleText* pt = Text(pwnd);
   switch (msg) {
-    case MLM_SETFIRSTCHAR:
+    case MLM_SETFIRSTCHAR: {
       // Asked for a top line from which the rest fits, the view follows the
-      // end from then on.
+      // end from then on (the lines counted as the window counts them).
       pwnd->iTopLine =
           (LONG)MleTextLineFromChar(pt, (uint64_t)std::max<LONG>(0, (LONG)LONGFROMMP(mp1)));
-      pwnd->fAtEnd = pwnd->iTopLine >= FitTop(pwnd);
+      pwnd->iTopRow = 0;
+      LONG cRows = std::max<LONG>(pwnd->cRowsShown, pwnd->cy / TERM_UNITS_Y);
+      pwnd->fAtEnd = pwnd->iTopLine + cRows >= MleLineCount(pwnd);
       Invalidate();
       *pmr = MRFROMLONG(TRUE);
       return true;
+    }
     case MLM_QUERYFIRSTCHAR:
-      *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, (uint64_t)TopLine(pwnd)));
+      *pmr = MRFROMLONG((LONG)MleTextLineStart(pt, (uint64_t)TopPos(pwnd).iLine));
       return true;
     case MLM_COPY:
       // A terminal has no clipboard of the monitor's own; the user selects
@@ -60,32 +129,49 @@ bool MleMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       break;
   }
   if (!MleTextMessage(pt, msg, mp1, mp2, pmr)) return false;
+  if (msg == MLM_CLEAR && pt->cbText == 0) {
+    // A text replaced whole (a new message, another description) opens at
+    // its start, wherever the one before had been scrolled to.
+    pwnd->iTopLine = pwnd->iTopRow = 0;
+    pwnd->fAtEnd = false;
+  }
   if (msg == MLM_CLEAR || msg == MLM_INSERT || msg == MLM_IMPORT) {
-    pwnd->iTopLine = std::min(pwnd->iTopLine, FitTop(pwnd));
+    LONG cLines = MleLineCount(pwnd);
+    if (pwnd->iTopLine >= cLines) {
+      pwnd->iTopLine = std::max<LONG>(0, cLines - 1);
+      pwnd->iTopRow = 0;
+    }
     Invalidate();
   }
   return true;
 }
 
 bool MleKey(Wnd* pwnd, int key) {
-  LONG cPage = std::max(1, pwnd->cRowsShown - 1);
-  LONG iTop = pwnd->fAtEnd ? FitTop(pwnd) : pwnd->iTopLine;
+  int cPage = std::max(1, pwnd->cRowsShown - 1);
+  Pos p = TopPos(pwnd);
+  auto down = [&](int n) {
+    for (int i = 0; i < n && RowsFrom(pwnd, p, pwnd->cRowsShown + 1) > pwnd->cRowsShown; i++)
+      StepDown(pwnd, &p);
+  };
+  auto up = [&](int n) {
+    for (int i = 0; i < n && StepUp(pwnd, &p); i++) {
+    }
+  };
   if (key == TERM_FKEY + KEY_UP)
-    iTop--;
+    up(1);
   else if (key == TERM_FKEY + KEY_DOWN)
-    iTop++;
+    down(1);
   else if (key == TERM_FKEY + KEY_PPAGE)
-    iTop -= cPage;
+    up(cPage);
   else if (key == TERM_FKEY + KEY_NPAGE)
-    iTop += cPage;
+    down(cPage);
   else if (key == TERM_FKEY + KEY_HOME)
-    iTop = 0;
+    p = Pos{};
   else if (key == TERM_FKEY + KEY_END)
-    iTop = FitTop(pwnd);
+    p = EndTop(pwnd);
   else
     return false;
-  pwnd->iTopLine = std::clamp<LONG>(iTop, 0, FitTop(pwnd));
-  pwnd->fAtEnd = pwnd->iTopLine >= FitTop(pwnd);
+  SetTop(pwnd, p);
   Invalidate();
   return true;
 }
@@ -93,36 +179,33 @@ bool MleKey(Wnd* pwnd, int key) {
 void DrawMle(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) {
   pwnd->cRowsShown = std::max(1, cRows);
   int cColsText = std::max(1, cCols - 1);  // the last column shows where the view is
-  bool fWrap = (pwnd->flStyle & MLS_WORDWRAP) != 0;
+  pwnd->cColsShown = cColsText;
+  Pos p = TopPos(pwnd);
   LONG cLines = MleLineCount(pwnd);
+  // The rows in sight, and one more to tell whether more follows.
   std::vector<std::u32string> rows;
-  if (fWrap && pwnd->fAtEnd) {
-    // From the end backwards, as many rows as the field has.
-    for (LONG i = cLines - 1; i >= 0 && (int)rows.size() < cRows; i--) {
-      std::vector<std::u32string> v = WrapText(Decode(MleLine(pwnd, i)), cColsText);
-      rows.insert(rows.begin(), v.begin(), v.end());
-    }
-    if ((int)rows.size() > cRows) rows.erase(rows.begin(), rows.end() - cRows);
-  } else {
-    LONG iTop = pwnd->fAtEnd ? FitTop(pwnd) : std::clamp<LONG>(pwnd->iTopLine, 0, FitTop(pwnd));
-    for (LONG i = iTop; i < cLines && (int)rows.size() < cRows; i++) {
-      std::u32string u = Decode(MleLine(pwnd, i));
-      if (!fWrap) {
-        rows.push_back(u);
-        continue;
-      }
-      std::vector<std::u32string> v = WrapText(u, cColsText);
-      rows.insert(rows.end(), v.begin(), v.end());
-    }
+  for (LONG i = p.iLine; i < cLines && (int)rows.size() <= cRows; i++) {
+    std::vector<std::u32string> v = RowsOfLine(pwnd, i);
+    size_t iFirst = i == p.iLine ? (size_t)std::min<LONG>(p.iRow, (LONG)v.size()) : 0;
+    rows.insert(rows.end(), v.begin() + (long)iFirst, v.end());
   }
+  // Where more follows, the last row says so, as a pager does.
+  bool fMore = (int)rows.size() > cRows && cRows >= 2;
+  int cRowsText = fMore ? cRows - 1 : cRows;
   int attr = ColorAttr(pwnd->lColor);
-  for (int r = 0; r < (int)rows.size() && r < cRows; r++)
+  for (int r = 0; r < (int)rows.size() && r < cRowsText; r++)
     PutText(row + r, col, col + cColsText, rows[(size_t)r], attr);
-  LONG iTopShown = pwnd->fAtEnd ? FitTop(pwnd) : pwnd->iTopLine;
-  if (iTopShown > 0) PutText(row, col + cCols - 1, col + cCols, std::u32string(U"^"), DimAttr());
-  if (!pwnd->fAtEnd && cLines > cRows)
+  if (fMore)
+    PutText(row + cRows - 1, col, col + cColsText, std::u32string(U"-- more --"),
+            ReverseAttr() | BoldAttr());
+  else if ((int)rows.size() > cRows)
     PutText(row + cRows - 1, col + cCols - 1, col + cCols, std::u32string(U"v"), DimAttr());
-  if (fFocus) PlaceCursor(row, col + cCols - 1);
+  if (p.iLine > 0 || p.iRow > 0)
+    PutText(row, col + cCols - 1, col + cCols, std::u32string(U"^"), DimAttr());
+  if (!fFocus) return;
+  // The focus marked where a copy of the screen's text shows it too.
+  if (col > 0) PutText(row, col - 1, col, std::u32string(U">"), BoldAttr() | ReverseAttr());
+  PlaceCursor(row, col + cCols - 1);
 }
 
 }  // namespace tterm

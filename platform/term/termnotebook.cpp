@@ -22,8 +22,6 @@ int iTop = -1;
 ULONG ulNextId = 1;
 LONG cxArea = 0, cyArea = 0;  // the page area in dialog units
 
-const char szKeysHint[] = "F6 next page  F10 quit";
-
 struct TabSpan {
   int colStart, colEnd;
   size_t iPage;
@@ -136,6 +134,7 @@ bool NotebookMessage(Wnd*, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
       }
       pages[(size_t)i].hwndPage = pd->hwnd;
       pd->fVisible = true;
+      pd->fFocusPending = true;
       SizePage(pd);
       Invalidate();
       *pmr = MRFROMLONG(TRUE);
@@ -207,7 +206,7 @@ void DrawNotebook(int cRows, int cCols) {
     cyArea = cy;
     for (const Page& pg : pages) SizePage(FromHwnd(pg.hwndPage));
   }
-  std::u32string ustrHint = Decode(szKeysHint);
+  std::u32string ustrHint = Decode(KeysHint());
   int colHint = std::max(0, cCols - TextWidth(ustrHint));
   if (iTop >= 0)
     PutText(cRows - 1, 0, colHint - 1, pages[(size_t)iTop].texts.strStatus, BoldAttr());

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 
 #include "../wpobject.h"
 #include "termint.h"
@@ -54,8 +55,28 @@ void DrainWake() {
   }
 }
 
+// Keys read but not yet served: those that follow a key ending a modal box
+// belong to what lies under it, once the box has gone.
+std::deque<int> dqKeys;
+
+bool ModalEnding() {
+  Modal* pm = TopModal();
+  return pm && pm->fDone;
+}
+
 void ServeKeys() {
-  for (int key; (key = ReadKey()) >= 0;) HandleKey(key);
+  while (!ModalEnding()) {
+    if (!dqKeys.empty()) {
+      int key = dqKeys.front();
+      dqKeys.pop_front();
+      HandleKey(key);
+      continue;
+    }
+    int key = ReadKey();
+    if (key < 0) break;
+    for (int keyMeant : TranslateKey(key, NowMs())) dqKeys.push_back(keyMeant);
+  }
+  if (!ModalEnding() && EscapeDue(NowMs())) HandleKey(27);
 }
 
 // Keys and the screen are served every frame even while posts keep coming,
@@ -77,9 +98,12 @@ void ServeOnce(int msTimeout) {
   RunSends();
   ServeKeys();
   RedrawIfDue(false);
-  struct pollfd afd[2] = {{STDIN_FILENO, POLLIN, 0}, {afdWake[0], POLLIN, 0}};
-  // A picture still to be drawn is due within a frame.
+  struct pollfd afd[2] = {{InputFd(), POLLIN, 0}, {afdWake[0], POLLIN, 0}};
+  // A picture still to be drawn is due within a frame, an Escape that no
+  // digit followed once its second has passed.
   if (NeedsDraw() && (msTimeout < 0 || msTimeout > 16)) msTimeout = 16;
+  if (int ms = MsUntilEscapeDue(NowMs()); ms >= 0 && (msTimeout < 0 || msTimeout > ms))
+    msTimeout = ms;
   poll(afd, 2, msTimeout);
   DrainWake();
   RunSends();
@@ -105,11 +129,7 @@ using namespace tterm;
 HAB TermWinInitialize(ULONG) {
   if (fInitialized) return (HAB)1;
   if (pipe2(afdWake, O_CLOEXEC | O_NONBLOCK) != 0) return 0;
-  if (!OpenScreen()) {
-    std::fprintf(stderr, "tolvane: the terminal (TERM=%s) cannot be used\n",
-                 getenv("TERM") ? getenv("TERM") : "");
-    return 0;
-  }
+  if (!OpenScreen()) return 0;  // it has said why
   struct sigaction sa {};
   sa.sa_handler = OnQuitSignal;
   sigemptyset(&sa.sa_mask);

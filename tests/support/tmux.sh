@@ -32,11 +32,14 @@ export TOLVANE_PROGRAM_DIR
 mkdir -p "$TOLVANE_PROGRAM_DIR"
 
 # start_monitor COLS ROWS [ARG...]: the monitor in a fresh terminal of that
-# size, with no display; its exit code lands in $tmp/exit.
+# size, with no display; its exit code lands in $tmp/exit. TEST_TERM names
+# the terminal type (else tmux's own), TEST_STDIN a file for standard input
+# (else the terminal).
 start_monitor() {
   local cols="$1" rows="$2"
   shift 2
   printf '%q ' "$bin/tolvane" "$@" >"$tmp/cmd"
+  [[ -n "${TEST_STDIN:-}" ]] && printf '<%q ' "$TEST_STDIN" >>"$tmp/cmd"
   rm -f "$tmp/exit" "$tmp/pid"
   servers=$((servers + 1))
   sock="$tmp/tmux.$servers.sock"
@@ -53,8 +56,10 @@ echo "monitor ended"
 sleep 600
 PANE
   tmx -f /dev/null new-session -d -x "$cols" -y "$rows" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
-  wait_screen "F6 next page" || fail_now "the monitor did not come up"
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} ${TEST_TERM:+TERM=$TEST_TERM} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
+  # The status line names the keys that end the monitor: "F10 quit", or on
+  # a terminal without function keys "Esc 0 quit".
+  wait_screen "0 quit" || fail_now "the monitor did not come up"
 }
 
 monitor_pid() { cat "$tmp/pid"; }
@@ -74,6 +79,7 @@ wait_exit() {
 check_restored() {  # check_restored NAME
   check "$1: terminal modes restored" "$(cat "$tmp/stty.before")" "$(cat "$tmp/stty.after" 2>/dev/null)"
   check "$1: normal screen again" "0" "$(tmx display -p '#{alternate_on}')"
+  check "$1: mouse reporting off" "00" "$(tmx display -p '#{mouse_standard_flag}#{mouse_any_flag}')"
   check_screen "$1: the shell's text in sight" "monitor ended"
 }
 
@@ -100,6 +106,16 @@ click() {
   y="$(printf '\\x%x' $((33 + $2)))"
   tmx send-keys -l "$(printf "\e[M $x$y")"
   tmx send-keys -l "$(printf "\e[M#$x$y")"
+  sleep 0.3
+}
+
+# wheel COL ROW up|down: a notch of the mouse wheel over a cell (from 0).
+wheel() {
+  local b x y
+  b="$([[ "$3" == up ]] && echo '`' || echo a)"
+  x="$(printf '\\x%x' $((33 + $1)))"
+  y="$(printf '\\x%x' $((33 + $2)))"
+  tmx send-keys -l "$(printf "\e[M$b$x$y")"
   sleep 0.3
 }
 

@@ -19,7 +19,8 @@ start_monitor 80 24 /n
 keys F6                      # the Sequence page
 check_screen "sequence: the kit's sequences listed" "Sample Viewer"
 check "sequence: the progress bar empty" "0" "$(screen | grep 'Progress:' | grep -o '█' | wc -l)"
-keys BTab Home Down BTab     # the list, its second sequence, Start
+check_screen "sequence: the list has the focus" ">Sample Fonts"
+keys Down BTab               # the list's second sequence, Start
 keys Space
 wait_screen "finished after 7 of 7 steps" 60 || check "sequence: ran to its end" "finished" "not finished"
 check_screen "sequence: the last line in the message line" 'Sequence "Sample Viewer" finished after 7 of 7 steps.'
@@ -55,13 +56,15 @@ target="$work/apps with space/padwriter"
 echo "installDir=$work/apps with space" >"$prog/appsettings.txt"
 start_monitor 80 24
 check_screen "application: the catalogue listed" "Pad Writer"
-keys BTab                    # the list: the last control of the page
+check_screen "application: the list has the focus" ">Chess Tutor"
+# At 80 columns the check boxes take the cells their labels need.
+check_screen "application: no label cut" "[X] Local  [X] Web    [X] Up to Date  [X] Update Available [X] Not Installed"
 for _ in $(seq 12); do
   screen_has '>Pad Writer' && break
   keys Down
 done
 check_screen "application: Pad Writer under the cursor" ">Pad Writer"
-keys Enter                   # Install, from the list
+keys Enter                   # Install, from the list (the page has no default button)
 check_screen "application: the Query page offers the folder" "$work/apps with space"
 keys M-k                     # OK
 check_screen "application: the question" "Install Pad Writer"

@@ -21,6 +21,7 @@ for row in "${cases[@]}"; do
   IFS='|' read -r name how code <<<"$row"
   start_monitor 80 24
   check_screen "$name: the notebook is up" " Sequence |"
+  check "$name: mouse reporting on while it runs" "1" "$(tmx display -p '#{mouse_standard_flag}')"
   case "$how" in
     tolsend*) "$tolsend" "${how#tolsend }" ;;
     key*) keys "${how#key }" ;;

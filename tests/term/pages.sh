@@ -12,54 +12,151 @@ mkdir -p "$tmp/files/sub"
 
 start_monitor 80 24
 
-# A page that gives no control the focus leaves it on the tabs: the first
-# Tab goes to the page's first control.
-# One row a case: name | request fields (separated by "^") | text the page
-# shows | keys (tmux names, separated by spaces; "type:" types the rest of
-# the word with "_" as a space) | the answer.
-cases=(
-  "query: typed text, Enter|!query Name^old^Your name?^Text|Your name?|BTab C-u type:Ada_Lovelace Enter|Ada Lovelace"
-  "query: the offered text kept|!query Name^old^Your name?^Text|old|Enter|old"
-  "query: OK by its mnemonic, empty|!query Empty^^Nothing?^T|Nothing?|M-k|"
-  "choice: space and arrows|!choice Setup type^How shall it be installed?^Typical^Custom^Typical^Minimal|( ) Minimal|BTab Space Up Up Enter|Custom"
-  "choice: the default unchanged|!choice Setup type^How shall it be installed?^Typical^Custom^Typical^Minimal|(*) Typical|Enter|Typical"
-  "message: Enter|!message Note^The disk is ready.|The disk is ready.|Enter|OK"
-  "okcancel: Cancel by its mnemonic|!okcancel Question^Proceed?|Proceed?|M-c|Cancel"
-  "okcancel: Esc leaves the question, Enter answers|!okcancel Question^Proceed?|< Cancel >|Escape Enter|OK"
-  "checklist: None, then tick the last|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[ ] pear|M-n Tab End Space M-k|cherry"
-  "checklist: the ticks as sent|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] cherry|Enter|apple;cherry"
-  "checklist: untick with Space|!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry|[X] apple|Tab Tab Tab Tab Space M-k|cherry"
-  "checklist: Enter in the list is no OK|!checklist Fruit^I^P^apple|[X] apple|Tab Tab Tab Tab Enter Space M-k|"
-  "radiolist: the arrow moves the choice|!radiolist Colour^Choose one.^Palette^red^green^blue|green|Tab Tab Down M-k|green"
-  "twopanel: Enter toggles, headings stay|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[X] core|Tab Tab Tab Home Down Enter M-k|;Base#!core#!docs"
-  "twopanel: Cancel|!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs|[ ] docs|M-c|"
-  "editpath: Discard|!editpath Search path^/a;;/b;/c;^Edit the directories.|/c|BTab BTab Space|/a;;/b;/c;"
-)
-
-n=0
-for row in "${cases[@]}"; do
-  IFS='|' read -r name request shows keyseq expected <<<"$row"
-  IFS='^' read -r -a fields <<<"$request"
-  n=$((n + 1))
-  ask "case$n" "${fields[@]}"
-  if ! wait_screen "$shows" 10; then
-    check "$name: the page shows [$shows]" "shown" "not shown"
-    keys Escape
-    continue
-  fi
-  for k in $keyseq; do
-    if [[ "$k" == type:* ]]; then
-      t="${k#type:}"
-      type_text "${t//_/ }"
-    else
-      keys "$k"
-    fi
+# press KEY...: tmux key names; "type:" types the rest of the word with "_"
+# as a space, "wheel:up" and "wheel:down" turn the wheel over the page.
+press() {
+  local k t
+  for k in "$@"; do
+    case "$k" in
+      type:*) t="${k#type:}"; type_text "${t//_/ }" ;;
+      wheel:*) wheel 20 6 "${k#wheel:}" ;;
+      *) keys "$k" ;;
+    esac
   done
-  got="$(answer "case$n")"
-  check "$name" "$expected" "${got//$'\n'/\\n}"
-  # The page has gone and the notebook is back where it was.
-  wait_gone "$shows" 5 || true
+}
+
+# run_table KIND REQUEST ROW...: one kind of page, asked for anew for each
+# row with REQUEST (fields separated by "^"). A row is: name | text the page
+# shows as it opens (its focus mark, the current item) | keys | the answer.
+n=0
+run_table() {
+  local kind="$1" request="$2" row name shows keyseq expected got
+  local -a fields
+  shift 2
+  IFS='^' read -r -a fields <<<"$request"
+  for row in "$@"; do
+    IFS='|' read -r name shows keyseq expected <<<"$row"
+    n=$((n + 1))
+    ask "case$n" "${fields[@]}"
+    if ! wait_screen "$shows" 10; then
+      check "$kind: $name: the page opens showing [$shows]" "shown" "not shown"
+      keys Escape
+      continue
+    fi
+    # shellcheck disable=SC2086
+    press $keyseq
+    got="$(answer "case$n")"
+    check "$kind: $name" "$expected" "${got//$'\n'/\\n}"
+    # The page has gone and the notebook is back where it was.
+    wait_gone "$shows" 5 || true
+  done
+}
+
+# The entry has the focus: typing goes into it at once, Enter presses OK.
+run_table query '!query Name^old^Your name?^Text' \
+  "the offered text kept|>old___|Enter|old" \
+  "typed text, Enter from the entry|>old___|C-u type:Ada_Lovelace Enter|Ada Lovelace" \
+  "OK by its mnemonic|>old___|M-k|old" \
+  "Enter on the OK button|>old___|Tab Enter|old" \
+  "Escape: no Cancel to press, the page stays|>old___|Escape Enter|old"
+run_table query '!query Empty^^Nothing?^T' \
+  "an empty answer|>____|M-k|"
+
+# The chosen button has the focus: the arrows choose at once.
+run_table choice '!choice Setup type^How shall it be installed?^Typical^Custom^Typical^Minimal' \
+  "the default unchanged|>(*) Typical|Enter|Typical" \
+  "Up chooses the one above|>(*) Typical|Up Enter|Custom" \
+  "Down and Space|>(*) Typical|Down Space Enter|Minimal" \
+  "past the last button the arrows go on to OK|>(*) Typical|Down Down Space|Minimal"
+
+run_table message '!message Note^The disk is ready.' \
+  "Enter on OK|> OK <|Enter|OK" \
+  "Space on OK|> OK <|Space|OK" \
+  "Escape: no Cancel to press, the page stays|> OK <|Escape Enter|OK"
+
+run_table okcancel '!okcancel Question^Proceed?' \
+  "Escape presses Cancel|< Cancel >|Escape|Cancel" \
+  "Enter presses OK|> OK <|Enter|OK" \
+  "Right, then Enter presses Cancel|< Cancel >|Right Enter|Cancel" \
+  "Cancel by its mnemonic|< Cancel >|M-c|Cancel"
+
+# The list has the focus and its first item is current: Space ticks it at
+# once, Enter answers from the list.
+run_table checklist '!checklist Fruit^Tick what you like.^Catalog 7^apple^!pear^cherry' \
+  "the ticks as sent|>[X] apple|Enter|apple;cherry" \
+  "Space unticks the first item at once|>[X] apple|Space Enter|cherry" \
+  "Down and Space tick the second|>[X] apple|Down Space Enter|apple;pear;cherry" \
+  "None, then tick the last|>[X] apple|M-n Tab End Space M-k|cherry" \
+  "Tab goes round to the list|>[X] apple|Tab Tab Tab Tab Space M-k|cherry" \
+  "Escape: no Cancel to press, the page stays|>[X] apple|Escape Space Enter|cherry"
+
+# The chosen item is current; the arrows choose.
+run_table radiolist '!radiolist Colour^Choose one.^Palette^red^!green^blue' \
+  "the chosen item current|>(•) green|Enter|green" \
+  "Down chooses the next|>(•) green|Down Enter|blue" \
+  "Home and Space|>(•) green|Home Space Enter|red" \
+  "OK by its mnemonic|>(•) green|Up M-k|red"
+
+# The first item is current; Space ticks as a double click does in a
+# window, and leaves a heading as it is.
+run_table twopanel '!twopanel Parts^Pick parts^none.cmd^;Base^core^!docs' \
+  "the ticks as sent|>    ;Base|Enter|;Base#core#!docs" \
+  "Space on a heading ticks nothing|>    ;Base|Space Enter|;Base#core#!docs" \
+  "Down and Space untick core|>    ;Base|Down Space Enter|;Base#!core#!docs" \
+  "End and Space tick docs|>    ;Base|End Space Enter|;Base#core#docs" \
+  "Escape presses Cancel|>    ;Base|Escape|" \
+  "Cancel by its mnemonic|>    ;Base|M-c|"
+
+# The path list has the focus, its first entry current; Enter saves (the
+# page has no default button, Save answers it), Escape discards.
+run_table editpath '!editpath Search path^/a;/b;/c^Edit the directories.' \
+  "Enter saves|>/a|Enter|/a;/b;/c;" \
+  "Escape discards|>/a|Down Tab Space Escape|/a;/b;/c" \
+  "Promote, back to the list, Enter|>/a|Down Tab Space BTab Enter|/b;/a;/c;" \
+  "Discard from the keyboard|>/a|BTab Space|/a;/b;/c" \
+  "Tab goes round the buttons back to the list|>/a|Tab Tab Tab Tab Tab Tab Tab Down Tab Space BTab Enter|/b;/a;/c;"
+run_table editpath '!editpath Search path^/a;;/b;/c;^Edit the directories.' \
+  "Discard answers the path as sent|>/a|Escape|/a;;/b;/c;"
+
+# A long message opens at its start and scrolls by rows, with a mark while
+# more follows. Each row starts from the top of the text: name | keys | the
+# first word in sight | whether the mark shows.
+words="$(seq -f 'w%g' 0 399 | tr '\n' ' ')"
+ask long '!message Long' "$words"
+check_screen "long message: shown" "w0 w1 w2"
+first_word() { screen | sed -n 3p | awk '{ print $1 }'; }
+more_mark() { screen_has "-- more --" && echo yes || echo no; }
+long_cases=(
+  "opens at its start||w0|yes"
+  "Down scrolls a row|Down|w21|yes"
+  "Down, then Up|Down Up|w0|yes"
+  "PageDown to the end|PageDown|w143|no"
+  "End|End|w143|no"
+  "End, then PageUp|End PageUp|w0|yes"
+  "End, then Home|End Home|w0|yes"
+  "the wheel down, three rows|wheel:down|w59|yes"
+  "the wheel down and up|wheel:down wheel:up|w0|yes"
+)
+for row in "${long_cases[@]}"; do
+  IFS='|' read -r name keyseq word mark <<<"$row"
+  keys Home
+  # shellcheck disable=SC2086
+  press $keyseq
+  check_soon "long message: $name: the first word" "$word" first_word
+  check "long message: $name: the mark that more follows" "$mark" "$(more_mark)"
 done
+check "long message: the last word reached" "yes" "$(keys End; screen_has "w399" && echo yes || echo no)"
+keys Enter
+check "long message: Enter answers" "OK" "$(answer long)"
+# A text that replaces another in the open page opens at its start again.
+"$tolsend" '!message Long' "$words"
+check_soon "long message: shown again" "w0" first_word
+keys End
+check_soon "long message: at its end" "w143" first_word
+"$tolsend" '!message Long' "x$words"
+check_soon "long message: the new text at its start" "xw0" first_word
+keys Enter
+wait_gone "xw0" 5 || true
 
 # ---------------------------------------------------------------- file dialogs
 mkdir -p "$tmp/home/inst" "$tmp/files/sub"
@@ -93,11 +190,28 @@ keys M-b Escape M-k
 check "file dialog: Esc cancels, the entry stays empty" "" "$(answer f2)"
 
 # ---------------------------------------------------------------- List page
-"$tolsend" '!listpanel Settings list' 'Pick one.' 'none.cmd' 'none.cmd' 'Change' 'No' 'first' 'second'
-check_screen "list page: its items" "second"
-check_screen "list page: its second button" "< Change >"
-keys M-c
-check "list page: Close takes it away" "gone" "$(wait_gone "< Change >" 5 && echo gone || echo shown)"
+# The List page gives no answer: name | keys | what the screen then shows
+# ("gone": the page has gone). The first item is current as it opens.
+list_cases=(
+  "Enter presses Close, the default button|Enter|gone"
+  "Close by its mnemonic|M-c|gone"
+  "Down moves to the second item|Down|>second"
+  "Escape: no Cancel to press, the page stays|Escape|>first"
+)
+for row in "${list_cases[@]}"; do
+  IFS='|' read -r name keyseq after <<<"$row"
+  "$tolsend" '!listpanel Settings list' 'Pick one.' 'none.cmd' 'none.cmd' 'Change' 'No' 'first' 'second'
+  check_screen "list page: $name: opens with its first item current" ">first"
+  # shellcheck disable=SC2086
+  press $keyseq
+  if [[ "$after" == gone ]]; then
+    check "list page: $name" "gone" "$(wait_gone "< Change >" 5 && echo gone || echo shown)"
+  else
+    check_screen "list page: $name" "$after"
+    keys M-c
+    wait_gone "< Change >" 5 || true
+  fi
+done
 
 # ---------------------------------------------------------------- the mouse
 ask m1 '!okcancel Question' 'Proceed?'

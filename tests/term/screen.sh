@@ -63,8 +63,22 @@ check "after the small terminals, the page still answers" "first;second;third" "
 ask wide '!query 日本語' '日本語の文字' '幅広い 文字が 二つの セルを 取る' 'T'
 check_screen "wide characters: the tab" " 日本語 |"
 check_screen "wide characters: the prompt" "幅広い 文字が 二つの セルを 取る"
-keys Tab Home Right Right DC Enter  # the entry (Browse is hidden for text)
+keys Home Right Right DC Enter  # the entry has the focus
 check "wide characters: the edited text answered" "日本の文字" "$(answer wide)"
+
+# A mark without a cell of its own (a combining accent, a variation
+# selector, a zero-width joiner) stays in the cell of the character before
+# it, in a tab's title and on the Log page.
+title=$'Re\xcc\x81sume\xcc\x81'
+ask marks "!query $title" '' 'Marks in the title' 'T'
+check_screen "combining marks: the title's accents in their cells" " $title | "
+keys Enter
+check "combining marks: the page answers" "" "$(answer marks)"
+line=$'Cafe\xcc\x81 cre\xcc\x80me, \xe2\x98\xba\xef\xb8\x8f and \xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9 end'
+"$tolsend" "$line"
+for _ in 1 2 3 4 5 6; do screen | tail -1 | grep -q ' lines ' && break; keys F6; done
+check "combining marks: on the Log page" "yes" "$(screen | tail -1 | grep -q ' lines ' && echo yes || echo no)"
+check_screen "combining marks: the Log page keeps them in their cells" "$line"
 
 latin1=$'caf\xe9 cr\xe8me'
 ask latin '!query Latin-1' "$latin1" 'Not UTF-8' 'T'
