@@ -24,9 +24,20 @@ kit="$build/run-kit"
 rm -rf "$kit"
 mkdir -p "$kit"
 cp -R "$root/kit/." "$kit/"
-# The monitor refuses scripts that group or others may change; a checkout
-# made under a permissive umask would otherwise have every script refused.
+# The monitor refuses scripts that group or others may change, in their
+# folder or in any folder above it; a checkout made under a permissive umask
+# (002) would otherwise have every script refused. The folders above the
+# kit are the clone's own and the user's: only those are mended, and said.
 chmod -R go-w "$kit"
+dir="$(dirname "$kit")"
+while [[ "$dir" == "$root" || "$dir" == "$root"/* ]]; do
+  if [[ -O "$dir" && -n "$(find "$dir" -maxdepth 0 -perm /022)" ]]; then
+    echo "run.sh: $dir was writable by group or others; the monitor would refuse the kit below it, so it is not any more"
+    chmod go-w "$dir"
+  fi
+  [[ "$dir" == "$root" ]] && break
+  dir="$(dirname "$dir")"
+done
 export TOLVANE_PROGRAM_DIR="$kit"
 # The standalone regina finds the monitor's REXX functions here.
 export LD_LIBRARY_PATH="$build${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
