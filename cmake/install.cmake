@@ -9,6 +9,15 @@ set(TOL_KIT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/tolvane/kit)
 file(RELATIVE_PATH TOL_KIT_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${TOL_KIT_INSTALL_DIR})
 file(RELATIVE_PATH TOL_DOC_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DOCDIR})
+# The window-system modules are the program's own, in a private directory
+# under the multiarch library directory, whatever the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(TOL_MODULES_INSTALL_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/tolvane)
+else()
+  set(TOL_MODULES_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/tolvane)
+endif()
+file(RELATIVE_PATH TOL_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${TOL_MODULES_INSTALL_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/install/tolpaths.h.in
                ${CMAKE_BINARY_DIR}/generated/tolpaths.h @ONLY)
 target_include_directories(tolplatform PRIVATE ${CMAKE_BINARY_DIR}/generated)

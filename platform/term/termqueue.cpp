@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "../wpobject.h"
+#include "../core/winsysmod.h"
 #include "termint.h"
 
 namespace tterm {
@@ -26,6 +27,7 @@ bool fInitialized = false;
 int afdWake[2] = {-1, -1};
 volatile sig_atomic_t fQuitSignal = 0;
 bool fQuitPosted = false;
+bool fNoScreen = false;  // no output: the terminal is neither drawn nor read
 
 void Wake() {
   char c = 1;
@@ -77,10 +79,10 @@ void ServeOnce(int msTimeout) {
   RunSends();
   ServeKeys();
   RedrawIfDue(false);
-  struct pollfd afd[2] = {{STDIN_FILENO, POLLIN, 0}, {afdWake[0], POLLIN, 0}};
+  struct pollfd afd[2] = {{afdWake[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
   // A picture still to be drawn is due within a frame.
-  if (NeedsDraw() && (msTimeout < 0 || msTimeout > 16)) msTimeout = 16;
-  poll(afd, 2, msTimeout);
+  if (!fNoScreen && NeedsDraw() && (msTimeout < 0 || msTimeout > 16)) msTimeout = 16;
+  poll(afd, fNoScreen ? 1 : 2, msTimeout);
   DrainWake();
   RunSends();
   ServeKeys();
@@ -102,10 +104,11 @@ static void ServeQuitSignal(void) {
 
 using namespace tterm;
 
-HAB TermWinInitialize(ULONG) {
+HAB TermWinInitialize(ULONG flOptions) {
   if (fInitialized) return (HAB)1;
   if (pipe2(afdWake, O_CLOEXEC | O_NONBLOCK) != 0) return 0;
-  if (!OpenScreen()) {
+  fNoScreen = (flOptions & TOL_WI_NOOUTPUT) != 0;
+  if (!fNoScreen && !OpenScreen()) {
     std::fprintf(stderr, "tolvane: the terminal (TERM=%s) cannot be used\n",
                  getenv("TERM") ? getenv("TERM") : "");
     return 0;
@@ -120,7 +123,8 @@ HAB TermWinInitialize(ULONG) {
   ws.pfnAfterWork = Invalidate;
   pmcore::StartMainQueue(&ws);
   fInitialized = true;
-  pfnTolShowFile = TermShowFile;
+  // Without a screen a pager would wait for keys that never come.
+  if (!fNoScreen) pfnTolShowFile = TermShowFile;
   Invalidate();
   return (HAB)1;
 }
