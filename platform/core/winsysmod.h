@@ -29,10 +29,10 @@ struct TOLWINSYS {
 #define TOL_WINSYS_ROW_Qt(ret, name, params, args) Qt##name,
 #define TOL_WINSYS_ROW_Term(ret, name, params, args) Term##name,
 // The table of a window system whose functions take the prefix given.
-#define TOL_WINSYS_TABLE(prefix, pfnWayland)                                     \
-  {                                                                              \
-    sizeof(TOLWINSYS), TOL_VERSION_NUMBER, prefix##WinInitialize, pfnWayland,    \
-        TOL_PM_FUNCTIONS(TOL_WINSYS_ROW_##prefix)                                \
+#define TOL_WINSYS_TABLE(prefix, pfnWayland)                                  \
+  {                                                                           \
+    sizeof(TOLWINSYS), TOL_VERSION_NUMBER, prefix##WinInitialize, pfnWayland, \
+        TOL_PM_FUNCTIONS(TOL_WINSYS_ROW_##prefix)                             \
   }
 
 // Each module's one exported function, looked up by name.
