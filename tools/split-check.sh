@@ -10,16 +10,19 @@
 #
 # BUILD_DIR is a full build (cpack builds the packages from it); OUT_DIR
 # (default: a new folder under /var/tmp) receives the packages, the screen
-# captures and the picture. Needs root and mmdebstrap; the root lives in a
-# folder under /var/tmp that is removed at the end, and its mounts in a
-# mount namespace of their own.
+# captures and the picture. Needs root, mmdebstrap (installed when missing)
+# and a Debian mirror; the root lives in a folder under /var/tmp that is
+# removed at the end, and its mounts in a mount namespace of their own.
 set -euo pipefail
 build="$(realpath "${1:?usage: tools/split-check.sh BUILD_DIR [OUT_DIR]}")"
 out="${2:-$(mktemp -d /var/tmp/tolvane-split.XXXXXX)}"
 mkdir -p "$out"
 out="$(realpath "$out")"
 [[ $(id -u) -eq 0 ]] || { echo "split-check: needs root (a chroot, mounts)" >&2; exit 2; }
-command -v mmdebstrap >/dev/null || { echo "split-check: needs mmdebstrap" >&2; exit 2; }
+if ! command -v mmdebstrap >/dev/null; then
+  echo "split-check: installing mmdebstrap"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
+fi
 
 work="$(mktemp -d /var/tmp/tolvane-split-root.XXXXXX)"
 cleanup() {
