@@ -29,6 +29,8 @@ run_hidden() { # ROOT SCRIPT [ARG...]
   for v in ASAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS UBSAN_OPTIONS; do
     [[ "${!v:-}" =~ suppressions=([^ :]+) ]] || continue
     file="${BASH_REMATCH[1]}"
+    # A second run beside the same script finds the copy made already.
+    [[ "$file" -ef "$(dirname "$script")/$v.supp" ]] && continue
     cp "$file" "$(dirname "$script")/$v.supp"
     export "$v=${!v//$file/$(dirname "$script")/$v.supp}"
   done
