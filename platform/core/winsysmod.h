@@ -6,13 +6,15 @@
 // takes from the program's own exported functions.
 #pragma once
 
+#include <type_traits>
+
 #include "pmfunctions.h"
 
 // Given to a module's WinInitialize on the main thread: run the pages'
 // logic without drawing and without reading the terminal.
 #define TOL_WI_NOOUTPUT 0x40000000UL
 
-#define TOL_WINSYS_MEMBER(ret, name, params, args) ret(*pfn##name) params;
+#define TOL_WINSYS_MEMBER(ret, name, params, args) std::add_pointer_t<ret params> pfn##name;
 
 struct TOLWINSYS {
   // The program and the module must come from the same build: a table of
@@ -35,11 +37,8 @@ struct TOLWINSYS {
         TOL_PM_FUNCTIONS(TOL_WINSYS_ROW_##prefix)                             \
   }
 
-// Each module's one exported function, looked up by name.
-extern "C" {
-const TOLWINSYS* TolQtWindowSystem(void);
-const TOLWINSYS* TolTermWindowSystem(void);
-}
+// Each module exports one function that returns its table:
+// TolQtWindowSystem and TolTermWindowSystem, looked up by name.
 
 // Whether the desktop module is there and its toolkit has a Wayland
 // platform; opens the module (core/frontend.cpp).
