@@ -9,6 +9,15 @@ set(TOL_KIT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/tolvane/kit)
 file(RELATIVE_PATH TOL_KIT_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${TOL_KIT_INSTALL_DIR})
 file(RELATIVE_PATH TOL_DOC_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DOCDIR})
+# The window-system modules are the program's own, in a private directory
+# under the multiarch library directory, whatever the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(TOL_MODULES_INSTALL_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/tolvane)
+else()
+  set(TOL_MODULES_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/tolvane)
+endif()
+file(RELATIVE_PATH TOL_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${TOL_MODULES_INSTALL_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/install/tolpaths.h.in
                ${CMAKE_BINARY_DIR}/generated/tolpaths.h @ONLY)
 target_include_directories(tolplatform PRIVATE ${CMAKE_BINARY_DIR}/generated)
@@ -86,11 +95,18 @@ add_custom_command(OUTPUT ${TOL_CHANGELOG_GZ}
 add_custom_target(tolvane-docs ALL DEPENDS ${TOL_MAN_OUTPUTS} ${TOL_CHANGELOG_GZ})
 
 # What running needs, and no more: tools/run.sh builds only this.
-add_custom_target(tolvane-run DEPENDS tolvane tolsend WpLocate rxtolvane)
+add_custom_target(tolvane-run DEPENDS tolvane tolvane-qt tolvane-term tolsend WpLocate rxtolvane)
 
 # ---------------------------------------------------------------- install rules
+# Two packages: tolvane (the programs, the terminal and headless front ends,
+# the kit, the manuals), which needs neither Qt nor X, and tolvane-qt (the
+# desktop front end with its menu entry and icons). A rule that names no
+# component is tolvane's.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME main)
 install(TARGETS tolvane tolsend WpLocate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS rxtolvane LIBRARY DESTINATION ${tol_rexx_addon_dir})
+install(TARGETS tolvane-term LIBRARY DESTINATION ${TOL_MODULES_INSTALL_DIR})
+install(TARGETS tolvane-qt LIBRARY DESTINATION ${TOL_MODULES_INSTALL_DIR} COMPONENT qt)
 
 install(FILES ${CMAKE_SOURCE_DIR}/displaymonitor/resources/tolvane.html
               ${CMAKE_SOURCE_DIR}/docs/kits.md
@@ -104,14 +120,20 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/kit/ DESTINATION ${TOL_KIT_INSTALL_DIR}
                               GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/tolvane.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT qt)
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/tolvane-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME tolvane.png)
+          RENAME tolvane.png COMPONENT qt)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/tolvane.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT qt)
+# Every Debian package carries its own copyright and change log.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${TOL_CHANGELOG_GZ}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane-qt COMPONENT qt)
+# The menu entry starts the program of the package tolvane-qt depends on.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian/tolvane-qt
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT qt)
 
 install(FILES ${TOL_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/tolvane
@@ -119,27 +141,44 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/tolvane
               ${CMAKE_SOURCE_DIR}/packaging/completion/WpLocate
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
-# ---------------------------------------------------------------- Debian package
+# ---------------------------------------------------------------- Debian packages
 set(CPACK_PACKAGE_NAME tolvane)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tolvane maintainers <maintainers@tolvane.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "display monitor of REXX installer scripts")
-set(CPACK_PACKAGE_DESCRIPTION
-    "The display monitor is the graphical front end of an installer whose\n\
-working logic lives in REXX scripts: one window, a notebook whose pages\n\
-start and watch install sequences, list and install applications, show\n\
-the log and the manual, and ask the user what the scripts want to know.\n\
+# Each package's description begins with its own synopsis; a summary for
+# all would be put in front of both.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL main qt)
+set(CPACK_DEBIAN_MAIN_PACKAGE_NAME tolvane)
+set(CPACK_DEBIAN_MAIN_DESCRIPTION
+    "display monitor of REXX installer scripts\n\
+The display monitor is the front end of an installer whose working logic\n\
+lives in REXX scripts: a notebook whose pages start and watch install\n\
+sequences, list and install applications, show the log and the manual,\n\
+and ask the user what the scripts want to know.\n\
 \n\
-The package holds the monitor, the command-line client tolsend, the\n\
+The package holds the monitor with its terminal front end and its\n\
+headless mode for unattended runs, the command-line client tolsend, the\n\
 REXX function package for the standalone interpreter, the object path\n\
-tool WpLocate and a sample installer.")
+tool WpLocate and a sample installer. The desktop window is in\n\
+tolvane-qt.")
+set(CPACK_DEBIAN_QT_PACKAGE_NAME tolvane-qt)
+set(CPACK_DEBIAN_QT_DESCRIPTION
+    "display monitor of REXX installer scripts - desktop window\n\
+The display monitor is the front end of an installer whose working logic\n\
+lives in REXX scripts. This package adds its desktop front end, a window\n\
+built with Qt, with a menu entry and the program icon.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_QT_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tolvane.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The standalone interpreter runs the kit's scripts from a terminal;
-# xdg-open shows the manual and the home page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "regina-rexx, xdg-utils")
+# xdg-open shows the manual and the home page; the desktop window is what
+# most users want where there is a desktop.
+set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "regina-rexx, xdg-utils, tolvane-qt")
+# The desktop module is opened by the program of its own version only.
+set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS "tolvane (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

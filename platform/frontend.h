@@ -9,3 +9,6 @@
 // else the terminal when standard input and output are one, else fails with
 // a one-line error on standard error.
 BOOL TolSelectFrontEnd(const char* pszName);
+// No output at all (--headless): the pages' logic runs, nothing is drawn
+// and no key is read. Takes precedence over the choice above.
+void TolSelectNoOutput(void);

@@ -5,7 +5,7 @@ set(TOL_FUZZ_SECONDS 10 CACHE STRING "How long each fuzzer runs as a test")
 
 if(TOL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Coverage feedback from the monitor's own code; the toolkit stays plain.
-  foreach(lib tolclient tolplatform tolmonitor)
+  foreach(lib tolclient tolplatform tolplatformqt tolplatformterm tolmonitor)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 
@@ -17,7 +17,7 @@ if(TOL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(target fuzz_${name})
     add_executable(${target} ${src} ${CMAKE_SOURCE_DIR}/fuzz/support.cpp
                    ${CMAKE_SOURCE_DIR}/platform/qt/pmtest.cpp
-                   $<TARGET_OBJECTS:tolmonitor> $<TARGET_OBJECTS:tolplatform>)
+                   ${TOL_INPROCESS_OBJECTS})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client ${REGINA_INCLUDE_DIR})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "../../platform/frontend.h"
 #include "../tolunattended.h"
 
 BOOL fTolHeadless = FALSE;
@@ -58,11 +59,11 @@ static BOOL OptionShowAnswered(const char*) {
   return TRUE;
 }
 
-// Without a window system at all: Qt's offscreen platform, chosen before the
-// window system starts.
+// Without any output: the pages' logic runs in a window system that draws
+// nothing, chosen before the window system starts.
 static BOOL OptionHeadless(const char*) {
   fTolHeadless = TRUE;
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  TolSelectNoOutput();
   return TRUE;
 }
 

@@ -1,31 +1,102 @@
 // The front-end switch: every window-system function forwards to the Qt or
-// the terminal implementation. The choice is made once, on the main thread,
-// before any window exists, and never changes afterwards, so it needs no lock.
+// the terminal window system, each a module of its own that is opened only
+// when chosen, so that a run in a terminal or without output loads no
+// toolkit. The choice is made once, on the main thread, before any window
+// exists, and never changes afterwards, so it needs no lock.
 #include "../frontend.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <type_traits>
 
 #include "../pm.h"
-#include "pmfunctions.h"
+#include "tolpaths.h"
+#include "winsysmod.h"
 
-TOL_DECLARE_PREFIXED(Qt)
-TOL_DECLARE_PREFIXED(Term)
+// Programs that link a window system in find its table without a module.
+extern "C" {
+const TOLWINSYS* TolQtWindowSystem(void) __attribute__((weak));
+const TOLWINSYS* TolTermWindowSystem(void) __attribute__((weak));
+}
 
 namespace {
 
 enum class FrontEnd { Unchosen, Qt, Terminal, None };
 FrontEnd feChosen = FrontEnd::Unchosen;
+bool fNoOutput = false;
+const TOLWINSYS* pwsChosen = nullptr;
+
+struct Module {
+  const char* pszFile;   // the module's file name
+  const char* pszEntry;  // its one exported function
+  const TOLWINSYS* (*pfnLinked)(void);
+  bool fTried;
+  const TOLWINSYS* pws;
+  std::string strWhy;  // why it could not be opened
+};
+Module modQt{"libtolvane-qt.so", "TolQtWindowSystem", TolQtWindowSystem, false, nullptr, ""};
+Module modTerm{
+    "libtolvane-term.so", "TolTermWindowSystem", TolTermWindowSystem, false, nullptr, ""};
+
+// The build tree keeps the modules beside the program; an installed
+// program finds them in the package's private library directory. Only the
+// program's own directories are searched, never the library path or the
+// working directory.
+std::string ModulePath(const char* pszFile) {
+  std::error_code ec;
+  std::filesystem::path pathExe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return pszFile;
+  std::filesystem::path pathDir = pathExe.parent_path();
+  std::filesystem::path pathBeside = pathDir / pszFile;
+  if (std::filesystem::exists(pathBeside, ec)) return pathBeside.string();
+  return (pathDir / TOL_MODULES_FROM_BIN / pszFile).lexically_normal().string();
+}
+
+const TOLWINSYS* Accept(Module* pmod, const TOLWINSYS* pws) {
+  if (pws && pws->cbSize == sizeof(TOLWINSYS) &&
+      std::strcmp(pws->pszVersion, TOL_VERSION_NUMBER) == 0)
+    return pws;
+  pmod->strWhy = std::string(pmod->pszFile) + " is of another version of the monitor";
+  return nullptr;
+}
+
+const TOLWINSYS* OpenModule(Module* pmod) {
+  if (pmod->fTried) return pmod->pws;
+  pmod->fTried = true;
+  if (pmod->pfnLinked) return pmod->pws = Accept(pmod, pmod->pfnLinked());
+  std::string strPath = ModulePath(pmod->pszFile);
+  // Loaded for good: the toolkit's libraries cannot be unloaded safely.
+  void* pLib = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  if (!pLib) {
+    const char* pszErr = dlerror();
+    pmod->strWhy = pszErr ? pszErr : strPath;
+    return nullptr;
+  }
+  using PFNENTRY = const TOLWINSYS* (*)(void);
+  auto pfnEntry = (PFNENTRY)dlsym(pLib, pmod->pszEntry);
+  if (!pfnEntry) {
+    pmod->strWhy = strPath + " has no " + pmod->pszEntry;
+    return nullptr;
+  }
+  return pmod->pws = Accept(pmod, pfnEntry());
+}
 
 // A display that answers is the Qt front end's; without one, the terminal
 // the program runs in. The display is asked for real: the toolkit aborts
 // the process on one that does not answer.
 FrontEnd DetectFrontEnd(char* pszWhy, ULONG cbWhy) {
-  if (WinQueryDisplay(pszWhy, cbWhy)) return FrontEnd::Qt;
+  if (WinQueryDisplay(pszWhy, cbWhy)) {
+    if (OpenModule(&modQt)) return FrontEnd::Qt;
+    std::snprintf(pszWhy, cbWhy, "the desktop front end is not installed: %s",
+                  modQt.strWhy.c_str());
+  }
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return FrontEnd::Terminal;
   return FrontEnd::None;
 }
@@ -43,10 +114,20 @@ BOOL TolSelectFrontEnd(const char* pszName) {
   return TRUE;
 }
 
+void TolSelectNoOutput(void) { fNoOutput = true; }
+
+BOOL TolQtHasWaylandPlatform(void) {
+  const TOLWINSYS* pws = OpenModule(&modQt);
+  return pws && pws->pfnHasWaylandPlatform && pws->pfnHasWaylandPlatform();
+}
+
 // Says on standard error why no front end can run.
 static bool DecideFrontEnd(void) {
-  char szWhy[300] = "";
-  if (feChosen == FrontEnd::Unchosen) {
+  char szWhy[600] = "";
+  if (fNoOutput) {
+    // The terminal's window system draws nothing and reads no key then.
+    feChosen = FrontEnd::Terminal;
+  } else if (feChosen == FrontEnd::Unchosen) {
     feChosen = DetectFrontEnd(szWhy, sizeof szWhy);
   } else if (feChosen == FrontEnd::Qt && !WinQueryDisplay(szWhy, sizeof szWhy)) {
     // chosen by hand, without a display that answers
@@ -56,12 +137,26 @@ static bool DecideFrontEnd(void) {
                  szWhy);
     return false;
   }
-  if (feChosen != FrontEnd::None) return true;
-  std::fprintf(stderr,
-               "tolvane: no X display found (%s); no terminal either to show the monitor in: "
-               "start it in a desktop session or a terminal, or without either as: "
-               "tolvane --headless\n",
-               szWhy);
+  if (feChosen == FrontEnd::None) {
+    std::fprintf(stderr,
+                 "tolvane: no X display found (%s); no terminal either to show the monitor in: "
+                 "start it in a desktop session or a terminal, or without either as: "
+                 "tolvane --headless\n",
+                 szWhy);
+    return false;
+  }
+  Module* pmod = feChosen == FrontEnd::Qt ? &modQt : &modTerm;
+  pwsChosen = OpenModule(pmod);
+  if (pwsChosen) return true;
+  if (feChosen == FrontEnd::Qt)
+    std::fprintf(stderr,
+                 "tolvane: the desktop front end is not installed (%s); install tolvane-qt, "
+                 "or start it in a terminal with --frontend terminal, or without either as: "
+                 "tolvane --headless\n",
+                 pmod->strWhy.c_str());
+  else
+    std::fprintf(stderr, "tolvane: the terminal front end cannot be loaded (%s)\n",
+                 pmod->strWhy.c_str());
   return false;
 }
 
@@ -72,16 +167,13 @@ HAB WinInitialize(ULONG flOptions) {
   if (!fDecided) {
     fDecided = true;
     if (!DecideFrontEnd()) return 0;
+    if (fNoOutput) flOptions |= TOL_WI_NOOUTPUT;
   }
-  switch (feChosen) {
-    case FrontEnd::Terminal: return TermWinInitialize(flOptions);
-    case FrontEnd::Qt: return QtWinInitialize(flOptions);
-    default: return 0;
-  }
+  return pwsChosen ? pwsChosen->pfnWinInitialize(flOptions) : 0;
 }
 
 #define TOL_FORWARD(ret, name, params, args) \
-  ret name params { return feChosen == FrontEnd::Terminal ? Term##name args : Qt##name args; }
+  ret name params { return pwsChosen->pfn##name args; }
 TOL_PM_FUNCTIONS(TOL_FORWARD)
 
 // A row whose parameters differ from the declaration in pm.h would define an

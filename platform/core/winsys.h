@@ -123,4 +123,7 @@ BOOL OnWindow(HWND hwnd, Fn fn) {
   return f;
 }
 
+// The bytes of a registered bitmap resource (core/resources.cpp).
+bool BitmapResource(ULONG id, const void** ppb, ULONG* pcb);
+
 }  // namespace pmcore

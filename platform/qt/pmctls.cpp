@@ -27,17 +27,14 @@ void NotifyControl(Wnd* pwnd, USHORT usCode) {
 
 // ---------------------------------------------------------------- bitmaps
 
-std::map<ULONG, QByteArray>& Bitmaps() {
-  static std::map<ULONG, QByteArray> m;
-  return m;
-}
-
 // The bitmap a control's text "#id" names; null when there is none.
 QPixmap BitmapOf(const char* pszText) {
   QPixmap pm;
   if (!pszText || pszText[0] != '#') return pm;
-  auto it = Bitmaps().find((ULONG)std::strtoul(pszText + 1, nullptr, 10));
-  if (it != Bitmaps().end()) pm.loadFromData(it->second);
+  const void* pb = nullptr;
+  ULONG cb = 0;
+  if (pmcore::BitmapResource((ULONG)std::strtoul(pszText + 1, nullptr, 10), &pb, &cb))
+    pm.loadFromData((const uchar*)pb, (uint)cb);
   return pm;
 }
 
@@ -327,10 +324,6 @@ QPixmap ResourcePixmap(ULONG id) {
 }
 
 }  // namespace pmint
-
-void TolRegisterBitmapResource(ULONG id, const void* pbData, ULONG cbData) {
-  pmint::Bitmaps()[id] = QByteArray::fromRawData((const char*)pbData, (qsizetype)cbData);
-}
 
 BOOL WinSetControlLabel(HWND hwndControl, HWND hwndLabel) {
   BOOL f = FALSE;

@@ -30,10 +30,6 @@ std::vector<const ControlClass*>& Classes() {
   static std::vector<const ControlClass*> v;
   return v;
 }
-std::map<ULONG, const DLGTEMPLATE*>& Templates() {
-  static std::map<ULONG, const DLGTEMPLATE*> m;
-  return m;
-}
 
 }  // namespace
 
@@ -418,23 +414,6 @@ pmcore::WindowSystem WindowHooks(void) {
 }  // namespace pmint
 
 using namespace pmint;
-
-// ---------------------------------------------------------------- resources
-
-void TolRegisterDialogTemplate(const DLGTEMPLATE* pTemplate) {
-  Templates()[pTemplate->id] = pTemplate;
-}
-
-APIRET DosGetResource(HMODULE, ULONG idType, ULONG idName, PVOID* ppb) {
-  *ppb = nullptr;
-  if (idType != RT_DIALOG) return ERROR_INVALID_PARAMETER;
-  auto it = Templates().find(idName);
-  if (it == Templates().end()) return ERROR_FILE_NOT_FOUND;
-  *ppb = (PVOID)it->second;
-  return NO_ERROR;
-}
-
-APIRET DosFreeResource(PVOID) { return NO_ERROR; }
 
 // ---------------------------------------------------------------- frame
 

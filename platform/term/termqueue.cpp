@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "../wpobject.h"
+#include "../core/winsysmod.h"
 #include "termint.h"
 
 namespace tterm {
@@ -27,6 +28,7 @@ bool fInitialized = false;
 int afdWake[2] = {-1, -1};
 volatile sig_atomic_t fQuitSignal = 0;
 bool fQuitPosted = false;
+bool fNoScreen = false;  // no output: the terminal is neither drawn nor read
 
 void Wake() {
   char c = 1;
@@ -98,13 +100,13 @@ void ServeOnce(int msTimeout) {
   RunSends();
   ServeKeys();
   RedrawIfDue(false);
-  struct pollfd afd[2] = {{InputFd(), POLLIN, 0}, {afdWake[0], POLLIN, 0}};
+  struct pollfd afd[2] = {{afdWake[0], POLLIN, 0}, {fNoScreen ? -1 : InputFd(), POLLIN, 0}};
   // A picture still to be drawn is due within a frame, an Escape that no
   // digit followed once its second has passed.
-  if (NeedsDraw() && (msTimeout < 0 || msTimeout > 16)) msTimeout = 16;
+  if (!fNoScreen && NeedsDraw() && (msTimeout < 0 || msTimeout > 16)) msTimeout = 16;
   if (int ms = MsUntilEscapeDue(NowMs()); ms >= 0 && (msTimeout < 0 || msTimeout > ms))
     msTimeout = ms;
-  poll(afd, 2, msTimeout);
+  poll(afd, fNoScreen ? 1 : 2, msTimeout);
   DrainWake();
   RunSends();
   ServeKeys();
@@ -126,10 +128,11 @@ static void ServeQuitSignal(void) {
 
 using namespace tterm;
 
-HAB TermWinInitialize(ULONG) {
+HAB TermWinInitialize(ULONG flOptions) {
   if (fInitialized) return (HAB)1;
   if (pipe2(afdWake, O_CLOEXEC | O_NONBLOCK) != 0) return 0;
-  if (!OpenScreen()) return 0;  // it has said why
+  fNoScreen = (flOptions & TOL_WI_NOOUTPUT) != 0;
+  if (!fNoScreen && !OpenScreen()) return 0;  // it has said why
   struct sigaction sa {};
   sa.sa_handler = OnQuitSignal;
   sigemptyset(&sa.sa_mask);
@@ -140,7 +143,8 @@ HAB TermWinInitialize(ULONG) {
   ws.pfnAfterWork = Invalidate;
   pmcore::StartMainQueue(&ws);
   fInitialized = true;
-  pfnTolShowFile = TermShowFile;
+  // Without a screen a pager would wait for keys that never come.
+  if (!fNoScreen) pfnTolShowFile = TermShowFile;
   Invalidate();
   return (HAB)1;
 }

@@ -3,15 +3,30 @@
 # at hand: tolvane --version, the monitor without a program directory (it
 # makes the user's copy of the sample kit and runs a sequence from it), a
 # page answered through tolsend and through the REXX function package of
-# the standalone interpreter, --program-dir, and WpLocate.
+# the standalone interpreter, --program-dir, a headless run, and WpLocate.
 #
-#   check_installed.sh ROOT     ROOT holds usr/bin/tolvane and the rest
+#   check_installed.sh ROOT [qt|terminal]
+#
+# ROOT holds usr/bin/tolvane and the rest. The monitor runs on Qt's
+# offscreen platform (qt, the default: the desktop module must be in the
+# tree), or in a terminal of tmux's (terminal: the tree of the package
+# tolvane alone, which must load no Qt library).
 set -euo pipefail
 root="$(realpath "${1:?installed root}")"
+frontend="${2:-qt}"
 usr="$root/usr"
 work="$(mktemp -d)"
 pid=""
-trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+servers=0
+cleanup() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null
+  local s
+  for s in "$work"/tmux.*.sock; do
+    [[ -S "$s" ]] && { tmux -S "$s" kill-server 2>/dev/null || true; }
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 ok() { echo "ok: $*"; }
@@ -31,7 +46,11 @@ export REGINA_ADDON_DIR="$addon"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 export XDG_RUNTIME_DIR="$work/xdg-run" XDG_DESKTOP_DIR="$work/home/Desktop"
 mkdir -p "$HOME" "$XDG_DESKTOP_DIR" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=offscreen
+if [[ "$frontend" == qt ]]; then
+  export QT_QPA_PLATFORM=offscreen
+else
+  unset QT_QPA_PLATFORM DISPLAY WAYLAND_DISPLAY
+fi
 endpoint="$XDG_RUNTIME_DIR/tolvane/pipe/tolvane"
 
 [[ "$(command -v tolvane)" == "$usr/bin/tolvane" ]] || fail "tolvane is not the installed one"
@@ -39,19 +58,60 @@ version="$(tolvane --version)"
 [[ "$version" == "Tolvane Special v"* ]] || fail "tolvane --version printed '$version'"
 ok "tolvane --version: $version"
 
+# In a terminal, the monitor runs in a tmux server of its own, started with
+# this shell's environment; its exit code lands in $work/rc.
+start_in_terminal() { # [ARGS...]
+  servers=$((servers + 1))
+  rm -f "$work/rc" "$work/pid"
+  cat >"$work/pane.sh" <<PANE
+( echo \$BASHPID >"$work/pid.part"; mv "$work/pid.part" "$work/pid"
+  exec $(printf '%q ' tolvane "$@") 2>"$work/monitor.err" )
+echo \$? >"$work/rc.part"
+mv "$work/rc.part" "$work/rc"
+sleep 600
+PANE
+  tmux -S "$work/tmux.$servers.sock" -f /dev/null new-session -d -x 100 -y 30 "bash $work/pane.sh"
+  wait_for 20 test -f "$work/pid" || fail "the terminal did not start the monitor"
+  pid="$(cat "$work/pid")"
+}
 start_monitor() { # [ARGS...]
-  tolvane "$@" 2>"$work/monitor.err" & pid=$!
+  rm -f "$endpoint"
+  if [[ "$frontend" == terminal ]]; then
+    start_in_terminal "$@"
+  else
+    tolvane "$@" 2>"$work/monitor.err" & pid=$!
+  fi
   wait_for 20 test -S "$endpoint" || { cat "$work/monitor.err"; fail "no endpoint after start"; }
 }
 stop_monitor() {
   tolsend '!quit'
-  wait "$pid" || fail "the monitor ended with $?"
+  if [[ "$frontend" == terminal ]]; then
+    wait_for 20 test -f "$work/rc" || fail "the monitor did not end"
+    [[ "$(cat "$work/rc")" == 0 ]] || fail "the monitor ended with $(cat "$work/rc")"
+    tmux -S "$work/tmux.$servers.sock" kill-server 2>/dev/null || true
+  else
+    wait "$pid" || fail "the monitor ended with $?"
+  fi
   pid=""
 }
+# What the running monitor has mapped of Qt and of the tree's modules.
+maps_of() { grep -o 'libQt6Widgets[^ ]*\|/[^ ]*/libtolvane-[a-z]*\.so' "/proc/$pid/maps" | sort -u; }
 
 # ---------------------------------------------------------------- the user's kit
 copy="$XDG_DATA_HOME/tolvane/kit"
 start_monitor
+maps="$(maps_of)"
+modules="$(ls "$usr"/lib/*/tolvane/libtolvane-*.so)"
+if [[ "$frontend" == qt ]]; then
+  [[ "$maps" == *libQt6Widgets* && "$maps" == *"$usr/lib/"*"/tolvane/libtolvane-qt.so"* ]] ||
+    fail "the desktop run has not loaded Qt and the tree's desktop module: $maps"
+  ok "the desktop run loads the tree's desktop module"
+else
+  [[ "$maps" != *libQt6* && "$maps" == "$usr/lib/"*"/tolvane/libtolvane-term.so" ]] ||
+    fail "the terminal run maps more than the tree's terminal module: $maps"
+  [[ "$modules" != *libtolvane-qt.so* ]] || fail "a desktop module in the tree: $modules"
+  ok "the terminal run loads the tree's terminal module and no Qt library"
+fi
 [[ -f "$copy/tolbatch.cmd" && -f "$copy/Sample Viewer.seq" ]] || fail "no copy of the sample kit in $copy"
 ok "first start made the user's copy of the sample kit"
 touch "$copy/.writable" || fail "the copy is not writable"
@@ -114,6 +174,31 @@ tolvane --program-dir "$work/none" 2>"$work/err"; rc=$?
 set -e
 [[ $rc -eq 2 && "$(cat "$work/err")" == *"--program-dir"* ]] || fail "--program-dir of a missing folder: rc=$rc"
 ok "--program-dir of a missing folder is a usage error"
+
+# ---------------------------------------------------------------- headless
+# No output at all, whichever modules the tree holds: no Qt library loaded,
+# even with a Qt platform named.
+QT_QPA_PLATFORM=offscreen tolvane --headless --program-dir "$mine" </dev/null \
+  >"$work/headless.out" 2>"$work/monitor.err" & pid=$!
+wait_for 20 test -S "$endpoint" || { cat "$work/monitor.err"; fail "headless: no endpoint"; }
+tolsend 'a line of the headless run'
+maps="$(maps_of)"
+[[ "$maps" != *libQt6* && "$maps" == "$usr/lib/"*"/tolvane/libtolvane-term.so" ]] ||
+  fail "the headless run maps more than the tree's terminal module: $maps"
+tolsend '!quit'
+wait "$pid" || fail "the headless monitor ended with $?"
+pid=""
+grep -qx 'a line of the headless run' "$work/headless.out" || fail "headless: no log line on standard output"
+ok "a headless run logs to standard output and loads no Qt library"
+
+if [[ "$frontend" == terminal ]]; then
+  set +e
+  QT_QPA_PLATFORM=offscreen tolvane --frontend qt </dev/null >/dev/null 2>"$work/err"; rc=$?
+  set -e
+  [[ $rc -eq 1 && "$(cat "$work/err")" == *"install tolvane-qt"* ]] ||
+    fail "--frontend qt without the desktop module: rc=$rc, $(cat "$work/err")"
+  ok "--frontend qt without the desktop module names the package that brings it"
+fi
 
 # ---------------------------------------------------------------- WpLocate
 [[ "$(WpLocate '<WP_DESKTOP>')" == "$XDG_DESKTOP_DIR" ]] || fail "WpLocate <WP_DESKTOP>"

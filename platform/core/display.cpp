@@ -1,26 +1,15 @@
 // The display check before the toolkit starts: without a display its X
 // platform aborts the process, so the monitor asks first and says what is
-// wrong instead.
+// wrong instead. It loads no toolkit: the terminal and headless runs must
+// not pay for one.
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include <QDir>
-#include <QLibraryInfo>
-#include <QStringList>
-
 #include "../pm.h"
-
-// A Wayland session is served by the toolkit's Wayland platform when it is
-// installed; without it the toolkit falls back to X.
-static bool HasWaylandPlatform(void) {
-  const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
-  if (!pszWayland || !*pszWayland) return false;
-  QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
-  return !dir.entryList(QStringList() << "libqwayland*.so", QDir::Files).isEmpty();
-}
+#include "winsysmod.h"
 
 // The X connection is opened through the same library the toolkit uses, so
 // that the answer is the one the toolkit would get. It stays open: when the
@@ -52,7 +41,11 @@ static bool CanOpenDisplay(const char* pszDisplay) {
 BOOL WinQueryDisplay(char* pszWhy, ULONG cbWhy) {
   const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
   if (pszPlatform && *pszPlatform && std::strncmp(pszPlatform, "xcb", 3) != 0) return TRUE;
-  if ((!pszPlatform || !*pszPlatform) && HasWaylandPlatform()) return TRUE;
+  // A Wayland session is served by the toolkit's Wayland platform when it is
+  // installed; without it the toolkit falls back to X.
+  const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!pszPlatform || !*pszPlatform) && pszWayland && *pszWayland && TolQtHasWaylandPlatform())
+    return TRUE;
   const char* pszDisplay = std::getenv("DISPLAY");
   if (!pszDisplay || !*pszDisplay) {
     std::snprintf(pszWhy, cbWhy, "DISPLAY is not set");

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Each front end maps its own window system and nothing of the other's: a
+# run in a terminal and a headless run load no Qt library (even with a Qt
+# platform named in the environment), a run on a display loads the desktop
+# module. A program without its desktop module says which package brings it.
+set -euo pipefail
+src="${TOLVANE_SOURCE_DIR:?}"
+bin="${TOLVANE_BINARY_DIR:?}"
+source "$src/tests/support/tmux.sh"
+
+qt_mappings() { grep -c 'libQt6' "/proc/$1/maps" || true; }
+modules_of() { grep -o 'libtolvane-[a-z]*\.so' "/proc/$1/maps" | sort -u | tr '\n' ' ' || true; }
+# wait_endpoint: until the monitor answers a log line.
+wait_endpoint() {
+  for _ in $(seq 100); do
+    "$tolsend" "$1" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# ---------------------------------------------------------------- the terminal
+# name | arguments
+cases=(
+  "no display|"
+  "--frontend terminal|--frontend terminal"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name args <<<"$row"
+  read -r -a aargs <<<"$args"
+  start_monitor 80 24 "${aargs[@]}"
+  pid="$(monitor_pid)"
+  check "$name: no Qt library mapped" "0" "$(qt_mappings "$pid")"
+  check "$name: the terminal module mapped" "libtolvane-term.so " "$(modules_of "$pid")"
+  "$tolsend" '!quit'
+  check "$name: ends" "0" "$(wait_exit 15)"
+  tmx kill-server 2>/dev/null || true
+done
+
+# ---------------------------------------------------------------- headless
+QT_QPA_PLATFORM=offscreen DISPLAY=:97 "$bin/tolvane" --headless </dev/null \
+  >"$tmp/headless.out" 2>"$tmp/headless.err" &
+pid=$!
+wait_endpoint "a line for the headless run" || fail_now "headless: no endpoint"
+check "headless: no Qt library mapped" "0" "$(qt_mappings "$pid")"
+check "headless: the terminal module mapped" "libtolvane-term.so " "$(modules_of "$pid")"
+# The pages' logic runs without output: an unanswered page is refused.
+rc=0
+"$tolsend" -w -t 10 '!okcancel Ask' 'Go on?' 2>/dev/null || rc=$?
+check "headless: an unanswered page is refused" "6" "$rc"
+"$tolsend" '!quit'
+rc=0
+wait "$pid" || rc=$?
+check "headless: ends with the unanswered page's status" "6" "$rc"
+check "headless: the log line on standard output" "yes" \
+  "$(grep -qx 'a line for the headless run' "$tmp/headless.out" && echo yes || echo no)"
+check "headless: nothing drawn" "" "$(tr -d '[:print:]\n' <"$tmp/headless.out")"
+
+# ---------------------------------------------------------------- the desktop
+QT_QPA_PLATFORM=offscreen "$bin/tolvane" </dev/null >/dev/null 2>"$tmp/qt.err" &
+pid=$!
+wait_endpoint "a line for the desktop run" || fail_now "desktop: no endpoint"
+check "desktop: the Qt widgets mapped" "yes" \
+  "$(grep -q 'libQt6Widgets' "/proc/$pid/maps" && echo yes || echo no)"
+check "desktop: the desktop module mapped" "libtolvane-qt.so " "$(modules_of "$pid")"
+"$tolsend" '!quit'
+rc=0
+wait "$pid" || rc=$?
+check "desktop: ends" "0" "$rc"
+
+# ---------------------------------------------------------------- a module missing
+# The program beside one module only, as an install of one package would be.
+mkdir "$tmp/solo"
+cp "$bin/tolvane" "$bin/libtolvane-term.so" "$tmp/solo/"
+# name | arguments | what the one line on standard error says
+cases=(
+  "--frontend qt|--frontend qt|desktop front end is not installed*install tolvane-qt"
+  "a display chosen for itself|--program-dir $tmp|desktop front end is not installed"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name args says <<<"$row"
+  read -r -a aargs <<<"$args"
+  rc=0
+  QT_QPA_PLATFORM=offscreen "$tmp/solo/tolvane" "${aargs[@]}" </dev/null >/dev/null \
+    2>"$tmp/err" || rc=$?
+  check "no desktop module, $name: exit code" "1" "$rc"
+  check "no desktop module, $name: one line" "1" "$(wc -l <"$tmp/err")"
+  # shellcheck disable=SC2053
+  check "no desktop module, $name: says why" "yes" \
+    "$([[ "$(cat "$tmp/err")" == *$says* ]] && echo yes || echo no)"
+done
+rm "$tmp/solo/libtolvane-term.so"
+rc=0
+env -u DISPLAY "$tmp/solo/tolvane" --frontend terminal </dev/null >/dev/null 2>"$tmp/err" || rc=$?
+check "no terminal module: exit code" "1" "$rc"
+check "no terminal module: says why" "yes" \
+  "$(grep -q 'terminal front end cannot be loaded.*libtolvane-term.so' "$tmp/err" && echo yes || echo no)"
+finish
