@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "tolunattended.h"
 #include "../platform/progdir.h"
@@ -116,6 +117,13 @@ int TolParseOptions(int argc, char* argv[]) {
     if (!pOpt) return OptionUsage("unknown option %s", pszArg);
     if (pOpt->pszValue && !pszValue) {
       if (i + 1 >= argc) return OptionUsage("option %s needs a value", pszArg);
+      // "--answers --sequence X" is a value forgotten, not a file named
+      // "--sequence"; such a file is still given as ./--sequence or with "=".
+      if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+        std::string strWhy =
+            std::string(pszArg) + " needs a value (" + pOpt->pszValue + "), not the option %s";
+        return OptionUsage(strWhy.c_str(), argv[i + 1]);
+      }
       pszValue = argv[++i];
     }
     if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);

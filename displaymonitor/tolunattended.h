@@ -57,12 +57,19 @@ struct TOLANSWER {
   int iLine;              // where the entry starts in its file
 };
 
-// Reads an answers file. On failure, pstrError says "FILE:LINE: what is
-// wrong" (LINE 0 when the file cannot be read at all).
+// Reads an answers file: a regular file of at most 16 MiB, UTF-8 text with
+// lines of at most 64 KiB. On failure, pstrError holds one line per problem,
+// "FILE:LINE: what is wrong" ("FILE: what" when the file as a whole cannot
+// be used), and no entry is taken.
 BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::string* pstrError);
-// Reads answers from a text already in memory (pszName stands for the file).
+// Reads answers from a text already in memory (pszName stands for the file),
+// with the same limits and checks.
 BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vector<TOLANSWER>* pv,
                      std::string* pstrError);
+// Whether an answer can be given by a page of this kind, as far as that can
+// be told without the page (the answers of the message kinds and the List
+// page, the length of a query's answer); FALSE with the reason when not.
+BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy);
 // The entries in the file's format.
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v);
 // Whether a title pattern of an entry takes a page's title.

@@ -47,7 +47,10 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$dir/fuzz-artifacts"
   log="$dir/fuzz-$name.log"
   echo "== fuzz_$name for ${seconds}s"
-  if "$dir/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+  extra=()
+  # Answers files refuse lines past 64 KiB: inputs must be able to get there.
+  [[ "$name" == answers ]] && extra=(-max_len=140000)
+  if "$dir/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${extra[@]}" \
       -print_final_stats=1 -artifact_prefix="$dir/fuzz-artifacts/$name-" \
       "$corpus" "$root/fuzz/corpus/$name" >"$log" 2>&1; then
     status="ok"
