@@ -3,6 +3,8 @@
 //   tolsend [OPTION...] TEXT [FIELD...]
 //   tolsend [OPTION...] -            the message from standard input
 //   tolsend [OPTION...] --log TEXT...
+//   tolsend [OPTION...] --pending
+//   tolsend [OPTION...] --answer ID ANSWER
 //
 // TEXT and the FIELDs are joined with line feeds into one message. With -w,
 // tolsend then waits for the user's answer and prints it on standard output;
@@ -59,6 +61,7 @@ static const char szHelp[] =
 
 struct OPTIONS {
   bool fWait = false, fLegacy = false, fStart = false, fLog = false, fStdin = false;
+  bool fPending = false, fAnswer = false;
   unsigned ulTimeoutMs = 0;
   int iFirstText = 0;
 };
@@ -116,6 +119,12 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
       po->fLog = true;
       i++;
       break;  // everything after it is the text
+    } else if (strName == "--pending") {
+      po->fPending = true;
+    } else if (strName == "--answer") {
+      po->fAnswer = true;
+      i++;
+      break;  // ID and ANSWER follow
     } else if (strName == "-t" || strName == "--timeout") {
       if (!pszValue) {
         if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
@@ -128,6 +137,15 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
     }
     if (pszValue && strName != "-t" && strName != "--timeout")
       return UsageError("option '%s' takes no value", strName.c_str());
+  }
+  if (po->fPending) {
+    if (i < argc) return UsageError("--pending takes no TEXT ('%s')", argv[i]);
+    return -1;
+  }
+  if (po->fAnswer) {
+    if (argc - i != 2) return UsageError("--answer needs an ID and an ANSWER%s", "");
+    po->iFirstText = i;
+    return -1;
   }
   if (!po->fLog && i < argc && std::strcmp(argv[i], "-") == 0) {
     if (i + 1 < argc) return UsageError("'-' reads the whole message; no FIELD may follow%s", "");
@@ -239,10 +257,64 @@ static int PrintAnswer(char* pszAnswer, size_t cbAnswer) {
   return std::fflush(stdout) == 0 ? TOLC_OK : TOLC_GONE;
 }
 
+// ---------------------------------------------------------------- pages that wait
+
+#define PAGECONTROL_TIMEOUT_MS 10000  // without -t: a monitor whose main loop is held
+
+// One request to the monitor's main loop and its one reply: "ok" and what
+// follows, or "no=CODE reason".
+static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::string* pstrOk) {
+  char* pszReply = (char*)std::malloc(TOLC_MSGMAX + 1);
+  if (!pszReply) return Say(TOLC_GONE);
+  size_t cbReply = 0;
+  int rc = TolClientSendEx(strMsg.data(), strMsg.size(), pszReply, TOLC_MSGMAX + 1, &cbReply,
+                           ulTimeoutMs ? ulTimeoutMs : PAGECONTROL_TIMEOUT_MS);
+  std::string strReply(pszReply, rc == TOLC_OK ? cbReply : 0);
+  std::free(pszReply);
+  if (rc != TOLC_OK) return Say(rc);
+  if (strReply.rfind("ok", 0) == 0) {
+    *pstrOk = strReply.size() > 3 ? strReply.substr(3) : "";
+    return TOLC_OK;
+  }
+  if (strReply.rfind("no=", 0) == 0) {
+    int rcNo = std::atoi(strReply.c_str() + 3);
+    size_t iBlank = strReply.find(' ');
+    std::fprintf(stderr, "tolsend: %s%s\n", rcNo == TOLC_REFUSED ? "refused: " : "",
+                 iBlank == std::string::npos ? "" : strReply.c_str() + iBlank + 1);
+    return rcNo > 0 && rcNo < 126 ? rcNo : TOLC_GONE;
+  }
+  std::fprintf(stderr,
+               "tolsend: the monitor does not list or answer waiting pages (an older "
+               "monitor)\n");
+  return TOLC_OLDMONITOR;
+}
+
+static int Pending(unsigned ulTimeoutMs) {
+  std::string strList;
+  int rc = PageControl("!pending", ulTimeoutMs, &strList);
+  if (rc != TOLC_OK) return rc;
+  std::fwrite(strList.data(), 1, strList.size(), stdout);
+  return std::fflush(stdout) == 0 ? TOLC_OK : TOLC_GONE;
+}
+
+static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs) {
+  std::string strOk;
+  if (!*pszId || std::strspn(pszId, "0123456789") != std::strlen(pszId))
+    return UsageError("not a page id: '%s' (tolsend --pending lists them)", pszId);
+  std::string strMsg = std::string("!answer ") + pszId + "\n" + pszAnswer;
+  if (strMsg.size() > TOLC_MSGMAX) {
+    std::fprintf(stderr, "tolsend: the answer is longer than the monitor takes\n");
+    return TOLC_TOOLONG;
+  }
+  return PageControl(strMsg, ulTimeoutMs, &strOk);
+}
+
 int main(int argc, char* argv[]) {
   OPTIONS opt;
   int rc = ParseOptions(argc, argv, &opt);
   if (rc >= 0) return rc;
+  if (opt.fPending) return Pending(opt.ulTimeoutMs);
+  if (opt.fAnswer) return Answer(argv[opt.iFirstText], argv[opt.iFirstText + 1], opt.ulTimeoutMs);
   std::string strMsg;
   if (opt.fLog) {
     strMsg = "!log ";

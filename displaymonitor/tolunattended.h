@@ -51,10 +51,11 @@ HWND TolPageWindow(TOLPAGESLOT slot);
 // ---------------------------------------------------------------- answers files (tolutil/answers)
 struct TOLANSWER {
   TOLPAGEKIND kind;
-  std::string strTitle;   // exact, or with "*" and "?" as wildcards ("\" makes them literal)
-  int iOccurrence;        // 0: any occurrence
-  std::string strAnswer;  // the bytes the script receives after "dc="
-  int iLine;              // where the entry starts in its file
+  std::string strTitle;      // exact, or with "*" and "?" as wildcards ("\" makes them literal)
+  int iOccurrence;           // 0: any occurrence
+  std::string strAnswer;     // the bytes the script receives after "dc="
+  int iLine;                 // where the entry starts in its file
+  std::string strComment{};  // lines written above the entry as comments (a recording's)
 };
 
 // Reads an answers file: a regular file of at most 16 MiB, UTF-8 text with
@@ -86,7 +87,7 @@ BOOL TolReplaceFile(const char* pszFile, const std::string& strText);
 
 // ---------------------------------------------------------------- the run's settings
 // (tolutil/unattended)
-enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL };
+enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL, TUA_WAIT };
 
 // Exit statuses of a run.
 #define TOL_EXIT_OK 0
@@ -140,6 +141,15 @@ void TolPageShown(TOLPAGEKIND kind, const char* pszTitle);
 BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer);
 // UM_ANSWERPAGE.
 void TolApplyAnswer(void* pvAnswer);
+// UM_PAGECONTROL: "!pending" lists the pages that wait for an answer, each
+// as "ID<TAB>KIND<TAB>TITLE" with its text and answers indented below;
+// "!answer ID\nANSWER" answers one through its controls, with the checks of
+// an answers file's entry. The reply ("ok" and the list, "ok", or "no=CODE
+// reason") goes on the client's connection, which is then closed.
+void TolServePageControl(char* pszRequest, HCONN hconn);
+// A text as a listing or a comment shows it: UTF-8 as it stands, control
+// characters and bytes that are not UTF-8 as escapes.
+std::string TolVisibleText(const std::string& str);
 // Forgets the pages asked so far and the answers recorded.
 void TolResetAnswerPages(void);
 // The comment that opens a recording.

@@ -706,8 +706,25 @@ TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
     ASSERT_EQ(v.size(), vGiven.size());
     EXPECT_EQ(v.back().strAnswer, c.slot == TPS_LIST ? "Close" : vGiven.back());
   }
-  // The same requests, answered from the recording alone.
-  ASSERT_EQ(Configure({"--answers", strRecord, "--unanswered", "fail"}), -1);
+  // Each entry has what its page asked above it, as comments: the text and
+  // the answers of a closed set, the items of a list.
+  std::string strText = ReadFile(strRecord);
+  for (const char* psz :
+       {"\n# Which?\n# choice: A\n# choice: B\n# choice: C\n[choice]\ntitle = Mode\nanswer = C\n",
+        "\n# Go?\n# choice: OK\n# choice: Cancel\n[okcancel]\n",
+        "\n# Done\n# choice: OK\n[message]\n",
+        "\n# Tick\n# P\n# item: a\n# item: b\n# item: c\n# item: \\xe9t\\xe9\n"
+        "# answer: the ticked items joined with \";\" in list order\n[checklist]\n"
+        "title = Parts\nanswer = \"b;c;\\xe9t\\xe9\"\n",
+        "# choice: small\n# choice: large\n[radiolist]\n",
+        "# path: /a;/b;/c\n# answer: the path as it came (Discard), or every entry followed by",
+        "\n# Where?\n# default: /opt/a\n# answer: a line of text of at most 250 characters\n"
+        "[query]\n"})
+    EXPECT_NE(strText.find(psz), std::string::npos) << "no " << psz << " in\n" << strText;
+  // The same requests, answered from the recording alone, and recorded
+  // again: the same answers, and the same file byte for byte.
+  std::string strAgain = TestFile("recorded-again.ini");
+  ASSERT_EQ(Configure({"--answers", strRecord, "--unanswered", "fail", "--record", strAgain}), -1);
   std::vector<std::string> vReplayed;
   for (const USERCASE& c : UserCases()) {
     SCOPED_TRACE(c.pszName);
@@ -715,6 +732,7 @@ TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
   }
   EXPECT_EQ(vReplayed, vGiven);
   EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
+  EXPECT_EQ(ReadFile(strAgain), strText);
 }
 
 }  // namespace

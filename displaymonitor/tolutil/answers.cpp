@@ -571,10 +571,44 @@ static std::string WriteValue(const std::string& s) {
   return v + "\"";
 }
 
+std::string TolVisibleText(const std::string& str) {
+  std::string v;
+  char szHex[8];
+  for (size_t i = 0; i < str.size();) {
+    unsigned char c = (unsigned char)str[i];
+    size_t cb = Utf8SequenceAt(str, i);
+    // C1 controls are control characters in UTF-8 too.
+    BOOL fC1 = cb == 2 && c == 0xc2 && (unsigned char)str[i + 1] < 0xa0;
+    if (cb > 1 && !fC1) {
+      v.append(str, i, cb);
+      i += cb;
+      continue;
+    }
+    if (cb == 1 && (c >= 0x20 || c == '\t') && c != 0x7f) {
+      v += (char)c;
+      i++;
+      continue;
+    }
+    if (fC1) c = (unsigned char)str[++i];
+    std::snprintf(szHex, sizeof szHex, fC1 ? "\\u%04x" : "\\x%02x", c);
+    v += szHex;
+    i++;
+  }
+  return v;
+}
+
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v) {
   std::string s;
   for (const TOLANSWER& a : v) {
-    s += "\n[" + std::string(TolPageKindName(a.kind)) + "]\n";
+    s += "\n";
+    size_t b = 0;
+    while (b < a.strComment.size()) {
+      size_t e = a.strComment.find('\n', b);
+      if (e == std::string::npos) e = a.strComment.size();
+      s += "# " + TolVisibleText(a.strComment.substr(b, e - b)) + "\n";
+      b = e + 1;
+    }
+    s += "[" + std::string(TolPageKindName(a.kind)) + "]\n";
     s += "title = " + WriteValue(a.strTitle) + "\n";
     if (a.iOccurrence > 0) s += "occurrence = " + std::to_string(a.iOccurrence) + "\n";
     s += "answer = " + WriteValue(a.strAnswer) + "\n";

@@ -44,8 +44,8 @@ static BOOL OptionCheckAnswers(const char* pszValue) {
 }
 
 static BOOL OptionUnanswered(const char* pszValue) {
-  static const char* const aszPolicy[] = {"ask", "default", "fail"};
-  for (int i = 0; i < 3; i++)
+  static const char* const aszPolicy[] = {"ask", "default", "fail", "wait"};
+  for (int i = 0; i < 4; i++)
     if (std::strcmp(pszValue, aszPolicy[i]) == 0) {
       tolUnanswered = (TOLUNANSWERED)i;
       fUnansweredGiven = TRUE;
@@ -96,7 +96,8 @@ const TOLOPTION aUnattendedOptions[] = {
     {"--check-answers", "FILE", OptionCheckAnswers,
      "check FILE as --answers reads it and exit: 0 usable, 2 not"},
     {"--unanswered", "POLICY", OptionUnanswered,
-     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
+     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6), wait "
+     "(for tolsend --answer)"},
     {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
     {"--show-answered", nullptr, OptionShowAnswered,
      "leave pages answered from a file in sight a moment"},
