@@ -93,12 +93,12 @@ static BOOL OptionExitWhenDone(const char*) {
 
 const TOLOPTION aUnattendedOptions[] = {
     {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
-    {"--check-answers", "FILE", OptionCheckAnswers,
-     "check FILE as --answers reads it and exit: 0 usable, 2 not"},
-    {"--unanswered", "POLICY", OptionUnanswered,
+    {"--check-answers", "FILE", OptionCheckAnswers, "check FILE as --answers reads it, then exit"},
+    {"--unanswered", "ask|default|fail|wait", OptionUnanswered,
      "a page without an entry: ask (shown), default (OK untouched), fail (exit 6), wait "
      "(for tolsend --answer)"},
-    {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
+    {"--record", "FILE", OptionRecord,
+     "write every answer given to FILE, as --answers reads it, with each page's text"},
     {"--show-answered", nullptr, OptionShowAnswered,
      "leave pages answered from a file in sight a moment"},
     {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
