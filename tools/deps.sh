@@ -23,6 +23,7 @@ test_packages=(
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
+  ansible-lint  # the Ansible example is checked with no finding
 )
 
 packages=("${run_packages[@]}")
