@@ -35,8 +35,7 @@ void Print(const FIGURES& f) {
 
 std::vector<TOLANSWER> Entries(const std::string& strPattern) {
   std::vector<TOLANSWER> v;
-  for (int i = 0; i < 21; i++)
-    v.push_back(TOLANSWER{TPK_QUERY, strPattern, i + 1, "x", i + 1});
+  for (int i = 0; i < 21; i++) v.push_back(TOLANSWER{TPK_QUERY, strPattern, i + 1, "x", i + 1});
   return v;
 }
 
@@ -64,7 +63,8 @@ int main() {
   volatile size_t nSink = 0;
   for (int iRun = 0; iRun < 7; iRun++) {
     Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < 21; i++) nSink = nSink + (memchr(strTitle.data(), 'b', strTitle.size()) != nullptr);
+    for (int i = 0; i < 21; i++)
+      nSink = nSink + (memchr(strTitle.data(), 'b', strTitle.size()) != nullptr);
     aFig[0].v.push_back(Ms(Clock::now() - t0));
     const std::vector<TOLANSWER>* apSets[] = {&aLiteral, &aWild, &aTail};
     for (int k = 0; k < 3; k++) {

@@ -70,7 +70,14 @@ static void PressLaterProc(ULONG ulArg) {
   delete p;
 }
 
+// The log line that says how a page was answered, written as its button is
+// pressed: before the answer reaches the script, so that the script's own
+// lines about it come after it in the log.
+static std::string strAnsweredLine;
+
 static void Press(TOLPAGESLOT slot, USHORT usId) {
+  if (!strAnsweredLine.empty()) LogMessage(strAnsweredLine.c_str());
+  strAnsweredLine.clear();
   HWND hwnd = TolPageWindow(slot);
   if (!hwnd) return;
   TID tid;
@@ -506,9 +513,9 @@ void TolApplyAnswer(void* pvAnswer) {
   } else {
     std::string strWhy;
     std::string strWhere = strTolAnswersFile + ":" + std::to_string(pJob->entry.iLine);
-    if (AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
-      LogMessage(("answered from " + strTolAnswersFile + ": " + strName).c_str());
-    } else {
+    strAnsweredLine = "answered from " + strTolAnswersFile + ": " + strName;
+    if (!AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
+      strAnsweredLine.clear();
       LogMessage(("refused the entry at " + strWhere + " for " + strName + ": " + strWhy).c_str());
       // Asked for, a person can still answer; otherwise the run must not go
       // on with an answer that nobody gave.
@@ -604,13 +611,14 @@ static std::string AnswerPending(const std::string& strArg) {
   std::string strName = PageName(*pPage), strWhy;
   TOLPAGESLOT slot = TolPageSlot(pPage->kind);
   fPressLater = FALSE;
+  strAnsweredLine = "answered with tolsend --answer: " + strName;
   if (!TolCheckAnswer(pPage->kind, strAnswer, &strWhy) ||
       !AnswerPage(pPage->kind, TolPageWindow(slot), strAnswer, &strWhy)) {
+    strAnsweredLine.clear();
     LogMessage(
         ("refused the answer given with tolsend --answer for " + strName + ": " + strWhy).c_str());
     return Refusal(TOL_RC_REFUSED, strWhy);
   }
-  LogMessage(("answered with tolsend --answer: " + strName).c_str());
   return "ok";
 }
 

@@ -211,6 +211,10 @@ nstatus=0
 confirm='[okcancel]\ntitle = Confirmed Viewer\nanswer = %s\n'
 headless 0 "$(printf "$confirm" OK)" --sequence "Confirmed Viewer" --exit-when-done
 headless 4 "$(printf "$confirm" Cancel)" --sequence "Confirmed Viewer" --exit-when-done
+# The answer is logged before the script that gets it says what it does.
+out="$work/status$nstatus/out"
+[[ "$(grep -n -e '^answered from' -e 'not confirmed' "$out" | cut -d: -f2- | cut -c1-8)" == "answered
+Step 1: " ]] || fail "the answer logged after the script's reaction: $(cat "$out")"
 headless 6 "" --sequence "Confirmed Viewer" --exit-when-done
 headless 0 "" --unanswered default --sequence "Confirmed Viewer" --exit-when-done
 headless 3 "" --sequence "Broken" --exit-when-done
