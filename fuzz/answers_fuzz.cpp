@@ -55,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {
   BOOL fParsed = TolParseAnswers("fuzz.ini", strText, &v, &strError);
   ReadAsFile(strText, fParsed, v);
   if (fParsed) {
+    // Written back with any text as the comments above each entry (a
+    // recording's page texts), the same entries come back.
+    std::vector<TOLANSWER> vCommented = v;
+    for (TOLANSWER& a : vCommented) a.strComment = strText.substr(0, 300);
     std::vector<TOLANSWER> vBack;
-    if (!TolParseAnswers("back.ini", TolFormatAnswers(v), &vBack, &strError)) std::abort();
+    if (!TolParseAnswers("back.ini", TolFormatAnswers(vCommented), &vBack, &strError)) std::abort();
     if (!SameEntries(v, vBack)) std::abort();
     for (const TOLANSWER& a : v) TolFindAnswer(v, a.kind, a.strTitle, a.iOccurrence);
   } else if (!NamesTheFile(strError, "fuzz.ini") || !v.empty()) {

@@ -352,6 +352,10 @@ TEST_F(Unattended, OptionsThatCannotWorkTogetherAreRefusedBeforeAnythingRuns) {
       {{"--answers=" + strGood, "--unanswered", "fail"}, -1},
       {{"--unanswered", "sometimes"}, 2},
       {{"--headless", "--unanswered", "ask"}, 2},
+      {{"--headless", "--unanswered", "wait"}, -1},
+      {{"--answers", "--sequence", "X"}, 2},
+      {{"--check-answers", strGood}, 0},
+      {{"--check-answers", TestFile("missing.ini")}, 2},
       {{"--exit-when-done"}, 2},
       {{"--sequence", "Sample Viewer", "--exit-when-done"}, -1},
       {{"--sequence", "../up"}, 2},
@@ -504,6 +508,38 @@ TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
     char szReply[64];
     EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << szReply;
     EXPECT_EQ(TolRunStatus(), TOL_EXIT_UNANSWERED);
+  }
+}
+
+// With wait, a page without an entry, or whose entry is refused, stays and
+// says so; the user (or tolsend --answer) can still answer it.
+TEST_F(Unattended, WaitLeavesThePageOpenAndSaysHowToAnswerIt) {
+  std::string strFile = TestFile("wait.ini");
+  WriteAnswers(strFile, "[choice]\ntitle = Mode\nanswer = Turbo\n");
+  struct CASE {
+    std::string strRequest;
+    TOLPAGESLOT slot;
+    const char* pszWaiting;
+  } aCase[] = {
+      {"!choice Mode\nWhich?\nFast\nFast\nSlow", TPS_CHOICE, "choice \"Mode\" (id "},
+      {"!okcancel Other\nSure?", TPS_MESSAGE, "okcancel \"Other\" (id "},
+  };
+  for (const CASE& c : aCase) {
+    SCOPED_TRACE(c.strRequest);
+    ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "wait"}), -1);
+    size_t iLog = LoggedLines().size();
+    SendMessage(c.strRequest);
+    ASSERT_TRUE(PumpUntil([&] {
+      return LoggedSinceHas(iLog, std::string("waiting for an answer: ") + c.pszWaiting);
+    }));
+    Pump(100);
+    HWND hwnd = PageWindow(c.slot);
+    ASSERT_TRUE(hwnd != 0) << "the page went";
+    char szReply[64];
+    EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << szReply;
+    WinTestClick(hwnd, IDC_OK);
+    EXPECT_EQ(WaitAnswer().value_or("<none>"), c.slot == TPS_CHOICE ? "Fast" : "OK");
+    EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
   }
 }
 
