@@ -20,6 +20,8 @@ extern "C" {
 #define TOLC_UNANSWERED 6  // the run refused to answer the page
 #define TOLC_GONE 7        // the page went away without an answer
 #define TOLC_OLDMONITOR 8  // the monitor does not understand bound requests
+#define TOLC_REFUSED 9     // tolsend --answer: an answer that page could never give
+#define TOLC_NOPAGE 10     // tolsend --answer: no page waits with that id
 
 #define TOLC_MSGMAX 60000
 #define TOLC_BOUNDPREFIX "!bound "

@@ -3,6 +3,8 @@
 //   tolsend [OPTION...] TEXT [FIELD...]
 //   tolsend [OPTION...] -            the message from standard input
 //   tolsend [OPTION...] --log TEXT...
+//   tolsend [OPTION...] --pending
+//   tolsend [OPTION...] --answer ID ANSWER
 //
 // TEXT and the FIELDs are joined with line feeds into one message. With -w,
 // tolsend then waits for the user's answer and prints it on standard output;
@@ -29,37 +31,132 @@
 #include "tolclient.h"
 
 static const char szUsage[] =
-    "usage: tolsend [-w] [-t SECONDS] [--legacy] [--start] TEXT [FIELD...] | - | --log TEXT...\n";
+    "Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...\n"
+    "       tolsend [-t SECONDS] --pending | --answer ID ANSWER\n";
 
-static const char szHelp[] =
-    "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one message.\n"
-    "\n"
-    "  -w, --wait           wait for the answer of the page asked for and print it\n"
-    "  -t, --timeout SECONDS  give up after SECONDS (a fraction is fine; default: no limit)\n"
-    "  -l, --legacy         with -w: ask the old way, through the monitor's single reply\n"
-    "                       slot and \"!dialogwait\" (for monitors older than this client)\n"
-    "  -s, --start          start a monitor when none serves this runtime directory, and\n"
-    "                       wait until it does\n"
-    "      --log TEXT...    send the TEXTs, joined by blanks, as a line for the run's log\n"
-    "  -                    read the message from standard input (one final line feed is\n"
-    "                       dropped)\n"
-    "  -h, --help           show this help\n"
-    "  -V, --version        show the version\n"
-    "\n"
-    "Exit codes:\n"
-    "  0  sent; with -w: answered\n"
-    "  1  no monitor serves this runtime directory\n"
-    "  2  usage error\n"
-    "  3  time limit passed without an answer\n"
-    "  4  message too long\n"
-    "  5  refused: a page of its kind is already open\n"
-    "  6  unanswered: an unattended run refused to answer the page\n"
-    "  7  the page went away without an answer (page removed, monitor quit),\n"
-    "     or too many requests were waiting for their pages\n"
-    "  8  the monitor does not understand the bound form (an older monitor; use --legacy)\n";
+// The options, one row each: what --help lists, the manual documents and
+// the completion offers (a test holds the three to this table).
+enum OPTIONID {
+  OPT_WAIT,
+  OPT_TIMEOUT,
+  OPT_LEGACY,
+  OPT_START,
+  OPT_LOG,
+  OPT_PENDING,
+  OPT_ANSWER,
+  OPT_STDIN,
+  OPT_END,
+  OPT_HELP,
+  OPT_VERSION
+};
+struct OPTIONROW {
+  OPTIONID id;
+  const char* pszShort;  // "-w", or null
+  const char* pszLong;   // "--wait", or null
+  const char* pszValue;  // what follows, for the help; null for nothing
+  const char* pszHelp;
+};
+static const OPTIONROW aOptions[] = {
+    {OPT_WAIT, "-w", "--wait", nullptr, "wait for the answer of the page asked for and print it"},
+    {OPT_TIMEOUT, "-t", "--timeout", "SECONDS",
+     "give up after SECONDS (a fraction is fine; default: no limit, 10 s for --pending and "
+     "--answer)"},
+    {OPT_LEGACY, "-l", "--legacy", nullptr,
+     "with -w: ask the old way, through the monitor's single reply slot and \"!dialogwait\" (for "
+     "monitors older than this client)"},
+    {OPT_START, "-s", "--start", nullptr,
+     "start a monitor when none serves this runtime directory, and wait until it does"},
+    {OPT_LOG, nullptr, "--log", "TEXT...",
+     "send the TEXTs, joined by blanks, as a line for the run's log"},
+    {OPT_PENDING, nullptr, "--pending", nullptr,
+     "list the pages that wait for an answer: ID, kind and title, their text and answers below"},
+    {OPT_ANSWER, nullptr, "--answer", "ID ANSWER",
+     "answer the waiting page ID through its controls, as a user would"},
+    {OPT_STDIN, "-", nullptr, nullptr,
+     "read the message from standard input (one final line feed is dropped)"},
+    {OPT_END, "--", nullptr, nullptr,
+     "the next argument is the TEXT, even if it begins with \"-\""},
+    {OPT_HELP, "-h", "--help", nullptr, "show this help"},
+    {OPT_VERSION, "-V", "--version", nullptr, "show the version"},
+};
+
+static const char* const aszExitCodes[] = {
+    "sent; with -w: answered; with --answer: answered",
+    "no monitor serves this runtime directory",
+    "usage error",
+    "time limit passed without an answer",
+    "message too long",
+    "refused: a page of its kind is already open",
+    "unanswered: an unattended run refused to answer the page",
+    "the page went away without an answer (page removed, monitor quit), or too many requests "
+    "were waiting for their pages",
+    "the monitor does not understand the bound form (an older monitor; use --legacy)",
+    "--answer: refused, an answer that page could never give",
+    "--answer: no page waits for an answer with that ID",
+};
+
+#define HELP_WIDTH 80
+#define HELP_COLUMN 26
+
+// The text from cchColumn on, words wrapped within HELP_WIDTH; a left part
+// that reaches the column has the text on the lines below.
+static void PrintHelpEntry(const std::string& strLeft, const std::string& strText,
+                           size_t cchColumn) {
+  std::string strLine = "  " + strLeft;
+  if (strLine.size() + 1 > cchColumn) {
+    std::printf("%s\n", strLine.c_str());
+    strLine.clear();
+  }
+  strLine.resize(cchColumn, ' ');
+  size_t cchEmpty = strLine.size(), b = 0;
+  while (b < strText.size()) {
+    size_t e = strText.find(' ', b);
+    if (e == std::string::npos) e = strText.size();
+    std::string strWord = strText.substr(b, e - b);
+    if (strLine.size() > cchEmpty && strLine.size() + 1 + strWord.size() > HELP_WIDTH) {
+      std::printf("%s\n", strLine.c_str());
+      strLine.assign(cchColumn, ' ');
+    }
+    strLine += (strLine.size() > cchEmpty ? " " : "") + strWord;
+    b = e + 1;
+  }
+  std::printf("%s\n", strLine.c_str());
+}
+
+static int PrintHelp(void) {
+  std::fputs(szUsage, stdout);
+  std::printf(
+      "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
+      "message; lists and answers the pages that wait for an answer.\n\n");
+  for (const OPTIONROW& row : aOptions) {
+    std::string strLeft =
+        row.pszShort && row.pszLong
+            ? std::string(row.pszShort) + ", " + row.pszLong
+            : std::string(row.pszLong ? "    " : "") + (row.pszLong ? row.pszLong : row.pszShort);
+    if (row.pszValue) strLeft += std::string(" ") + row.pszValue;
+    PrintHelpEntry(strLeft, row.pszHelp, HELP_COLUMN);
+  }
+  std::printf("\nExit status:\n");
+  for (size_t i = 0; i < sizeof aszExitCodes / sizeof aszExitCodes[0]; i++)
+    PrintHelpEntry(std::to_string(i), aszExitCodes[i], 6);
+  std::printf("\nEnvironment:\n");
+  PrintHelpEntry("TOLVANE_RUNTIME_DIR",
+                 "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
+                 "else /tmp/tolvane-UID)",
+                 HELP_COLUMN);
+  return 0;
+}
+
+static const OPTIONROW* FindOptionRow(const std::string& strName) {
+  for (const OPTIONROW& row : aOptions)
+    if ((row.pszShort && strName == row.pszShort) || (row.pszLong && strName == row.pszLong))
+      return &row;
+  return nullptr;
+}
 
 struct OPTIONS {
   bool fWait = false, fLegacy = false, fStart = false, fLog = false, fStdin = false;
+  bool fPending = false, fAnswer = false;
   unsigned ulTimeoutMs = 0;
   int iFirstText = 0;
 };
@@ -86,10 +183,6 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
   int i = 1;
   for (; i < argc; i++) {
     const char* psz = argv[i];
-    if (std::strcmp(psz, "--") == 0) {
-      i++;
-      break;
-    }
     if (psz[0] != '-' || psz[1] == 0) break;  // TEXT, or "-" for standard input
     const char* pszValue = nullptr;
     std::string strName = psz;
@@ -98,37 +191,46 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
       pszValue = psz + iEq + 1;
       strName.resize(iEq);
     }
-    if (strName == "-h" || strName == "--help") {
-      std::fputs(szUsage, stdout);
-      std::fputs(szHelp, stdout);
-      return 0;
-    }
-    if (strName == "-V" || strName == "--version") {
-      std::printf("tolsend %s\n", TOLC_VERSION);
-      return 0;
-    }
-    if (strName == "-w" || strName == "--wait")
-      po->fWait = true;
-    else if (strName == "-l" || strName == "--legacy")
-      po->fLegacy = true;
-    else if (strName == "-s" || strName == "--start")
-      po->fStart = true;
-    else if (strName == "--log") {
-      po->fLog = true;
-      i++;
-      break;  // everything after it is the text
-    } else if (strName == "-t" || strName == "--timeout") {
-      if (!pszValue) {
-        if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
-        pszValue = argv[++i];
-      }
-      if (!ParseSeconds(pszValue, &po->ulTimeoutMs))
-        return UsageError("not a number of seconds: '%s'", pszValue);
-    } else {
-      return UsageError("unknown option '%s'", psz);
-    }
-    if (pszValue && strName != "-t" && strName != "--timeout")
+    const OPTIONROW* pRow = FindOptionRow(strName);
+    if (!pRow) return UsageError("unknown option '%s'", psz);
+    if (pszValue && pRow->id != OPT_TIMEOUT)
       return UsageError("option '%s' takes no value", strName.c_str());
+    switch (pRow->id) {
+      case OPT_END: i++; goto options_done;
+      case OPT_HELP: return PrintHelp();
+      case OPT_VERSION: std::printf("tolsend %s\n", TOLC_VERSION); return 0;
+      case OPT_WAIT: po->fWait = true; break;
+      case OPT_LEGACY: po->fLegacy = true; break;
+      case OPT_START: po->fStart = true; break;
+      case OPT_PENDING: po->fPending = true; break;
+      case OPT_LOG:  // everything after it is the text
+        po->fLog = true;
+        i++;
+        goto options_done;
+      case OPT_ANSWER:  // ID and ANSWER follow
+        po->fAnswer = true;
+        i++;
+        goto options_done;
+      case OPT_TIMEOUT:
+        if (!pszValue) {
+          if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
+          pszValue = argv[++i];
+        }
+        if (!ParseSeconds(pszValue, &po->ulTimeoutMs))
+          return UsageError("not a number of seconds: '%s'", pszValue);
+        break;
+      case OPT_STDIN: break;  // not an option word: "-" stops the loop above
+    }
+  }
+options_done:
+  if (po->fPending) {
+    if (i < argc) return UsageError("--pending takes no TEXT ('%s')", argv[i]);
+    return -1;
+  }
+  if (po->fAnswer) {
+    if (argc - i != 2) return UsageError("--answer needs an ID and an ANSWER%s", "");
+    po->iFirstText = i;
+    return -1;
   }
   if (!po->fLog && i < argc && std::strcmp(argv[i], "-") == 0) {
     if (i + 1 < argc) return UsageError("'-' reads the whole message; no FIELD may follow%s", "");
@@ -240,10 +342,64 @@ static int PrintAnswer(char* pszAnswer, size_t cbAnswer) {
   return std::fflush(stdout) == 0 ? TOLC_OK : TOLC_GONE;
 }
 
+// ---------------------------------------------------------------- pages that wait
+
+#define PAGECONTROL_TIMEOUT_MS 10000  // without -t: a monitor whose main loop is held
+
+// One request to the monitor's main loop and its one reply: "ok" and what
+// follows, or "no=CODE reason".
+static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::string* pstrOk) {
+  char* pszReply = (char*)std::malloc(TOLC_MSGMAX + 1);
+  if (!pszReply) return Say(TOLC_GONE);
+  size_t cbReply = 0;
+  int rc = TolClientSendEx(strMsg.data(), strMsg.size(), pszReply, TOLC_MSGMAX + 1, &cbReply,
+                           ulTimeoutMs ? ulTimeoutMs : PAGECONTROL_TIMEOUT_MS);
+  std::string strReply(pszReply, rc == TOLC_OK ? cbReply : 0);
+  std::free(pszReply);
+  if (rc != TOLC_OK) return Say(rc);
+  if (strReply.rfind("ok", 0) == 0) {
+    *pstrOk = strReply.size() > 3 ? strReply.substr(3) : "";
+    return TOLC_OK;
+  }
+  if (strReply.rfind("no=", 0) == 0) {
+    int rcNo = std::atoi(strReply.c_str() + 3);
+    size_t iBlank = strReply.find(' ');
+    std::fprintf(stderr, "tolsend: %s%s\n", rcNo == TOLC_REFUSED ? "refused: " : "",
+                 iBlank == std::string::npos ? "" : strReply.c_str() + iBlank + 1);
+    return rcNo > 0 && rcNo < 126 ? rcNo : TOLC_GONE;
+  }
+  std::fprintf(stderr,
+               "tolsend: the monitor does not list or answer waiting pages (an older "
+               "monitor)\n");
+  return TOLC_OLDMONITOR;
+}
+
+static int Pending(unsigned ulTimeoutMs) {
+  std::string strList;
+  int rc = PageControl("!pending", ulTimeoutMs, &strList);
+  if (rc != TOLC_OK) return rc;
+  std::fwrite(strList.data(), 1, strList.size(), stdout);
+  return std::fflush(stdout) == 0 ? TOLC_OK : TOLC_GONE;
+}
+
+static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs) {
+  std::string strOk;
+  if (!*pszId || std::strspn(pszId, "0123456789") != std::strlen(pszId))
+    return UsageError("not a page id: '%s' (tolsend --pending lists them)", pszId);
+  std::string strMsg = std::string("!answer ") + pszId + "\n" + pszAnswer;
+  if (strMsg.size() > TOLC_MSGMAX) {
+    std::fprintf(stderr, "tolsend: the answer is longer than the monitor takes\n");
+    return TOLC_TOOLONG;
+  }
+  return PageControl(strMsg, ulTimeoutMs, &strOk);
+}
+
 int main(int argc, char* argv[]) {
   OPTIONS opt;
   int rc = ParseOptions(argc, argv, &opt);
   if (rc >= 0) return rc;
+  if (opt.fPending) return Pending(opt.ulTimeoutMs);
+  if (opt.fAnswer) return Answer(argv[opt.iFirstText], argv[opt.iFirstText + 1], opt.ulTimeoutMs);
   std::string strMsg;
   if (opt.fLog) {
     strMsg = "!log ";

@@ -263,3 +263,20 @@ void TolEndBoundRequests(const char* pszReason) {
   }
   for (HCONN hconn : ahconn) WriteFinal(hconn, Refusal(TOL_RC_GONE, pszReason));
 }
+
+void TolReplyAndClose(HCONN hconn, const std::string& strReply) {
+  std::string str = strReply.size() > TOL_MSGMAX ? strReply.substr(0, TOL_MSGMAX) : strReply;
+  WriteFinal(hconn, str);
+}
+
+void TolPageControlRequest(const char* pszKeyword, const char* pszArg) {
+  HCONN hconn = TolCurrentConnection();
+  if (!hconn) return;
+  char* pszCopy = strdup((std::string(pszKeyword) + " " + pszArg).c_str());
+  if (!pszCopy) return;
+  TolHoldCurrentConnection();
+  if (!WinPostQueueMsg(hmq, UM_PAGECONTROL, MPFROMP(pszCopy), MPFROMLONG(hconn))) {
+    std::free(pszCopy);
+    WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
+  }
+}

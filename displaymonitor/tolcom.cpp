@@ -263,6 +263,10 @@ static const COMMAND aCommands[] = {
     // The bound form of a page request: "!bound " and the request. It leaves
     // the single reply slot alone; the answer goes on its own connection.
     {"!bound", FALSE, TolBindRequest},
+    // The pages that wait for an answer, listed and answered from another
+    // shell (tolsend --pending, tolsend --answer).
+    {"!pending", FALSE, [](const char* pszArg) { TolPageControlRequest("!pending", pszArg); }},
+    {"!answer", FALSE, [](const char* pszArg) { TolPageControlRequest("!answer", pszArg); }},
 };
 
 void ProcessMessage(char* message) {

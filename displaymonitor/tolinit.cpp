@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "tolunattended.h"
 #include "../platform/progdir.h"
@@ -38,25 +39,73 @@ static const TOLOPTION aMonitorOptions[] = {
     {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
     {"--program-dir", "DIR", OptionProgramDir, "take the scripts, sequences and log from DIR"},
     {"--frontend", "qt|terminal", OptionFrontend,
-     "show the monitor in a window or in this terminal"},
+     "show the monitor in a window, or in this terminal"},
 };
 static const std::span<const TOLOPTION> aOptionTables[] = {
     aGeneralOptions, {aUnattendedOptions, cUnattendedOptions}, aMonitorOptions};
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
+#define HELP_WIDTH 80   // columns of a terminal that nobody widened
+#define HELP_COLUMN 26  // where the texts of the options start
+
+// One entry of the help: its left part, then its text from HELP_COLUMN on,
+// words wrapped within HELP_WIDTH; a left part that reaches the column has
+// the text on the lines below it.
+static void PrintHelpEntry(const std::string& strLeft, const std::string& strText,
+                           size_t cchColumn = HELP_COLUMN) {
+  std::string strLine = "  " + strLeft;
+  if (strLine.size() + 1 > cchColumn) {
+    std::printf("%s\n", strLine.c_str());
+    strLine.clear();
+  }
+  strLine.resize(cchColumn, ' ');
+  size_t cchEmpty = strLine.size();
+  size_t b = 0;
+  while (b < strText.size()) {
+    size_t e = strText.find(' ', b);
+    if (e == std::string::npos) e = strText.size();
+    std::string strWord = strText.substr(b, e - b);
+    if (strLine.size() > cchEmpty && strLine.size() + 1 + strWord.size() > HELP_WIDTH) {
+      std::printf("%s\n", strLine.c_str());
+      strLine.assign(cchColumn, ' ');
+    }
+    strLine += (strLine.size() > cchEmpty ? " " : "") + strWord;
+    b = e + 1;
+  }
+  std::printf("%s\n", strLine.c_str());
+}
+
 static BOOL OptionHelp(const char*) {
   std::printf(
       "Usage: tolvane [/n] [OPTION]...\n"
-      "The display monitor of the installer scripts.\n\n"
-      "  /n                   do not start ApplicationEd.cmd INIT at start-up\n");
+      "The display monitor of the installer scripts.\n\n");
+  PrintHelpEntry("/n", "do not start ApplicationEd.cmd INIT at start-up");
   for (std::span<const TOLOPTION> aOptions : aOptionTables)
-    for (const TOLOPTION& opt : aOptions) {
-      char szLeft[64];
-      std::snprintf(szLeft, sizeof szLeft, "%s%s%s", opt.pszName, opt.pszValue ? " " : "",
-                    opt.pszValue ? opt.pszValue : "");
-      std::printf("  %-20s %s\n", szLeft, opt.pszHelp);
-    }
+    for (const TOLOPTION& opt : aOptions)
+      PrintHelpEntry(
+          std::string(opt.pszName) + (opt.pszValue ? std::string(" ") + opt.pszValue : ""),
+          opt.pszHelp);
+  std::printf("\nExit status:\n");
+  static const struct {
+    int iStatus;
+    const char* pszText;
+  } aStatus[] = {
+      {TOL_EXIT_OK, "the monitor ended normally or the run completed"},
+      {TOL_EXIT_STARTUP, "start-up failed, or another monitor serves this runtime directory"},
+      {TOL_EXIT_USAGE, "a usage error, or an answers file that cannot be used"},
+      {TOL_EXIT_FAILED, "the sequence or the install failed, or could not start"},
+      {TOL_EXIT_STOPPED, "the sequence was stopped, or the install cancelled"},
+      {TOL_EXIT_UNANSWERED, "a page went unanswered, or its entry was refused"},
+  };
+  for (const auto& st : aStatus) PrintHelpEntry(std::to_string(st.iStatus), st.pszText, 6);
+  std::printf("\nEnvironment:\n");
+  PrintHelpEntry("TOLVANE_PROGRAM_DIR", "the program directory, unless --program-dir is given");
+  PrintHelpEntry("TOLVANE_RUNTIME_DIR",
+                 "where the endpoint and the instance lock live (default: "
+                 "$XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)");
+  PrintHelpEntry("TOLVANE_LOG_FILE", "append the run log to this file, as --log-file does");
+  PrintHelpEntry("TOLVANE_VIEWER", "the command that opens the manual (default: xdg-open)");
   iOptionExit = 0;
   return TRUE;
 }
@@ -116,6 +165,13 @@ int TolParseOptions(int argc, char* argv[]) {
     if (!pOpt) return OptionUsage("unknown option %s", pszArg);
     if (pOpt->pszValue && !pszValue) {
       if (i + 1 >= argc) return OptionUsage("option %s needs a value", pszArg);
+      // "--answers --sequence X" is a value forgotten, not a file named
+      // "--sequence"; such a file is still given as ./--sequence or with "=".
+      if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+        std::string strWhy =
+            std::string(pszArg) + " needs a value (" + pOpt->pszValue + "), not the option %s";
+        return OptionUsage(strWhy.c_str(), argv[i + 1]);
+      }
       pszValue = argv[++i];
     }
     if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);

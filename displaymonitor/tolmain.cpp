@@ -40,6 +40,7 @@ static const PRIVATEMSG aPrivateMsgs[] = {
     {UM_ANSWERPAGE, [](QMSG* pq) { TolApplyAnswer(PVOIDFROMMP(pq->mp1)); }},
     {UM_BOUNDREQUEST, [](QMSG* pq) { InsertBoundPage(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); },
      TRUE},
+    {UM_PAGECONTROL, [](QMSG* pq) { TolServePageControl(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); }},
 };
 
 // The private messages are handled by number, whatever window they name.

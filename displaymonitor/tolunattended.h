@@ -51,18 +51,26 @@ HWND TolPageWindow(TOLPAGESLOT slot);
 // ---------------------------------------------------------------- answers files (tolutil/answers)
 struct TOLANSWER {
   TOLPAGEKIND kind;
-  std::string strTitle;   // exact, or with "*" and "?" as wildcards ("\" makes them literal)
-  int iOccurrence;        // 0: any occurrence
-  std::string strAnswer;  // the bytes the script receives after "dc="
-  int iLine;              // where the entry starts in its file
+  std::string strTitle;      // exact, or with "*" and "?" as wildcards ("\" makes them literal)
+  int iOccurrence;           // 0: any occurrence
+  std::string strAnswer;     // the bytes the script receives after "dc="
+  int iLine;                 // where the entry starts in its file
+  std::string strComment{};  // lines written above the entry as comments (a recording's)
 };
 
-// Reads an answers file. On failure, pstrError says "FILE:LINE: what is
-// wrong" (LINE 0 when the file cannot be read at all).
+// Reads an answers file: a regular file of at most 16 MiB, UTF-8 text with
+// lines of at most 64 KiB. On failure, pstrError holds one line per problem,
+// "FILE:LINE: what is wrong" ("FILE: what" when the file as a whole cannot
+// be used), and no entry is taken.
 BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::string* pstrError);
-// Reads answers from a text already in memory (pszName stands for the file).
+// Reads answers from a text already in memory (pszName stands for the file),
+// with the same limits and checks.
 BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vector<TOLANSWER>* pv,
                      std::string* pstrError);
+// Whether an answer can be given by a page of this kind, as far as that can
+// be told without the page (the answers of the message kinds and the List
+// page, the length of a query's answer); FALSE with the reason when not.
+BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy);
 // The entries in the file's format.
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v);
 // Whether a title pattern of an entry takes a page's title.
@@ -85,7 +93,7 @@ void TolRemoveLeftCopies(const char* pszFile, const std::string& strHead);
 
 // ---------------------------------------------------------------- the run's settings
 // (tolutil/unattended)
-enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL };
+enum TOLUNANSWERED { TUA_ASK, TUA_DEFAULT, TUA_FAIL, TUA_WAIT };
 
 // Exit statuses of a run.
 #define TOL_EXIT_OK 0
@@ -142,6 +150,15 @@ void TolPageShown(TOLPAGEKIND kind, const char* pszTitle);
 BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer);
 // UM_ANSWERPAGE.
 void TolApplyAnswer(void* pvAnswer);
+// UM_PAGECONTROL: "!pending" lists the pages that wait for an answer, each
+// as "ID<TAB>KIND<TAB>TITLE" with its text and answers indented below;
+// "!answer ID\nANSWER" answers one through its controls, with the checks of
+// an answers file's entry. The reply ("ok" and the list, "ok", or "no=CODE
+// reason") goes on the client's connection, which is then closed.
+void TolServePageControl(char* pszRequest, HCONN hconn);
+// A text as a listing or a comment shows it: UTF-8 as it stands, control
+// characters and bytes that are not UTF-8 as escapes.
+std::string TolVisibleText(const std::string& str);
 // Forgets the pages asked so far and the answers recorded.
 void TolResetAnswerPages(void);
 // The comment that opens a recording.

@@ -59,6 +59,7 @@ typedef std::unique_ptr<char, TOLFREE> TOLTEXT;
 #define UM_LOGLOADCHUNK (WM_USER + 217)  // mp1 a malloc'ed piece of the stored log, mp2 its bytes
 #define UM_LOGLOADED (WM_USER + 218)     // the stored log is in the view
 #define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
+#define UM_PAGECONTROL (WM_USER + 232)   // mp1 "!pending" or "!answer ..." copy, mp2 the HCONN
 
 // ---------------------------------------------------------------- start-up (tolmain, tolinit)
 // The main thread's anchor block and queue, and the instance guard's
@@ -212,6 +213,8 @@ BOOL TolHoldCurrentConnection(void);
 #define TOL_RC_OPEN 5        // a page of its kind is already open
 #define TOL_RC_UNANSWERED 6  // the run refused to answer the page
 #define TOL_RC_GONE 7        // the page went away without an answer
+#define TOL_RC_REFUSED 9     // an answer that page could never give
+#define TOL_RC_NOPAGE 10     // no page waits with that id
 
 // "!bound": takes the request on the current connection (pipe thread).
 void TolBindRequest(const char* pszRequest);
@@ -233,6 +236,12 @@ BOOL TolDetachPage(HWND hwndPage, ULONG ulCode, const char* pszReason);
 void TolBoundAskerGone(HCONN hconn);
 // Tells every bound asker still waiting that its page goes (shutdown).
 void TolEndBoundRequests(const char* pszReason);
+// "!pending" and "!answer": the current connection is held and the request
+// ("!pending", or "!answer ID" and a line feed and the answer) goes to the
+// main thread, which replies on it (pipe thread).
+void TolPageControlRequest(const char* pszKeyword, const char* pszArg);
+// Writes a held connection's one reply and closes it.
+void TolReplyAndClose(HCONN hconn, const std::string& strReply);
 
 // ---------------------------------------------------------------- posting (tolutil)
 void LogMessage(const char* pszText);

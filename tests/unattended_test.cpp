@@ -4,6 +4,11 @@
 // command line gives them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -12,6 +17,12 @@
 #include "listpages.h"
 
 namespace {
+
+std::string Repeat(const std::string& s, int n) {
+  std::string str;
+  for (int i = 0; i < n; i++) str += s;
+  return str;
+}
 
 std::string TestFile(const std::string& strName) { return HarnessDirs_().strRoot + "/" + strName; }
 
@@ -25,6 +36,23 @@ int Configure(const std::vector<std::string>& vArgs) {
   for (std::string& s : vKeep) argv.push_back(s.data());
   argv.push_back(nullptr);
   return TolParseOptions((int)argv.size() - 1, argv.data());
+}
+
+// An entry as written in a file, without the reader's checks.
+TOLANSWER EntryOf(const std::string& strEntry, int iLine) {
+  TOLANSWER a{TPK_QUERY, "", 0, "", iLine};
+  size_t b = 0, e;
+  while ((e = strEntry.find('\n', b)) != std::string::npos) {
+    std::string strLine = strEntry.substr(b, e - b);
+    b = e + 1;
+    if (strLine[0] == '[')
+      a.kind = (TOLPAGEKIND)TolFindPageKind(strLine.substr(1, strLine.size() - 2).c_str());
+    else if (strLine.rfind("title = ", 0) == 0)
+      a.strTitle = strLine.substr(8);
+    else if (strLine.rfind("answer = ", 0) == 0)
+      a.strAnswer = strLine.substr(9);
+  }
+  return a;
 }
 
 HWND PageWindow(TOLPAGESLOT slot) { return TolPageWindow(slot); }
@@ -100,13 +128,142 @@ TEST(AnswersFormat, UnusableFilesNameTheLineAndWhatIsWrong) {
   }
 }
 
+// Every problem is said, each on a line of its own, in the order of the
+// lines; an entry with a problem says nothing more about itself.
+TEST(AnswersFormat, EveryProblemOfAFileIsOneLine) {
+  std::vector<TOLANSWER> v;
+  std::string strError;
+  EXPECT_FALSE(TolParseAnswers("m.ini",
+                               "[quiz]\ntitle = A\nanswer = x\n"
+                               "[query]\ntitle = B\nanswer = \"open\n"
+                               "[okcancel]\ntitle = C\nanswer = Yes\n"
+                               "[query]\ntitle = D\nanswer = fine\n",
+                               &v, &strError));
+  EXPECT_EQ(strError,
+            "m.ini:1: unknown page kind \"quiz\" (query, choice, message, okcancel, timedmsg, "
+            "checklist, radiolist, twopanel, editpath, listpanel)\n"
+            "m.ini:6: answer: the closing quote is missing\n"
+            "m.ini:7: [okcancel] \"C\": the page answers OK or Cancel, not \"Yes\"");
+  EXPECT_TRUE(v.empty()) << "entries taken from a file that cannot be used";
+  // A flood of problems is cut short with a count.
+  std::string strMany;
+  for (int i = 0; i < 200; i++) strMany += "stray line\n";
+  EXPECT_FALSE(TolParseAnswers("f.ini", strMany, &v, &strError));
+  EXPECT_EQ(std::count(strError.begin(), strError.end(), '\n'), 50);
+  EXPECT_NE(strError.find("f.ini: and 150 more problems"), std::string::npos);
+}
+
+// What the file holds apart from its entries: limits of size and line,
+// the byte-order mark, text that is not UTF-8, and title patterns whose
+// matching would cost more than one pass.
+TEST(AnswersFormat, TheTextItselfIsCheckedBeforeAnEntryIsTaken) {
+  const std::string strEntry = "[query]\ntitle = A\nanswer = x\n";
+  struct CASE {
+    const char* pszName;
+    std::string strText;
+    const char* pszError;  // after "NAME", empty when the text is good
+  } aCase[] = {
+      {"BOM skipped", "\xef\xbb\xbf" + strEntry, ""},
+      {"BOM only at the start", strEntry + "\xef\xbb\xbf# x\n", ":4: expected"},
+      {"BOM before a stray key", "\xef\xbb\xbftitle = A\n", ":1: \"title\" outside an entry"},
+      {"UTF-8 kept", "[query]\ntitle = Caf\xc3\xa9 \xe2\x82\xac\nanswer = \xf0\x9f\x98\x80\n", ""},
+      {"Latin-1 byte", "[query]\ntitle = Caf\xe9\nanswer = x\n",
+       ":2: not UTF-8 (byte 0xE9 in column 12)"},
+      {"overlong form", "[query]\ntitle = A\nanswer = \xc0\xaf\n", ":3: not UTF-8 (byte 0xC0"},
+      {"surrogate", "[query]\ntitle = A\nanswer = \xed\xa0\x80\n", ":3: not UTF-8 (byte 0xED"},
+      {"cut sequence", "[query]\ntitle = A\nanswer = \xe2\x82\n", ":3: not UTF-8 (byte 0xE2"},
+      {"past U+10FFFF", "# \xf4\x90\x80\x80\n" + strEntry, ":1: not UTF-8 (byte 0xF4"},
+      {"escaped bytes", "[query]\ntitle = A\nanswer = \"Caf\\xe9\"\n", ""},
+      {"line of 64 KiB", "# " + std::string(65536 - 2, 'x') + "\n" + strEntry, ""},
+      {"longer line", strEntry + "# " + std::string(65536, 'x') + "\n",
+       ":4: a line longer than 64 KiB"},
+      {"no line end at all", std::string(200000, 'z'), ":1: a line longer than 64 KiB"},
+      {"16 MiB and a byte", std::string((16u << 20) + 1, '\n'), ": larger than 16 MiB"},
+      {"'?' part of 64", "[query]\ntitle = *" + std::string(63, 'a') + "?*\nanswer = x\n", ""},
+      {"'?' part of 65", "[query]\ntitle = *" + std::string(64, 'a') + "?*\nanswer = x\n",
+       ":2: title: a part between two \"*\" that holds \"?\" may be at most 64 bytes"},
+      {"long '?' part anchored", "[query]\ntitle = " + std::string(5000, '?') + "*\nanswer = x\n",
+       ""},
+      {"long part without '?'", "[query]\ntitle = *" + std::string(20000, 'a') + "*\nanswer = x\n",
+       ""},
+      {"okcancel", "[okcancel]\ntitle = Go\nanswer = Yes\n",
+       ":1: [okcancel] \"Go\": the page answers OK or Cancel, not \"Yes\""},
+      {"message", "[message]\ntitle = N\nanswer = Cancel\n",
+       ":1: [message] \"N\": the page answers OK"},
+      {"timedmsg", "[timedmsg]\ntitle = N\nanswer = ok\n",
+       ":1: [timedmsg] \"N\": the page answers OK"},
+      {"listpanel", "[listpanel]\ntitle = L\nanswer = x\n", ":1: [listpanel] \"L\": a List page"},
+      {"query of 250", "[query]\ntitle = Q\nanswer = " + std::string(250, 'q') + "\n", ""},
+      {"query of 250 characters in 500 bytes",
+       "[query]\ntitle = Q\nanswer = " + Repeat("\xc3\xa9", 250) + "\n", ""},
+      {"query of 251", "[query]\ntitle = Q\nanswer = " + std::string(251, 'q') + "\n",
+       ":1: [query] \"Q\": the entry field holds at most 250 characters"},
+  };
+  for (const CASE& c : aCase) {
+    std::vector<TOLANSWER> v;
+    std::string strError;
+    BOOL fOk = TolParseAnswers("t.ini", c.strText, &v, &strError);
+    if (!*c.pszError) {
+      EXPECT_TRUE(fOk) << c.pszName << ": " << strError;
+      continue;
+    }
+    EXPECT_FALSE(fOk) << c.pszName;
+    EXPECT_EQ(strError.rfind(std::string("t.ini") + c.pszError, 0), 0u)
+        << c.pszName << ": got " << strError.substr(0, 200);
+  }
+}
+
+// The file itself: only a regular file is read, and only so much of it.
+TEST(AnswersFormat, OnlyARegularFileOfBoundedSizeIsRead) {
+  std::string strDir = HarnessDirs_().strRoot + "/answers-files";
+  mkdir(strDir.c_str(), 0700);
+  std::string strFifo = strDir + "/fifo.ini", strBig = strDir + "/big.ini";
+  std::string strLink = strDir + "/link.ini", strGood = strDir + "/good.ini";
+  mkfifo(strFifo.c_str(), 0600);
+  WriteFile(strGood, "\xef\xbb\xbf[okcancel]\r\ntitle = Go\r\nanswer = OK\r\n");
+  symlink(strGood.c_str(), strLink.c_str());
+  {
+    // Sparse: a file past the limit without writing it.
+    int fd = open(strBig.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, (16 << 20) + 1), 0);
+    close(fd);
+  }
+  struct CASE {
+    std::string strFile;
+    std::string strError;  // empty: read
+  } aCase[] = {
+      {strGood, ""},
+      {strLink, ""},
+      {strDir, strDir + ": is a directory, not a regular file"},
+      {"/dev/zero", "/dev/zero: is a character device, not a regular file"},
+      {strFifo, strFifo + ": is a FIFO, not a regular file"},
+      {strBig, strBig + ": larger than 16 MiB"},
+      {strDir + "/missing.ini", strDir + "/missing.ini: cannot be read: No such file"},
+  };
+  for (const CASE& c : aCase) {
+    std::vector<TOLANSWER> v;
+    std::string strError;
+    BOOL fOk = TolReadAnswersFile(c.strFile.c_str(), &v, &strError);
+    if (c.strError.empty()) {
+      EXPECT_TRUE(fOk) << c.strFile << ": " << strError;
+      ASSERT_EQ(v.size(), 1u) << c.strFile;
+      EXPECT_EQ(v[0].strTitle, "Go");
+      EXPECT_EQ(v[0].strAnswer, "OK");
+      continue;
+    }
+    EXPECT_FALSE(fOk) << c.strFile;
+    EXPECT_EQ(strError.rfind(c.strError, 0), 0u) << "got: " << strError;
+  }
+}
+
 TEST(AnswersFormat, ValuesComeBackAsWrittenWhateverTheyHold) {
   std::vector<TOLANSWER> v = {
       {TPK_QUERY, "Plain", 0, "/opt/apps", 0},
       {TPK_QUERY, "Blanks", 2, "  around  ", 0},
       {TPK_CHOICE, "Quote\"d", 0, "\"quoted\"", 0},
       {TPK_CHECKLIST, "Bytes", 0, "caf\xe9;\r;tab\there", 0},
-      {TPK_MESSAGE, "Empty", 0, "", 0},
+      {TPK_CHOICE, "Empty", 0, "", 0},
       {TPK_TWOPANEL, TolLiteralTitle("Star * and ? and \\"), 0, "a#!b", 0},
       {TPK_EDITPATH, "Back\\slash", 3, "C:\\A;\\\\srv\\x;", 0},
   };
@@ -146,6 +303,20 @@ TEST(AnswersFormat, TitlesMatchExactlyOrByWildcard) {
       {"\\*", "x", false},
       {"", "", true},
       {"*", "", true},
+      {"a*a", "a", false},
+      {"ab*bc", "abc", false},
+      {"ab*bc", "abbc", true},
+      {"*?x?*", "axb", true},
+      {"*?x?*", "xb", false},
+      {"*x?y*z", "x1x2y3z", true},
+      {"*x?y*z", "x1x2y3", false},
+      {"a*b?c*d", "a-b-cb1cd", true},
+      {"*\\?*", "a?b", true},
+      {"*\\?*", "abc", false},
+      {"*\\**", "a*b", true},
+      {"**a**", "bab", true},
+      {"trail\\", "trail\\", true},
+      {"*\xc3\xa9*", "caf\xc3\xa9!", true},
   };
   for (const CASE& c : aCase)
     EXPECT_EQ(TolTitleMatches(c.pszPattern, c.pszTitle), c.fMatch)
@@ -156,16 +327,16 @@ TEST(AnswersFormat, AnEntryForTheOccurrenceComesBeforeOneForAny) {
   std::vector<TOLANSWER> v;
   std::string strError;
   ASSERT_TRUE(TolParseAnswers("o.ini",
-                              "[okcancel]\ntitle = Go*\nanswer = OK\n"
-                              "[okcancel]\ntitle = Go on\noccurrence = 2\nanswer = Cancel\n"
-                              "[okcancel]\ntitle = Go on\nanswer = never\n",
+                              "[choice]\ntitle = Go*\nanswer = Fast\n"
+                              "[choice]\ntitle = Go on\noccurrence = 2\nanswer = Slow\n"
+                              "[choice]\ntitle = Go on\nanswer = never\n",
                               &v, &strError))
       << strError;
-  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 1)->strAnswer, "OK");
-  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 2)->strAnswer, "Cancel");
-  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Go on", 3)->strAnswer, "OK");
-  EXPECT_EQ(TolFindAnswer(v, TPK_MESSAGE, "Go on", 1), nullptr);
-  EXPECT_EQ(TolFindAnswer(v, TPK_OKCANCEL, "Stop", 1), nullptr);
+  EXPECT_EQ(TolFindAnswer(v, TPK_CHOICE, "Go on", 1)->strAnswer, "Fast");
+  EXPECT_EQ(TolFindAnswer(v, TPK_CHOICE, "Go on", 2)->strAnswer, "Slow");
+  EXPECT_EQ(TolFindAnswer(v, TPK_CHOICE, "Go on", 3)->strAnswer, "Fast");
+  EXPECT_EQ(TolFindAnswer(v, TPK_QUERY, "Go on", 1), nullptr);
+  EXPECT_EQ(TolFindAnswer(v, TPK_CHOICE, "Stop", 1), nullptr);
 }
 
 // ---------------------------------------------------------------- the options
@@ -181,6 +352,10 @@ TEST_F(Unattended, OptionsThatCannotWorkTogetherAreRefusedBeforeAnythingRuns) {
       {{"--answers=" + strGood, "--unanswered", "fail"}, -1},
       {{"--unanswered", "sometimes"}, 2},
       {{"--headless", "--unanswered", "ask"}, 2},
+      {{"--headless", "--unanswered", "wait"}, -1},
+      {{"--answers", "--sequence", "X"}, 2},
+      {{"--check-answers", strGood}, 0},
+      {{"--check-answers", TestFile("missing.ini")}, 2},
       {{"--exit-when-done"}, 2},
       {{"--sequence", "Sample Viewer", "--exit-when-done"}, -1},
       {{"--sequence", "../up"}, 2},
@@ -308,7 +483,19 @@ TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
   for (const CASE& c : aCase) {
     SCOPED_TRACE(c.strEntry.substr(0, 40));
     WriteAnswers(strFile, "# refused\n" + c.strEntry);
-    ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "fail"}), -1);
+    std::vector<TOLANSWER> v;
+    std::string strError;
+    if (TolReadAnswersFile(strFile.c_str(), &v, &strError)) {
+      ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "fail"}), -1);
+    } else {
+      // What the reader can tell without the page it refuses already; the
+      // page still refuses such an answer when it comes from elsewhere.
+      EXPECT_NE(strError.find(strFile + ":2: "), std::string::npos) << strError;
+      EXPECT_NE(strError.find(c.strWhy), std::string::npos) << strError;
+      ASSERT_EQ(Configure({"--unanswered", "fail"}), -1);
+      strTolAnswersFile = strFile;
+      aTolAnswers = {EntryOf(c.strEntry, 2)};
+    }
     size_t iLog = LoggedLines().size();
     SendMessage(c.strRequest);
     EXPECT_TRUE(PumpUntil([&] { return LoggedSinceHas(iLog, "unanswered in an unattended run"); }));
@@ -321,6 +508,38 @@ TEST_F(Unattended, AnAnswerThePageCouldNeverGiveIsRefusedNamingTheEntry) {
     char szReply[64];
     EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << szReply;
     EXPECT_EQ(TolRunStatus(), TOL_EXIT_UNANSWERED);
+  }
+}
+
+// With wait, a page without an entry, or whose entry is refused, stays and
+// says so; the user (or tolsend --answer) can still answer it.
+TEST_F(Unattended, WaitLeavesThePageOpenAndSaysHowToAnswerIt) {
+  std::string strFile = TestFile("wait.ini");
+  WriteAnswers(strFile, "[choice]\ntitle = Mode\nanswer = Turbo\n");
+  struct CASE {
+    std::string strRequest;
+    TOLPAGESLOT slot;
+    const char* pszWaiting;
+  } aCase[] = {
+      {"!choice Mode\nWhich?\nFast\nFast\nSlow", TPS_CHOICE, "choice \"Mode\" (id "},
+      {"!okcancel Other\nSure?", TPS_MESSAGE, "okcancel \"Other\" (id "},
+  };
+  for (const CASE& c : aCase) {
+    SCOPED_TRACE(c.strRequest);
+    ASSERT_EQ(Configure({"--answers", strFile, "--unanswered", "wait"}), -1);
+    size_t iLog = LoggedLines().size();
+    SendMessage(c.strRequest);
+    ASSERT_TRUE(PumpUntil([&] {
+      return LoggedSinceHas(iLog, std::string("waiting for an answer: ") + c.pszWaiting);
+    }));
+    Pump(100);
+    HWND hwnd = PageWindow(c.slot);
+    ASSERT_TRUE(hwnd != 0) << "the page went";
+    char szReply[64];
+    EXPECT_FALSE(TolQueryPendingReply(szReply, sizeof szReply)) << szReply;
+    WinTestClick(hwnd, IDC_OK);
+    EXPECT_EQ(WaitAnswer().value_or("<none>"), c.slot == TPS_CHOICE ? "Fast" : "OK");
+    EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
   }
 }
 
@@ -523,8 +742,25 @@ TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
     ASSERT_EQ(v.size(), vGiven.size());
     EXPECT_EQ(v.back().strAnswer, c.slot == TPS_LIST ? "Close" : vGiven.back());
   }
-  // The same requests, answered from the recording alone.
-  ASSERT_EQ(Configure({"--answers", strRecord, "--unanswered", "fail"}), -1);
+  // Each entry has what its page asked above it, as comments: the text and
+  // the answers of a closed set, the items of a list.
+  std::string strText = ReadFile(strRecord);
+  for (const char* psz :
+       {"\n# Which?\n# choice: A\n# choice: B\n# choice: C\n[choice]\ntitle = Mode\nanswer = C\n",
+        "\n# Go?\n# choice: OK\n# choice: Cancel\n[okcancel]\n",
+        "\n# Done\n# choice: OK\n[message]\n",
+        "\n# Tick\n# P\n# item: a\n# item: b\n# item: c\n# item: \\xe9t\\xe9\n"
+        "# answer: the ticked items joined with \";\" in list order\n[checklist]\n"
+        "title = Parts\nanswer = \"b;c;\\xe9t\\xe9\"\n",
+        "# choice: small\n# choice: large\n[radiolist]\n",
+        "# path: /a;/b;/c\n# answer: the path as it came (Discard), or every entry followed by",
+        "\n# Where?\n# default: /opt/a\n# answer: a line of text of at most 250 characters\n"
+        "[query]\n"})
+    EXPECT_NE(strText.find(psz), std::string::npos) << "no " << psz << " in\n" << strText;
+  // The same requests, answered from the recording alone, and recorded
+  // again: the same answers, and the same file byte for byte.
+  std::string strAgain = TestFile("recorded-again.ini");
+  ASSERT_EQ(Configure({"--answers", strRecord, "--unanswered", "fail", "--record", strAgain}), -1);
   std::vector<std::string> vReplayed;
   for (const USERCASE& c : UserCases()) {
     SCOPED_TRACE(c.pszName);
@@ -532,6 +768,7 @@ TEST_F(Unattended, ARecordingReplaysTheSameAnswersByteForByte) {
   }
   EXPECT_EQ(vReplayed, vGiven);
   EXPECT_EQ(TolRunStatus(), TOL_EXIT_OK);
+  EXPECT_EQ(ReadFile(strAgain), strText);
 }
 
 }  // namespace

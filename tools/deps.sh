@@ -26,6 +26,7 @@ test_packages=(
   dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
   python3  # the page fuzzers' long seeds (fuzz/longseeds.py)
+  ansible-lint  # the Ansible example is checked with no finding
 )
 
 packages=("${run_packages[@]}")

@@ -52,6 +52,8 @@ python3 "$root/fuzz/longseeds.py" "$dir/fuzz-seeds"
 target_options() { # NAME
   case "$1" in
     pages|processmessage) echo "-max_len=60000" ;;
+    # Answers files refuse lines past 64 KiB: inputs must be able to get there.
+    answers) echo "-max_len=140000" ;;
   esac
 }
 failed=0

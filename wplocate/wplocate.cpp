@@ -16,16 +16,33 @@
 
 static const char szUsage[] = "usage: WpLocate <object id>\n";
 
+// The options, one row each: what --help lists, the manual documents and
+// the completion offers.
+static const struct {
+  const char* pszName;
+  const char* pszHelp;
+} aOptions[] = {
+    {"--help", "print this help and exit"},
+    {"--version", "print the version and exit"},
+    {"--", "the next argument is the object id, even if it begins with \"-\""},
+};
+
 static int PrintHelp(void) {
   std::printf(
-      "%s"
+      "Usage: WpLocate <object id>\n"
       "Prints the file-system path of the desktop object with the given id,\n"
-      "for example WpLocate \"<WP_DESKTOP>\".\n\n"
-      "  --help     print this help and exit\n"
-      "  --version  print the version and exit\n\n"
-      "Exit status: 0 the path was printed; 1 no argument, or no object with\n"
-      "that id (nothing on standard output); 2 an unknown option.\n",
-      szUsage);
+      "for example WpLocate \"<WP_DESKTOP>\".\n\n");
+  for (const auto& opt : aOptions) std::printf("  %-11s %s\n", opt.pszName, opt.pszHelp);
+  std::printf(
+      "\nExit status:\n"
+      "  0   the path was printed\n"
+      "  1   no object with that id (nothing on standard output)\n"
+      "  2   a usage error: no argument, or an unknown option\n"
+      "\nEnvironment:\n"
+      "  XDG_DESKTOP_DIR  the desktop directory (else the one of user-dirs.dirs,\n"
+      "                   else ~/Desktop)\n"
+      "  XDG_DATA_HOME    where the record of created objects is kept\n"
+      "                   (default: ~/.local/share)\n");
   return 0;
 }
 
@@ -47,10 +64,12 @@ static int Locate(const char* pszId) {
   return 0;
 }
 
+// Without an object id the usage line goes to standard output, as it always
+// has; the status tells a script that it asked wrongly.
 int main(int argc, char* argv[]) {
   if (argc <= 1) {
     std::printf("%s", szUsage);
-    return 1;
+    return 2;
   }
   const char* pszFirst = argv[1];
   if (pszFirst[0] != '-' || pszFirst[1] == 0) return Locate(pszFirst);
@@ -62,7 +81,7 @@ int main(int argc, char* argv[]) {
   if (std::strcmp(pszFirst, "--") == 0) {
     if (argc <= 2) {
       std::printf("%s", szUsage);
-      return 1;
+      return 2;
     }
     return Locate(argv[2]);
   }

@@ -3,6 +3,7 @@
 // then the page's own OK composes the reply), so that an answer the page
 // could never give is refused instead of passed on. Also the recording of
 // every answer a page gives.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +23,9 @@ struct OPENPAGE {
   TOLPAGEKIND kind = TPK_QUERY;
   std::string strTitle;
   int iOccurrence = 0;
-  ULONG ulSerial = 0;     // tells this request from a later one on the same page
-  BOOL fSwallow = FALSE;  // being removed unanswered: the page gives no reply
+  ULONG ulSerial = 0;      // tells this request from a later one on the same page
+  BOOL fSwallow = FALSE;   // being removed unanswered: the page gives no reply
+  std::string strDefault;  // a Query page's entry as it came
 };
 
 // A queued answer: an entry, the untouched page's OK, or none at all.
@@ -68,7 +70,14 @@ static void PressLaterProc(ULONG ulArg) {
   delete p;
 }
 
+// The log line that says how a page was answered, written as its button is
+// pressed: before the answer reaches the script, so that the script's own
+// lines about it come after it in the log.
+static std::string strAnsweredLine;
+
 static void Press(TOLPAGESLOT slot, USHORT usId) {
+  if (!strAnsweredLine.empty()) LogMessage(strAnsweredLine.c_str());
+  strAnsweredLine.clear();
   HWND hwnd = TolPageWindow(slot);
   if (!hwnd) return;
   TID tid;
@@ -335,6 +344,128 @@ static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer
   }
 }
 
+// ---------------------------------------------------------------- what a page asks
+
+#define DESCRIBE_LINES_MAX 40   // of a page's text
+#define DESCRIBE_ITEMS_MAX 100  // of its list
+#define DESCRIBE_LINE_MAX 500   // bytes of one line
+
+static std::string WindowText(HWND hwnd, ULONG id) {
+  HWND hwndText = WinWindowFromID(hwnd, id);
+  if (!hwndText) return "";
+  LONG cch = WinQueryWindowTextLength(hwndText);
+  std::string str((size_t)std::max<LONG>(cch, 0) + 1, '\0');
+  WinQueryWindowText(hwndText, (LONG)str.size(), str.data());
+  str.resize(std::strlen(str.c_str()));
+  return str;
+}
+
+static void AddLine(std::vector<std::string>* pv, const std::string& str) {
+  std::string s = str.size() > DESCRIBE_LINE_MAX ? str.substr(0, DESCRIBE_LINE_MAX) + "..." : str;
+  pv->push_back(s);
+}
+
+static void AddText(std::vector<std::string>* pv, const std::string& strText) {
+  size_t b = 0, nLines = 0;
+  while (b < strText.size()) {
+    size_t e = strText.find('\n', b);
+    if (e == std::string::npos) e = strText.size();
+    std::string strLine = strText.substr(b, e - b);
+    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+    if (++nLines > DESCRIBE_LINES_MAX) {
+      pv->push_back("...");
+      return;
+    }
+    AddLine(pv, strLine);
+    b = e + 1;
+  }
+}
+
+static void AddItems(std::vector<std::string>* pv, const char* pszLabel,
+                     const std::vector<std::string>& v) {
+  for (size_t i = 0; i < v.size(); i++) {
+    if (i == DESCRIBE_ITEMS_MAX) {
+      pv->push_back(std::string(pszLabel) + " ... and " + std::to_string(v.size() - i) + " more");
+      return;
+    }
+    AddLine(pv, pszLabel + v[i]);
+  }
+}
+
+// The page's text, then its answers: "choice: " each answer of a closed set,
+// else "item: " each item and "answer: " the rule the answer follows.
+static std::vector<std::string> DescribePage(TOLPAGESLOT slot, const OPENPAGE& page) {
+  static const ULONG aidText[TPS_COUNT][2] = {{IDC_QUERYTEXT, 0},
+                                              {IDC_CHOICETEXT, 0},
+                                              {IDC_MESSAGETEXT, 0},
+                                              {IDC_CHECKINSTRUCTIONS, IDC_CHECKPROMPT},
+                                              {IDC_RADIOINSTRUCTIONS, IDC_RADIOPROMPT},
+                                              {IDC_TPMESSAGE, 0},
+                                              {IDC_EPTEXT, 0},
+                                              {IDC_LISTDESCRIPTION, 0}};
+  std::vector<std::string> v;
+  HWND hwnd = TolPageWindow(slot);
+  if (!hwnd) return v;
+  for (ULONG id : aidText[slot])
+    if (id) AddText(&v, WindowText(hwnd, id));
+  std::vector<std::string> aItems;
+  switch (page.kind) {
+    case TPK_QUERY:
+      AddLine(&v, "default: " + page.strDefault);
+      v.push_back("answer: a line of text of at most 250 characters");
+      break;
+    case TPK_CHOICE:
+      for (int n = 1; n <= 5; n++)
+        if (aszChoice[n]) aItems.push_back(aszChoice[n].get());
+      AddItems(&v, "choice: ", aItems);
+      break;
+    case TPK_MESSAGE:
+    case TPK_TIMEDMSG: v.push_back("choice: OK"); break;
+    case TPK_OKCANCEL:
+      v.push_back("choice: OK");
+      v.push_back("choice: Cancel");
+      break;
+    case TPK_CHECKLIST:
+      AddItems(&v, "item: ", ListTexts(WinWindowFromID(hwnd, IDC_CHECKLIST)));
+      v.push_back("answer: the ticked items joined with \";\" in list order");
+      break;
+    case TPK_RADIOLIST:
+      for (const std::string& str : ListTexts(WinWindowFromID(hwnd, IDC_RADIOLIST)))
+        aItems.push_back(!str.empty() && str[0] == '!' ? str.substr(1) : str);
+      AddItems(&v, "choice: ", aItems);
+      break;
+    case TPK_TWOPANEL:
+      AddItems(&v, "item: ", ListTexts(WinWindowFromID(hwnd, IDC_TPLIST)));
+      v.push_back(
+          "answer: every item in list order, \"#\"-separated, unchecked ones after "
+          "\"!\"; empty for Cancel");
+      break;
+    case TPK_EDITPATH:
+      AddLine(&v, std::string("path: ") + (TolEditPathOriginal() ? TolEditPathOriginal() : ""));
+      v.push_back(
+          "answer: the path as it came (Discard), or every entry followed by \";\" "
+          "(Save)");
+      break;
+    default: v.push_back("choice: Close"); break;
+  }
+  for (std::string& str : v) str = TolVisibleText(str);
+  return v;
+}
+
+static std::string JoinLines(const std::vector<std::string>& v) {
+  std::string str;
+  for (const std::string& s : v) str += (str.empty() ? "" : "\n") + s;
+  return str;
+}
+
+static void LogWaiting(const OPENPAGE& page) {
+  std::string strId = std::to_string(page.ulSerial);
+  LogMessage(("waiting for an answer: " + std::string(TolPageKindName(page.kind)) + " \"" +
+              TolVisibleText(page.strTitle) + "\" (id " + strId +
+              "; tolsend --pending shows it, tolsend --answer " + strId + " ANSWER gives it)")
+                 .c_str());
+}
+
 // ---------------------------------------------------------------- the hooks
 
 // Behind the items the page has posted to itself.
@@ -351,10 +482,12 @@ void TolPageShown(TOLPAGEKIND kind, const char* pszTitle) {
   page.iOccurrence = ++mapAsked[{kind, page.strTitle}];
   page.ulSerial = ulSerialNext++;
   page.fSwallow = FALSE;
+  page.strDefault = kind == TPK_QUERY ? WindowText(TolPageWindow(slot), IDC_QUERYENTRY) : "";
   const TOLANSWER* pEntry = TolFindAnswer(aTolAnswers, kind, page.strTitle, page.iOccurrence);
   JOBKIND job = JOB_ENTRY;
   if (!pEntry) {
     if (tolUnanswered == TUA_ASK) return;
+    if (tolUnanswered == TUA_WAIT) return LogWaiting(page);
     job = tolUnanswered == TUA_DEFAULT ? JOB_DEFAULT : JOB_FAIL;
   }
   QueueAnswer(new ANSWERJOB{slot, page.ulSerial, job, pEntry ? *pEntry : TOLANSWER{}});
@@ -380,13 +513,16 @@ void TolApplyAnswer(void* pvAnswer) {
   } else {
     std::string strWhy;
     std::string strWhere = strTolAnswersFile + ":" + std::to_string(pJob->entry.iLine);
-    if (AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
-      LogMessage(("answered from " + strTolAnswersFile + ": " + strName).c_str());
-    } else {
+    strAnsweredLine = "answered from " + strTolAnswersFile + ": " + strName;
+    if (!AnswerPage(page.kind, hwnd, pJob->entry.strAnswer, &strWhy)) {
+      strAnsweredLine.clear();
       LogMessage(("refused the entry at " + strWhere + " for " + strName + ": " + strWhy).c_str());
       // Asked for, a person can still answer; otherwise the run must not go
       // on with an answer that nobody gave.
-      if (tolUnanswered != TUA_ASK) TolLeaveUnanswered(pJob->slot, "its entry was refused");
+      if (tolUnanswered == TUA_WAIT)
+        LogWaiting(page);
+      else if (tolUnanswered != TUA_ASK)
+        TolLeaveUnanswered(pJob->slot, "its entry was refused");
     }
   }
   fPressLater = FALSE;
@@ -416,9 +552,11 @@ BOOL TolPageAnswered(TOLPAGESLOT slot, const char* pszAnswer) {
   page.fOpen = FALSE;
   if (page.fSwallow) return FALSE;
   if (!strTolRecordFile.empty()) {
-    aRecorded.push_back(TOLANSWER{page.kind, TolLiteralTitle(page.strTitle),
-                                  page.iOccurrence > 1 ? page.iOccurrence : 0,
-                                  pszAnswer ? pszAnswer : "", 0});
+    // What the page asked and could answer, for whoever reads or edits the
+    // recording.
+    aRecorded.push_back(TOLANSWER{
+        page.kind, TolLiteralTitle(page.strTitle), page.iOccurrence > 1 ? page.iOccurrence : 0,
+        pszAnswer ? pszAnswer : "", 0, JoinLines(DescribePage(slot, page))});
     std::string strWhy;
     if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader() + TolFormatAnswers(aRecorded),
                         &strWhy))
@@ -432,4 +570,65 @@ void TolResetAnswerPages(void) {
   for (OPENPAGE& page : aOpen) page = OPENPAGE{};
   mapAsked.clear();
   aRecorded.clear();
+}
+
+// ---------------------------------------------------------------- answered from elsewhere
+
+static std::string PendingList(void) {
+  std::vector<const OPENPAGE*> v;
+  for (int slot = 0; slot < TPS_COUNT; slot++)
+    if (aOpen[slot].fOpen && !aOpen[slot].fSwallow && TolPageWindow((TOLPAGESLOT)slot))
+      v.push_back(&aOpen[slot]);
+  std::sort(v.begin(), v.end(),
+            [](const OPENPAGE* a, const OPENPAGE* b) { return a->ulSerial < b->ulSerial; });
+  std::string str;
+  for (const OPENPAGE* p : v) {
+    str += std::to_string(p->ulSerial) + "\t" + TolPageKindName(p->kind) + "\t" +
+           TolVisibleText(p->strTitle) + "\n";
+    for (const std::string& strLine : DescribePage(TolPageSlot(p->kind), *p))
+      str += "  " + strLine + "\n";
+  }
+  return str;
+}
+
+static std::string Refusal(ULONG ulCode, const std::string& strWhy) {
+  return "no=" + std::to_string(ulCode) + " " + strWhy;
+}
+
+// "ID\nANSWER": the page of that id, answered as an entry of a file would
+// answer it.
+static std::string AnswerPending(const std::string& strArg) {
+  size_t iLf = strArg.find('\n');
+  std::string strId = strArg.substr(0, iLf);
+  std::string strAnswer = iLf == std::string::npos ? "" : strArg.substr(iLf + 1);
+  char* pEnd = nullptr;
+  unsigned long ulId = std::strtoul(strId.c_str(), &pEnd, 10);
+  OPENPAGE* pPage = nullptr;
+  for (OPENPAGE& page : aOpen)
+    if (page.fOpen && !page.fSwallow && page.ulSerial == ulId) pPage = &page;
+  if (strId.empty() || *pEnd || !pPage || !TolPageWindow(TolPageSlot(pPage->kind)))
+    return Refusal(TOL_RC_NOPAGE,
+                   "no page waits for an answer with the id " + TolVisibleText(strId));
+  std::string strName = PageName(*pPage), strWhy;
+  TOLPAGESLOT slot = TolPageSlot(pPage->kind);
+  fPressLater = FALSE;
+  strAnsweredLine = "answered with tolsend --answer: " + strName;
+  if (!TolCheckAnswer(pPage->kind, strAnswer, &strWhy) ||
+      !AnswerPage(pPage->kind, TolPageWindow(slot), strAnswer, &strWhy)) {
+    strAnsweredLine.clear();
+    LogMessage(
+        ("refused the answer given with tolsend --answer for " + strName + ": " + strWhy).c_str());
+    return Refusal(TOL_RC_REFUSED, strWhy);
+  }
+  return "ok";
+}
+
+void TolServePageControl(char* pszRequest, HCONN hconn) {
+  std::string strRequest = pszRequest ? pszRequest : "";
+  std::free(pszRequest);
+  static const char szAnswer[] = "!answer ";
+  std::string strReply = strRequest.rfind(szAnswer, 0) == 0
+                             ? AnswerPending(strRequest.substr(sizeof szAnswer - 1))
+                             : "ok\n" + PendingList();
+  TolReplyAndClose(hconn, strReply);
 }

@@ -12,18 +12,26 @@
 // receives it. A value stands as written, blanks around it dropped; in
 // double quotes it keeps its blanks and takes the escapes \\ \" \t \r \n
 // and \xHH.
+//
+// The file is UTF-8 text (a byte-order mark in front is skipped; other
+// bytes are written as \xHH), a regular file of at most 16 MiB with lines
+// of at most 64 KiB: anything else is refused before a line is taken, so
+// that neither a device nor a runaway file can hold the start-up.
 #include <dirent.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
+#include <tuple>
 
 #include "../tolunattended.h"
 
@@ -57,37 +65,104 @@ TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind) {
 }
 
 // ---------------------------------------------------------------- titles
+//
+// A pattern is taken apart at its unescaped "*": the first part must start
+// the title, the last must end it, and each one between is found leftmost
+// after the one before, which is where a match can always be had if there
+// is one. Parts without "?" are found with memmem and parts with "?" with a
+// bit-parallel scan of at most 64 positions, so that a match costs time in
+// proportion to the title and the pattern, whatever they hold; the reader
+// refuses the longer parts with "?" between two stars that would need more.
 
-BOOL TolTitleMatches(const std::string& strPattern, const std::string& strTitle) {
-  size_t p = 0, t = 0;
-  size_t pStar = std::string::npos, tStar = 0;
-  while (t < strTitle.size()) {
-    if (p < strPattern.size() && strPattern[p] == '*') {
-      pStar = p++;
-      tStar = t;
+namespace {
+struct TITLEPART {
+  std::string str;     // the bytes, escapes taken away
+  std::string strAny;  // '?' where the pattern had a "?", else blank
+  BOOL fAny = FALSE;
+};
+}  // namespace
+
+#define TITLE_WILDPART_MAX 64  // bytes of a part with "?" between two "*"
+
+static std::vector<TITLEPART> SplitTitlePattern(const std::string& strPattern) {
+  std::vector<TITLEPART> v(1);
+  for (size_t p = 0; p < strPattern.size(); p++) {
+    char c = strPattern[p];
+    if (c == '*') {
+      v.emplace_back();
       continue;
     }
-    if (p < strPattern.size()) {
-      char c = strPattern[p];
-      size_t cchPat = 1;
-      BOOL fAny = c == '?';
-      if (c == '\\' && p + 1 < strPattern.size()) {
-        c = strPattern[p + 1];
-        cchPat = 2;
-        fAny = FALSE;
-      }
-      if (fAny || c == strTitle[t]) {
-        p += cchPat;
-        t++;
-        continue;
-      }
-    }
-    if (pStar == std::string::npos) return FALSE;
-    p = pStar + 1;
-    t = ++tStar;
+    BOOL fAny = c == '?';
+    if (c == '\\' && p + 1 < strPattern.size()) c = strPattern[++p];
+    v.back().str += fAny ? '\0' : c;
+    v.back().strAny += fAny ? '?' : ' ';
+    v.back().fAny = v.back().fAny || fAny;
   }
-  while (p < strPattern.size() && strPattern[p] == '*') p++;
-  return p == strPattern.size();
+  return v;
+}
+
+static BOOL PartAt(const TITLEPART& part, const std::string& strTitle, size_t i) {
+  for (size_t k = 0; k < part.str.size(); k++)
+    if (part.strAny[k] != '?' && part.str[k] != strTitle[i + k]) return FALSE;
+  return TRUE;
+}
+
+// Where the part first lies wholly within [iFrom, iTo) of the title.
+static size_t FindPart(const TITLEPART& part, const std::string& strTitle, size_t iFrom,
+                       size_t iTo) {
+  size_t m = part.str.size();
+  if (m > iTo - iFrom) return std::string::npos;
+  if (!part.fAny) {
+    const void* p = memmem(strTitle.data() + iFrom, iTo - iFrom, part.str.data(), m);
+    return p ? (size_t)((const char*)p - strTitle.data()) : std::string::npos;
+  }
+  if (m > TITLE_WILDPART_MAX) {
+    // Only a caller that skipped the reader's check comes here.
+    for (size_t i = iFrom; i + m <= iTo; i++)
+      if (PartAt(part, strTitle, i)) return i;
+    return std::string::npos;
+  }
+  uint64_t aMask[256] = {}, maskAny = 0;
+  for (size_t k = 0; k < m; k++) {
+    if (part.strAny[k] == '?')
+      maskAny |= 1ull << k;
+    else
+      aMask[(unsigned char)part.str[k]] |= 1ull << k;
+  }
+  uint64_t d = 0, hit = 1ull << (m - 1);
+  for (size_t j = iFrom; j < iTo; j++) {
+    d = ((d << 1) | 1) & (aMask[(unsigned char)strTitle[j]] | maskAny);
+    if (d & hit) return j + 1 - m;
+  }
+  return std::string::npos;
+}
+
+BOOL TolTitleMatches(const std::string& strPattern, const std::string& strTitle) {
+  std::vector<TITLEPART> v = SplitTitlePattern(strPattern);
+  size_t cch = strTitle.size();
+  const TITLEPART& first = v.front();
+  const TITLEPART& last = v.back();
+  if (v.size() == 1) return first.str.size() == cch && PartAt(first, strTitle, 0);
+  if (first.str.size() + last.str.size() > cch) return FALSE;
+  if (!PartAt(first, strTitle, 0) || !PartAt(last, strTitle, cch - last.str.size())) return FALSE;
+  size_t iPos = first.str.size(), iEnd = cch - last.str.size();
+  for (size_t k = 1; k + 1 < v.size(); k++) {
+    if (v[k].str.empty()) continue;
+    size_t i = FindPart(v[k], strTitle, iPos, iEnd);
+    if (i == std::string::npos) return FALSE;
+    iPos = i + v[k].str.size();
+  }
+  return TRUE;
+}
+
+// Why a pattern cannot be used, or empty.
+static std::string TitlePatternProblem(const std::string& strPattern) {
+  std::vector<TITLEPART> v = SplitTitlePattern(strPattern);
+  for (size_t k = 1; k + 1 < v.size(); k++)
+    if (v[k].fAny && v[k].str.size() > TITLE_WILDPART_MAX)
+      return "a part between two \"*\" that holds \"?\" may be at most " +
+             std::to_string(TITLE_WILDPART_MAX) + " bytes long";
+  return "";
 }
 
 std::string TolLiteralTitle(const std::string& strTitle) {
@@ -175,38 +250,120 @@ static BOOL ReadValue(const std::string& strRaw, std::string* pstrValue, std::st
 }
 
 namespace {
-// One section while it is read.
+// One section while it is read; a section with a problem is left out, and
+// says nothing more about itself.
 struct SECTION {
   int iLine = 0;
   TOLPAGEKIND kind = TPK_QUERY;
-  BOOL fTitle = FALSE, fAnswer = FALSE, fOccurrence = FALSE;
+  BOOL fTitle = FALSE, fAnswer = FALSE, fOccurrence = FALSE, fBad = FALSE;
+  BOOL fSkip = FALSE;  // its head is unusable: its keys are not looked at
   TOLANSWER a{};
+};
+
+// What is wrong with a file, each problem as "FILE:LINE: what", in the
+// order of the lines.
+struct PROBLEMS {
+  const char* pszName;
+  std::vector<std::string> aLines;
+  size_t nMore = 0;
 };
 }  // namespace
 
-static BOOL Fail(std::string* pstrError, const char* pszName, int iLine, const std::string& s) {
-  *pstrError = std::string(pszName) + ":" + std::to_string(iLine) + ": " + s;
-  return FALSE;
+#define ANSWERS_BYTES_MAX (16u << 20)  // a larger file is no answers file
+#define ANSWERS_LINE_MAX (64u << 10)
+#define ANSWERS_PROBLEMS_MAX 50  // listed; the rest are counted
+
+static void Problem(PROBLEMS* pp, int iLine, const std::string& s) {
+  if (pp->aLines.size() >= ANSWERS_PROBLEMS_MAX) {
+    pp->nMore++;
+    return;
+  }
+  std::string strWhere = std::string(pp->pszName) + (iLine ? ":" + std::to_string(iLine) : "");
+  pp->aLines.push_back(strWhere + ": " + s);
 }
 
-static BOOL EndSection(const char* pszName, SECTION* ps, std::vector<TOLANSWER>* pv,
-                       std::string* pstrError) {
-  if (!ps->iLine) return TRUE;
-  const char* pszKind = TolPageKindName(ps->kind);
-  if (!ps->fTitle)
-    return Fail(pstrError, pszName, ps->iLine, std::string("[") + pszKind + "] has no title");
-  if (!ps->fAnswer)
-    return Fail(pstrError, pszName, ps->iLine, std::string("[") + pszKind + "] has no answer");
-  for (const TOLANSWER& a : *pv)
-    if (a.kind == ps->kind && a.strTitle == ps->a.strTitle && a.iOccurrence == ps->a.iOccurrence)
-      return Fail(pstrError, pszName, ps->iLine,
-                  std::string("[") + pszKind + "] \"" + a.strTitle +
-                      "\" is given twice (first at line " + std::to_string(a.iLine) + ")");
-  ps->a.kind = ps->kind;
-  ps->a.iLine = ps->iLine;
-  pv->push_back(ps->a);
+static void Problem(PROBLEMS* pp, SECTION* ps, int iLine, const std::string& s) {
+  Problem(pp, iLine, s);
+  ps->fBad = TRUE;
+}
+
+// The length of the valid UTF-8 sequence at s[i], 0 when there is none
+// (overlong forms, surrogates and code points past U+10FFFF are none).
+static size_t Utf8SequenceAt(const std::string& s, size_t i) {
+  unsigned char c = (unsigned char)s[i];
+  if (c < 0x80) return 1;
+  size_t n = c >= 0xc2 && c <= 0xdf   ? 2
+             : c >= 0xe0 && c <= 0xef ? 3
+             : c >= 0xf0 && c <= 0xf4 ? 4
+                                      : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  unsigned char c1 = (unsigned char)s[i + 1];
+  unsigned char lo = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80;
+  unsigned char hi = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+  if (c1 < lo || c1 > hi) return 0;
+  for (size_t k = 2; k < n; k++)
+    if (((unsigned char)s[i + k] & 0xc0) != 0x80) return 0;
+  return n;
+}
+
+// Characters as a text field counts them: UTF-8 as characters, any other
+// text byte for byte.
+static size_t CharacterCount(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); n++) {
+    size_t cb = Utf8SequenceAt(s, i);
+    if (!cb) return s.size();
+    i += cb;
+  }
+  return n;
+}
+
+#define QUERY_ENTRY_MAX 250  // characters the Query page's entry field holds
+
+BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy) {
+  switch (kind) {
+    case TPK_MESSAGE:
+    case TPK_TIMEDMSG:
+      if (strAnswer == "OK") return TRUE;
+      *pstrWhy = "the page answers OK";
+      return FALSE;
+    case TPK_OKCANCEL:
+      if (strAnswer == "OK" || strAnswer == "Cancel") return TRUE;
+      *pstrWhy = "the page answers OK or Cancel";
+      return FALSE;
+    case TPK_LISTPANEL:
+      if (strAnswer == "Close") return TRUE;
+      *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+      return FALSE;
+    case TPK_QUERY:
+      if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
+      *pstrWhy = "the entry field holds at most 250 characters";
+      return FALSE;
+    default: return TRUE;
+  }
+}
+
+static void EndSection(PROBLEMS* pp, SECTION* ps, std::vector<TOLANSWER>* pv,
+                       std::map<std::tuple<int, std::string, int>, int>* pmapSeen) {
+  SECTION sec = *ps;
   *ps = SECTION{};
-  return TRUE;
+  if (!sec.iLine || sec.fBad) return;
+  std::string strKind = std::string("[") + TolPageKindName(sec.kind) + "]";
+  if (!sec.fTitle) return Problem(pp, sec.iLine, strKind + " has no title");
+  if (!sec.fAnswer) return Problem(pp, sec.iLine, strKind + " has no answer");
+  auto [it, fNew] = pmapSeen->try_emplace({sec.kind, sec.a.strTitle, sec.a.iOccurrence}, sec.iLine);
+  if (!fNew)
+    return Problem(pp, sec.iLine,
+                   strKind + " \"" + sec.a.strTitle + "\" is given twice (first at line " +
+                       std::to_string(it->second) + ")");
+  std::string strWhy;
+  if (!TolCheckAnswer(sec.kind, sec.a.strAnswer, &strWhy))
+    return Problem(pp, sec.iLine,
+                   strKind + " \"" + sec.a.strTitle + "\": " + strWhy + ", not \"" +
+                       sec.a.strAnswer.substr(0, 80) + "\"");
+  sec.a.kind = sec.kind;
+  sec.a.iLine = sec.iLine;
+  pv->push_back(std::move(sec.a));
 }
 
 static BOOL ReadOccurrence(const std::string& strValue, int* piOccurrence) {
@@ -220,95 +377,185 @@ static BOOL ReadOccurrence(const std::string& strValue, int* piOccurrence) {
   return n > 0;
 }
 
-static BOOL ReadKeyLine(const char* pszName, int iLine, const std::string& strLine, SECTION* ps,
-                        std::string* pstrError) {
+static void ReadKeyLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTION* ps) {
   size_t iEq = strLine.find('=');
   if (iEq == std::string::npos)
-    return Fail(pstrError, pszName, iLine, "expected \"[kind]\" or \"key = value\"");
+    return Problem(pp, ps, iLine, "expected \"[kind]\" or \"key = value\"");
   std::string strKey = Trim(strLine.substr(0, iEq));
-  if (!ps->iLine) return Fail(pstrError, pszName, iLine, "\"" + strKey + "\" outside an entry");
+  if (!ps->iLine) return Problem(pp, iLine, "\"" + strKey + "\" outside an entry");
+  if (ps->fSkip) return;
   std::string strValue, strWhy;
   if (!ReadValue(strLine.substr(iEq + 1), &strValue, &strWhy))
-    return Fail(pstrError, pszName, iLine, strKey + ": " + strWhy);
+    return Problem(pp, ps, iLine, strKey + ": " + strWhy);
   BOOL* pfSeen = nullptr;
   if (strKey == "title") {
     pfSeen = &ps->fTitle;
     ps->a.strTitle = strValue;
+    strWhy = TitlePatternProblem(strValue);
+    if (!strWhy.empty()) return Problem(pp, ps, iLine, "title: " + strWhy);
   } else if (strKey == "answer") {
     pfSeen = &ps->fAnswer;
     ps->a.strAnswer = strValue;
   } else if (strKey == "occurrence") {
     pfSeen = &ps->fOccurrence;
     if (!ReadOccurrence(strValue, &ps->a.iOccurrence))
-      return Fail(pstrError, pszName, iLine, "occurrence must be a whole number from 1");
+      return Problem(pp, ps, iLine, "occurrence must be a whole number from 1");
   } else {
-    return Fail(pstrError, pszName, iLine,
-                "unknown key \"" + strKey + "\" (title, occurrence, answer)");
+    return Problem(pp, ps, iLine, "unknown key \"" + strKey + "\" (title, occurrence, answer)");
   }
-  if (*pfSeen) return Fail(pstrError, pszName, iLine, strKey + " is given twice in this entry");
+  if (*pfSeen) return Problem(pp, ps, iLine, strKey + " is given twice in this entry");
   *pfSeen = TRUE;
+}
+
+// Whether a line can be read as text; the problem said when not.
+static BOOL TextLine(PROBLEMS* pp, SECTION* ps, int iLine, const std::string& strLine) {
+  if (strLine.find('\0') != std::string::npos) {
+    Problem(pp, ps, iLine, "a NUL byte");
+    return FALSE;
+  }
+  for (size_t i = 0; i < strLine.size();) {
+    size_t cb = Utf8SequenceAt(strLine, i);
+    if (cb) {
+      i += cb;
+      continue;
+    }
+    char szByte[8];
+    std::snprintf(szByte, sizeof szByte, "%02X", (unsigned char)strLine[i]);
+    Problem(pp, ps, iLine,
+            "not UTF-8 (byte 0x" + std::string(szByte) + " in column " + std::to_string(i + 1) +
+                "); other bytes are written as \\x" + szByte + " in a quoted value");
+    return FALSE;
+  }
   return TRUE;
+}
+
+static void ReadLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTION* ps,
+                     std::vector<TOLANSWER>* pv,
+                     std::map<std::tuple<int, std::string, int>, int>* pmapSeen) {
+  if (!TextLine(pp, ps, iLine, strLine)) return;
+  std::string s = Trim(strLine);
+  if (s.empty() || s[0] == '#' || s[0] == ';') return;
+  if (s[0] != '[') return ReadKeyLine(pp, iLine, strLine, ps);
+  EndSection(pp, ps, pv, pmapSeen);
+  ps->iLine = iLine;
+  ps->fSkip = TRUE;
+  if (s.back() != ']') return Problem(pp, ps, iLine, "\"[\" without \"]\"");
+  std::string strKind = Trim(s.substr(1, s.size() - 2));
+  int k = TolFindPageKind(strKind.c_str());
+  if (k < 0)
+    return Problem(pp, ps, iLine,
+                   "unknown page kind \"" + strKind +
+                       "\" (query, choice, message, okcancel, timedmsg, checklist, radiolist, "
+                       "twopanel, editpath, listpanel)");
+  ps->kind = (TOLPAGEKIND)k;
+  ps->fSkip = FALSE;
 }
 
 BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vector<TOLANSWER>* pv,
                      std::string* pstrError) {
   pv->clear();
+  PROBLEMS problems{pszName, {}};
   SECTION sec;
-  std::istringstream in(strText);
-  std::string strLine;
-  int iLine = 0;
-  while (std::getline(in, strLine)) {
-    iLine++;
-    if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-    if (strLine.find('\0') != std::string::npos)
-      return Fail(pstrError, pszName, iLine, "a NUL byte");
-    std::string s = Trim(strLine);
-    if (s.empty() || s[0] == '#' || s[0] == ';') continue;
-    if (s[0] != '[') {
-      if (!ReadKeyLine(pszName, iLine, strLine, &sec, pstrError)) return FALSE;
-      continue;
+  std::map<std::tuple<int, std::string, int>, int> mapSeen;
+  if (strText.size() > ANSWERS_BYTES_MAX) {
+    Problem(&problems, 0, "larger than 16 MiB; an answers file is a short text");
+  } else {
+    // A byte-order mark that an editor put in front is no part of the text.
+    size_t b = strText.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
+    for (int iLine = 1; b < strText.size(); iLine++) {
+      size_t e = strText.find('\n', b);
+      if (e == std::string::npos) e = strText.size();
+      if (e - b > ANSWERS_LINE_MAX) {
+        // No line of an answers file comes near; the rest is no text either.
+        Problem(&problems, &sec, iLine, "a line longer than 64 KiB");
+        break;
+      }
+      std::string strLine = strText.substr(b, e - b);
+      if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
+      ReadLine(&problems, iLine, strLine, &sec, pv, &mapSeen);
+      b = e + 1;
     }
-    if (s.back() != ']') return Fail(pstrError, pszName, iLine, "\"[\" without \"]\"");
-    if (!EndSection(pszName, &sec, pv, pstrError)) return FALSE;
-    std::string strKind = Trim(s.substr(1, s.size() - 2));
-    int k = TolFindPageKind(strKind.c_str());
-    if (k < 0)
-      return Fail(pstrError, pszName, iLine,
-                  "unknown page kind \"" + strKind +
-                      "\" (query, choice, message, okcancel, timedmsg, checklist, radiolist, "
-                      "twopanel, editpath, listpanel)");
-    sec.iLine = iLine;
-    sec.kind = (TOLPAGEKIND)k;
+    EndSection(&problems, &sec, pv, &mapSeen);
   }
-  return EndSection(pszName, &sec, pv, pstrError);
+  if (problems.nMore)
+    problems.aLines.push_back(std::string(pszName) + ": and " + std::to_string(problems.nMore) +
+                              " more problems");
+  if (problems.aLines.empty()) return TRUE;
+  pv->clear();
+  pstrError->clear();
+  for (const std::string& s : problems.aLines) *pstrError += (pstrError->empty() ? "" : "\n") + s;
+  return FALSE;
+}
+
+static BOOL FileProblem(const char* pszFile, const std::string& s, std::string* pstrError) {
+  *pstrError = std::string(pszFile) + ": " + s;
+  return FALSE;
+}
+
+static const char* FileTypeName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "no regular file";
 }
 
 BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::string* pstrError) {
-  std::ifstream in(pszFile, std::ios::binary);
-  if (!in) {
-    *pstrError = std::string(pszFile) + ":0: cannot be read: " + std::strerror(errno);
-    return FALSE;
+  pv->clear();
+  // Opened without waiting, so that a FIFO cannot hold the start-up; only a
+  // regular file of bounded size is read at all.
+  int fd = open(pszFile, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0)
+    return FileProblem(pszFile, std::string("cannot be read: ") + std::strerror(errno), pstrError);
+  std::string strText;
+  struct stat st;
+  std::string strWhy;
+  if (fstat(fd, &st) != 0)
+    strWhy = std::string("cannot be read: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    strWhy = std::string("is ") + FileTypeName(st.st_mode) + ", not a regular file";
+  else if (st.st_size > (off_t)ANSWERS_BYTES_MAX)
+    strWhy = "larger than 16 MiB; an answers file is a short text";
+  while (strWhy.empty()) {
+    char ab[65536];
+    ssize_t n = read(fd, ab, sizeof ab);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) strWhy = std::string("cannot be read: ") + std::strerror(errno);
+    if (n <= 0) break;
+    strText.append(ab, (size_t)n);
+    // A file that grows while it is read stops at the limit all the same.
+    if (strText.size() > ANSWERS_BYTES_MAX)
+      strWhy = "larger than 16 MiB; an answers file is a short text";
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    *pstrError = std::string(pszFile) + ":0: cannot be read: " + std::strerror(errno);
-    return FALSE;
-  }
-  return TolParseAnswers(pszFile, ss.str(), pv, pstrError);
+  close(fd);
+  if (!strWhy.empty()) return FileProblem(pszFile, strWhy, pstrError);
+  return TolParseAnswers(pszFile, strText, pv, pstrError);
 }
 
 // ---------------------------------------------------------------- writing
 
+// A value as the reader takes it back: quoted when blanks at its ends,
+// control bytes or bytes that are not UTF-8 (Latin-1 texts of old scripts)
+// would not survive as they stand, those bytes then as escapes.
 static std::string WriteValue(const std::string& s) {
   BOOL fQuote = s.empty() || s[0] == '"' || s[0] == ' ' || s[0] == '\t' || s.back() == ' ' ||
                 s.back() == '\t';
-  for (unsigned char c : s)
-    if (c < 0x20 || c == 0x7f) fQuote = TRUE;
+  for (size_t i = 0; i < s.size() && !fQuote; i += std::max<size_t>(Utf8SequenceAt(s, i), 1)) {
+    unsigned char c = (unsigned char)s[i];
+    if (c < 0x20 || c == 0x7f || !Utf8SequenceAt(s, i)) fQuote = TRUE;
+  }
   if (!fQuote) return s;
   std::string v = "\"";
-  for (unsigned char c : s) {
+  for (size_t i = 0; i < s.size(); i++) {
+    unsigned char c = (unsigned char)s[i];
     char szHex[8];
+    size_t cb = Utf8SequenceAt(s, i);
+    if (cb > 1) {
+      v.append(s, i, cb);
+      i += cb - 1;
+      continue;
+    }
     switch (c) {
       case '\\': v += "\\\\"; break;
       case '"': v += "\\\""; break;
@@ -316,7 +563,7 @@ static std::string WriteValue(const std::string& s) {
       case '\r': v += "\\r"; break;
       case '\n': v += "\\n"; break;
       default:
-        if (c < 0x20 || c == 0x7f) {
+        if (c < 0x20 || c == 0x7f || !cb) {
           std::snprintf(szHex, sizeof szHex, "\\x%02x", c);
           v += szHex;
         } else {
@@ -327,10 +574,44 @@ static std::string WriteValue(const std::string& s) {
   return v + "\"";
 }
 
+std::string TolVisibleText(const std::string& str) {
+  std::string v;
+  char szHex[8];
+  for (size_t i = 0; i < str.size();) {
+    unsigned char c = (unsigned char)str[i];
+    size_t cb = Utf8SequenceAt(str, i);
+    // C1 controls are control characters in UTF-8 too.
+    BOOL fC1 = cb == 2 && c == 0xc2 && (unsigned char)str[i + 1] < 0xa0;
+    if (cb > 1 && !fC1) {
+      v.append(str, i, cb);
+      i += cb;
+      continue;
+    }
+    if (cb == 1 && (c >= 0x20 || c == '\t') && c != 0x7f) {
+      v += (char)c;
+      i++;
+      continue;
+    }
+    if (fC1) c = (unsigned char)str[++i];
+    std::snprintf(szHex, sizeof szHex, fC1 ? "\\u%04x" : "\\x%02x", c);
+    v += szHex;
+    i++;
+  }
+  return v;
+}
+
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v) {
   std::string s;
   for (const TOLANSWER& a : v) {
-    s += "\n[" + std::string(TolPageKindName(a.kind)) + "]\n";
+    s += "\n";
+    size_t b = 0;
+    while (b < a.strComment.size()) {
+      size_t e = a.strComment.find('\n', b);
+      if (e == std::string::npos) e = a.strComment.size();
+      s += "# " + TolVisibleText(a.strComment.substr(b, e - b)) + "\n";
+      b = e + 1;
+    }
+    s += "[" + std::string(TolPageKindName(a.kind)) + "]\n";
     s += "title = " + WriteValue(a.strTitle) + "\n";
     if (a.iOccurrence > 0) s += "occurrence = " + std::to_string(a.iOccurrence) + "\n";
     s += "answer = " + WriteValue(a.strAnswer) + "\n";

@@ -38,9 +38,16 @@ static BOOL OptionAnswers(const char* pszValue) {
   return !strTolAnswersFile.empty();
 }
 
+static std::string strCheckAnswersFile;
+
+static BOOL OptionCheckAnswers(const char* pszValue) {
+  strCheckAnswersFile = pszValue;
+  return !strCheckAnswersFile.empty();
+}
+
 static BOOL OptionUnanswered(const char* pszValue) {
-  static const char* const aszPolicy[] = {"ask", "default", "fail"};
-  for (int i = 0; i < 3; i++)
+  static const char* const aszPolicy[] = {"ask", "default", "fail", "wait"};
+  for (int i = 0; i < 4; i++)
     if (std::strcmp(pszValue, aszPolicy[i]) == 0) {
       tolUnanswered = (TOLUNANSWERED)i;
       fUnansweredGiven = TRUE;
@@ -88,9 +95,12 @@ static BOOL OptionExitWhenDone(const char*) {
 
 const TOLOPTION aUnattendedOptions[] = {
     {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
-    {"--unanswered", "POLICY", OptionUnanswered,
-     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6)"},
-    {"--record", "FILE", OptionRecord, "write every answer given to FILE, as --answers reads it"},
+    {"--check-answers", "FILE", OptionCheckAnswers, "check FILE as --answers reads it, then exit"},
+    {"--unanswered", "ask|default|fail|wait", OptionUnanswered,
+     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6), wait "
+     "(for tolsend --answer)"},
+    {"--record", "FILE", OptionRecord,
+     "write every answer given to FILE, as --answers reads it, with each page's text"},
     {"--show-answered", nullptr, OptionShowAnswered,
      "leave pages answered from a file in sight a moment"},
     {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
@@ -109,7 +119,17 @@ std::string TolRecordHeader(void) {
   return "# Answers recorded by tolvane. Replay them with: tolvane --answers FILE\n";
 }
 
+// Every problem of the file on standard output, one FILE:LINE line each.
+static int CheckAnswersFile(const std::string& strFile) {
+  std::vector<TOLANSWER> v;
+  std::string strError;
+  if (TolReadAnswersFile(strFile.c_str(), &v, &strError)) return TOL_EXIT_OK;
+  std::printf("%s\n", strError.c_str());
+  return TOL_EXIT_USAGE;
+}
+
 int TolCheckUnattendedOptions(void) {
+  if (!strCheckAnswersFile.empty()) return CheckAnswersFile(strCheckAnswersFile);
   if (fTolHeadless && fUnansweredGiven && tolUnanswered == TUA_ASK)
     return Refuse("--unanswered ask needs a window, and --headless has none");
   // Nobody could answer a page that is left to the user.
@@ -118,8 +138,15 @@ int TolCheckUnattendedOptions(void) {
     return Refuse("--exit-when-done needs --sequence or --install");
   if (!strTolAnswersFile.empty()) {
     std::string strError;
-    if (!TolReadAnswersFile(strTolAnswersFile.c_str(), &aTolAnswers, &strError))
-      return Refuse(strError);
+    if (!TolReadAnswersFile(strTolAnswersFile.c_str(), &aTolAnswers, &strError)) {
+      // One line per problem, each as the first.
+      size_t b = 0, e;
+      while ((e = strError.find('\n', b)) != std::string::npos) {
+        Refuse(strError.substr(b, e - b));
+        b = e + 1;
+      }
+      return Refuse(strError.substr(b));
+    }
   }
   // A file that cannot be written is said now, not after the first answer.
   if (!strTolRecordFile.empty()) {
@@ -138,6 +165,7 @@ void TolResetUnattended(void) {
   tolUnanswered = TUA_ASK;
   fUnansweredGiven = FALSE;
   strTolAnswersFile.clear();
+  strCheckAnswersFile.clear();
   strTolRecordFile.clear();
   strTolSequence.clear();
   strTolInstall.clear();

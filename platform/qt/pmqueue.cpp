@@ -1,6 +1,7 @@
 // The Qt window system's part of the main queue (platform/core/queue.cpp):
 // the GUI thread waits in the toolkit's event loop, and a post or a
 // blocking send from another thread wakes it with an event of its own.
+#include <cstdio>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -61,6 +62,22 @@ void ServeToolkitIfDue() {
   pApp->processEvents(QEventLoop::AllEvents);
 }
 
+// A run without a desktop session (headless, from cron, Ansible or a rescue
+// shell) has no XDG_RUNTIME_DIR, and the toolkit would say so on standard
+// error of every such run. Nothing of the monitor depends on it (its own
+// runtime directory has a default of its own), so the offscreen platform
+// stays quiet about it.
+QtMessageHandler pfnOtherMessages = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QString& strText) {
+  if (type == QtWarningMsg && strText.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+  if (pfnOtherMessages) {
+    pfnOtherMessages(type, context, strText);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, strText)));
+}
+
 }  // namespace
 
 void pmint::DeleteLater(QObject* o) {
@@ -73,6 +90,8 @@ HAB WinInitialize(ULONG) {
     if (QCoreApplication::instance()) {
       pApp = qobject_cast<QApplication*>(QCoreApplication::instance());
     } else {
+      if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        pfnOtherMessages = qInstallMessageHandler(QuietMessages);
       pApp = new QApplication(argcApp, argvApp);
     }
     pApp->setQuitOnLastWindowClosed(false);

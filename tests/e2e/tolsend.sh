@@ -52,7 +52,7 @@ run() {
 # ---------------------------------------------------------------- no monitor yet
 run 0 "" "tolsend v0.67" --version
 run 0 "" - --help
-grep -q "8  the monitor does not understand the bound form" "$work/out" || fail "--help lacks the exit codes"
+grep -qE "^  8 +the monitor does not understand the bound form" "$work/out" || fail "--help lacks the exit codes"
 run 2 "unknown option '--frobnicate'" "" --frobnicate x
 run 2 "not a number of seconds" "" -t soon x
 run 2 "no TEXT" ""

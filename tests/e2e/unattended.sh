@@ -47,7 +47,7 @@ new_kit probe "$work/probe-apps"
 # A catalogue script that leaves a trace if anything starts it.
 printf '/* probe */\n"touch" "%s"\nreturn 0\n' "$work/probe/started" > "$kit/ApplicationEd.cmd"
 cases=(
-  "missing.ini||missing.ini:0: cannot be read"
+  "missing.ini||missing.ini: cannot be read"
   "kind.ini|[query]\ntitle = A\nanswer = x\n\n[quiz]\ntitle = B\nanswer = y\n|kind.ini:5: unknown page kind \"quiz\""
   "twice.ini|[okcancel]\ntitle = Go\nanswer = OK\n[okcancel]\ntitle = Go\nanswer = Cancel\n|twice.ini:4: [okcancel] \"Go\" is given twice (first at line 1)"
   "bad.ini|[query]\ntitle = A\nanswer\n|bad.ini:3: expected"
@@ -63,10 +63,67 @@ for c in "${cases[@]}"; do
   [[ $(wc -l < "$work/probe/err") -eq 1 ]] || fail "$name: not one line: $(cat "$work/probe/err")"
   grep -qF "$work/probe/$want" "$work/probe/err" || fail "$name: said $(cat "$work/probe/err")"
 done
+# Files that are no answers file at all, and an answer the page could never give.
+mkdir "$work/probe/adir.ini"
+head -c 100000 /dev/zero | tr '\0' 'x' > "$work/probe/noline.ini"
+printf '[okcancel]\ntitle = Go\nanswer = Yes\n' > "$work/probe/yes.ini"
+for c in "$work/probe/adir.ini|$work/probe/adir.ini: is a directory, not a regular file" \
+         "/dev/zero|/dev/zero: is a character device, not a regular file" \
+         "$work/probe/noline.ini|$work/probe/noline.ini:1: a line longer than 64 KiB" \
+         "$work/probe/yes.ini|$work/probe/yes.ini:1: [okcancel] \"Go\": the page answers OK or Cancel"; do
+  file="${c%%|*}" want="${c#*|}"
+  set +e
+  ( cd "$work/probe/start" && timeout 20 "$bin/tolvane" --headless --answers "$file" \
+      --sequence "Confirmed Viewer" --exit-when-done 2> "$work/probe/err" )
+  rc=$?
+  set -e
+  [[ $rc -eq 2 ]] || fail "$file: exit status $rc, not 2"
+  grep -qF "tolvane: $want" "$work/probe/err" || fail "$file: said $(cat "$work/probe/err")"
+done
 [[ -z "$(ls -A "$run")" ]] || fail "the runtime directory was used: $(ls -A "$run")"
 sleep 1
 [[ ! -e "$work/probe/started" ]] || fail "a script was started"
 ok "unusable answers files are said as FILE:LINE with status 2, before anything starts"
+
+# ---------------------------------------------------------------- --check-answers
+# Nothing and 0 for a usable file; else every problem, one FILE:LINE line
+# each, on standard output, and 2. Nothing starts either way.
+printf '\xef\xbb\xbf# recorded\n[okcancel]\ntitle = Go\nanswer = Cancel\n[query]\ntitle = Caf\xc3\xa9*\nanswer = /opt\n' \
+  > "$work/probe/good.ini"
+printf '[okcancel]\ntitle = Go\nanswer = Yes\n[message]\ntitle = N\nanswer = OK\n[quiz]\ntitle = x\nanswer = y\n[query]\ntitle = Caf\xe9\nanswer = x\n[listpanel]\ntitle = L\nanswer = none\n' \
+  > "$work/probe/bad.ini"
+checks=(
+  "good.ini|0|"
+  "bad.ini|2|bad.ini:1: [okcancel] \"Go\": the page answers OK or Cancel, not \"Yes\"
+bad.ini:7: unknown page kind \"quiz\" (query, choice, message, okcancel, timedmsg, checklist, radiolist, twopanel, editpath, listpanel)
+bad.ini:11: not UTF-8 (byte 0xE9 in column 12); other bytes are written as \\xE9 in a quoted value
+bad.ini:13: [listpanel] \"L\": a List page gives no answer; its entry is \"Close\", not \"none\""
+  "adir.ini|2|adir.ini: is a directory, not a regular file"
+  "missing.ini|2|missing.ini: cannot be read: No such file or directory"
+)
+for c in "${checks[@]}"; do
+  IFS='|' read -r -d '' name want_rc want <<< "$c" || true
+  want="${want%$'\n'}"
+  set +e
+  out="$(cd "$work/probe" && env -u DISPLAY timeout 20 "$bin/tolvane" --check-answers "$name" 2> "$work/probe/err")"
+  rc=$?
+  set -e
+  [[ $rc -eq $want_rc ]] || fail "--check-answers $name: exit status $rc, not $want_rc"
+  [[ "$out" == "$want" ]] || fail "--check-answers $name said: [$out], not [$want]"
+  [[ ! -s "$work/probe/err" ]] || fail "--check-answers $name: on standard error: $(cat "$work/probe/err")"
+done
+[[ -z "$(ls -A "$run")" ]] || fail "--check-answers used the runtime directory"
+ok "--check-answers: silent and 0 for a usable file, one FILE:LINE line per problem and 2"
+
+# Option values: an option in the place of a value is named, not taken.
+set +e
+( cd "$work/probe/start" && env -u DISPLAY timeout 20 "$bin/tolvane" --answers --sequence X 2> "$work/probe/err" )
+rc=$?
+set -e
+[[ $rc -eq 2 ]] || fail "--answers --sequence X: exit status $rc"
+grep -qx 'tolvane: --answers needs a value (FILE), not the option --sequence' "$work/probe/err" ||
+  fail "--answers --sequence X said: $(cat "$work/probe/err")"
+ok "an option in the place of a value is refused naming both"
 
 # ---------------------------------------------------------------- recorded by a user
 new_kit user "$work/apps"
@@ -154,6 +211,10 @@ nstatus=0
 confirm='[okcancel]\ntitle = Confirmed Viewer\nanswer = %s\n'
 headless 0 "$(printf "$confirm" OK)" --sequence "Confirmed Viewer" --exit-when-done
 headless 4 "$(printf "$confirm" Cancel)" --sequence "Confirmed Viewer" --exit-when-done
+# The answer is logged before the script that gets it says what it does.
+out="$work/status$nstatus/out"
+[[ "$(grep -n -e '^answered from' -e 'not confirmed' "$out" | cut -d: -f2- | cut -c1-8)" == "answered
+Step 1: " ]] || fail "the answer logged after the script's reaction: $(cat "$out")"
 headless 6 "" --sequence "Confirmed Viewer" --exit-when-done
 headless 0 "" --unanswered default --sequence "Confirmed Viewer" --exit-when-done
 headless 3 "" --sequence "Broken" --exit-when-done
@@ -163,8 +224,11 @@ headless 0 "$(printf "$confirm" OK)" --sequence "LOUD VIEWER.SEQ" --exit-when-do
 headless 3 "" --sequence "No Such Sequence" --exit-when-done
 headless 4 '[query]\ntitle = Install Pad Writer\nanswer = ""\n' --install "Pad Writer" --exit-when-done
 headless 3 "" --install "No Such App" --exit-when-done
-headless 6 '[query]\ntitle = Install*\nanswer = /tmp/x\n[okcancel]\ntitle = Install*\nanswer = Maybe\n' \
+# An answer no such page could give is refused as the file is read, before
+# the install starts, not when its page comes.
+headless 2 '[query]\ntitle = Install*\nanswer = /tmp/x\n[okcancel]\ntitle = Install*\nanswer = Maybe\n' \
   --install "Pad Writer" --exit-when-done
-grep -q "refused the entry at $work/status$nstatus/a.ini:4 for okcancel Install Pad Writer" \
-  "$work/status$nstatus/out" || fail "the refusal was not logged: $(cat "$work/status$nstatus/out")"
-ok "the refused entry is named in the log"
+grep -qx "tolvane: $work/status$nstatus/a.ini:4: \[okcancel\] \"Install\*\": the page answers OK or Cancel, not \"Maybe\"" \
+  "$work/status$nstatus/out" || fail "the refusal was not said: $(cat "$work/status$nstatus/out")"
+[[ ! -e "$work/apps-status$nstatus/padwriter" ]] || fail "the install ran"
+ok "the refused entry is named before anything runs"

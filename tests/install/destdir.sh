@@ -36,7 +36,7 @@ complete_word() { # PROGRAM WORD...: the offers for the last word
     complete "$completions/$1" "$@"
 }
 for row in "tolvane --prog|--program-dir" "tolvane --ver|--version" \
-           "tolsend --leg|--legacy" "tolsend !okc|!okcancel" "WpLocate --h|--help" \
+           "tolsend --leg|--legacy" "tolsend !okc|'!okcancel " "WpLocate --h|--help" \
            "WpLocate <WP_D|<WP_DESKTOP>"; do
   IFS='|' read -r words want <<<"$row"
   read -r -a aw <<<"$words"
