@@ -23,6 +23,9 @@ BOOL WinTestCloseWindow(HWND hwnd);
 BOOL WinTestIsShown(HWND hwnd);
 // Geometry of a window in pixels relative to its top-level window, y down.
 BOOL WinTestGeometry(HWND hwnd, RECTL* prcl);
+// Whether a control shows its whole text: it is as wide as its text needs
+// in its font (a word-wrapped text: as high as its lines need there).
+BOOL WinTestTextFits(HWND hwnd);
 // Saves a picture of a window to a PNG file.
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
 // The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's

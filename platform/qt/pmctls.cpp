@@ -41,20 +41,30 @@ QPixmap BitmapOf(const char* pszText) {
   return pm;
 }
 
-// A push button showing a picture, as large as the button allows without
-// distorting it.
+// A push button showing a picture at its own size, smaller only where the
+// button has no room for it, never distorted.
 class BitmapButton : public QPushButton {
  public:
   BitmapButton(const QPixmap& pm, QWidget* parent) : QPushButton(parent), pmBitmap(pm) {
     setIcon(QIcon(pm));
+    if (!pm.isNull()) setIconSize(pm.deviceIndependentSize().toSize());
   }
+
+  // Room for the whole picture, whatever it is drawn at now.
+  QSize sizeHint() const override {
+    if (pmBitmap.isNull()) return QPushButton::sizeHint();
+    return pmBitmap.deviceIndependentSize().toSize() + QSize(8, 8);
+  }
+  QSize minimumSizeHint() const override { return QSize(16, 16); }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QPushButton::resizeEvent(e);
     QSize szRoom = e->size() - QSize(8, 8);
-    if (!pmBitmap.isNull() && szRoom.isValid())
-      setIconSize(pmBitmap.size().scaled(szRoom, Qt::KeepAspectRatio));
+    if (pmBitmap.isNull() || !szRoom.isValid()) return;
+    QSize szFull = pmBitmap.deviceIndependentSize().toSize();
+    setIconSize(szFull.boundedTo(szRoom) == szFull ? szFull
+                                                   : szFull.scaled(szRoom, Qt::KeepAspectRatio));
   }
 
  private:

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "../core/winsys.h"
 #include "../pm.h"
@@ -37,6 +38,10 @@ struct Wnd : pmcore::WndCore {
   QRect rcPm;
   bool fPlaced = false;
   QFont fontDlg;  // dialogs: the font that defines dialog units
+  // The template's rectangle in dialog units (lower-left origin); a
+  // dialog's controls in the template's order.
+  QRect rcDu;
+  std::vector<HWND> aTemplateOrder;
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
@@ -71,6 +76,13 @@ QString MnemonicText(const char* psz);  // "~" marks become "&"
 QByteArray TextOf(Wnd* pwnd, const QString& strNow);
 void SetTextOf(Wnd* pwnd, const char* psz);
 QFont FontFromPresParam(const char* psz);  // "10.Helv"
+
+// Lays a dialog's shown controls out from the top left at its present
+// size (pmlayout.cpp) and returns them in the order the eye reads them.
+std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
+// Asks for that layout once the main loop is back (many changes, one
+// layout).
+void RequestFlow(Wnd* pwndDlg);
 
 // Places a control from its stored rectangle within its parent.
 void ApplyPmRect(Wnd* pwnd);

@@ -1,6 +1,8 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QImage>
 #include <QKeySequence>
 #include <QListView>
@@ -110,6 +112,18 @@ BOOL WinTestGeometry(HWND hwnd, RECTL* prcl) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QPoint pt = p->w->mapTo(p->w->window(), QPoint(0, 0));
     *prcl = RECTL{pt.x(), pt.y() + p->w->height(), pt.x() + p->w->width(), pt.y()};
+    return TRUE;
+  });
+}
+
+BOOL WinTestTextFits(HWND hwnd) {
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL {
+    QWidget* w = p->w;
+    if (auto* lbl = qobject_cast<QLabel*>(w)) {
+      if (lbl->wordWrap()) return lbl->height() >= lbl->heightForWidth(lbl->width());
+      return w->width() >= w->sizeHint().width() && w->height() >= lbl->fontMetrics().height();
+    }
+    if (qobject_cast<QAbstractButton*>(w)) return w->width() >= w->sizeHint().width();
     return TRUE;
   });
 }

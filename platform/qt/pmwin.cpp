@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -137,6 +138,23 @@ void ApplyChildrenRects(Wnd* pwndDlg) {
     if (Wnd* p = FromHwnd(hwnd)) ApplyPmRect(p);
 }
 
+void RequestFlow(Wnd* pwndDlg) {
+  if (pwndDlg && pwndDlg->w)
+    QCoreApplication::postEvent(pwndDlg->w, new QEvent(QEvent::LayoutRequest));
+}
+
+// The tab order follows the layout: top to bottom, left to right.
+static void FollowReadingOrder(const std::vector<Wnd*>& apOrder) {
+  QWidget* wPrev = nullptr;
+  for (Wnd* p : apOrder) {
+    if (!(p->w->focusPolicy() & Qt::TabFocus)) continue;
+    if (wPrev) QWidget::setTabOrder(wPrev, p->w);
+    wPrev = p->w;
+  }
+}
+
+static void Flow(Wnd* pwndDlg) { FollowReadingOrder(FlowDialog(pwndDlg)); }
+
 // ---------------------------------------------------------------- dialog widget
 
 namespace {
@@ -157,6 +175,20 @@ class DlgWidget : public QWidget {
     swp.cy = e->size().height();
     swp.hwnd = pwnd->hwnd;
     SendOnGui(pwnd->hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
+    // The page's own places are taken as the template's arrangement; the
+    // layer lays the page out by it.
+    if (Wnd* p = FromWidget(this)) Flow(p);
+  }
+
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (Wnd* pwnd = FromWidget(this)) Flow(pwnd);
+  }
+
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest)
+      if (Wnd* pwnd = FromWidget(this)) Flow(pwnd);
+    return QWidget::event(e);
   }
 
   void keyPressEvent(QKeyEvent* e) override {
@@ -292,6 +324,26 @@ QPalette DarkPalette() {
 QPalette palLight;
 bool fLightKept = false;
 
+double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A selected item's text must read on the selection's colour (4.5:1):
+// where the desktop's does not, a blue dark enough for white text.
+QPalette WithReadableSelection(QPalette pal) {
+  if (Contrast(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText)) < 4.5) {
+    pal.setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+    pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  }
+  return pal;
+}
+
 }  // namespace
 
 void UseColorScheme(bool fDark) {
@@ -299,7 +351,7 @@ void UseColorScheme(bool fDark) {
     palLight = QApplication::palette();
     fLightKept = true;
   }
-  QApplication::setPalette(fDark ? DarkPalette() : palLight);
+  QApplication::setPalette(WithReadableSelection(fDark ? DarkPalette() : palLight));
 }
 
 // GTK_THEME=Name:dark is how a desktop asks its programs for the dark
@@ -307,6 +359,7 @@ void UseColorScheme(bool fDark) {
 // dark palette already, the layer does.
 void FollowDesktopColorScheme() {
   QByteArray baTheme = qgetenv("GTK_THEME").toLower();
+  QApplication::setPalette(WithReadableSelection(QApplication::palette()));
   if (!baTheme.endsWith(":dark")) return;
   if (QApplication::palette().color(QPalette::Window).lightness() < 128) return;
   UseColorScheme(true);
@@ -348,7 +401,9 @@ BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
     return TRUE;
   }
   MRESULT mr = 0;
-  return p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+  BOOL f = p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+  RequestFlow(FromHwnd(p->hwndParent));  // a text may need more room
+  return f;
 }
 
 std::string WindowText(pmcore::WndCore* pwndCore) {
@@ -364,7 +419,9 @@ std::string WindowText(pmcore::WndCore* pwndCore) {
 }
 
 void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
-  static_cast<Wnd*>(pwnd)->w->setVisible(fVisible);
+  Wnd* p = static_cast<Wnd*>(pwnd);
+  p->w->setVisible(fVisible);
+  if (p->kind == Kind::Control) RequestFlow(FromHwnd(p->hwndParent));
 }
 
 // The dialog's font defines its dialog units (x = average character width
@@ -379,6 +436,7 @@ pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
   dlg->setAccessibleName(FromBytes(pt->pszText));
   QSizeF u = DlgUnit(pd);
   dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+  pd->rcDu = QRect(pt->x, pt->y, pt->cx, pt->cy);
   return pd;
 }
 
@@ -402,6 +460,8 @@ HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
   pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
                    int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
   pn->fPlaced = true;
+  pn->rcDu = QRect(pc->x, pc->y, pc->cx, pc->cy);
+  pd->aTemplateOrder.push_back(hwnd);
   ApplyPmRect(pn);
   w->setVisible(pc->flStyle & WS_VISIBLE);
   w->setEnabled(!(pc->flStyle & WS_DISABLED));
@@ -586,6 +646,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl
         p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
       p->fPlaced = true;
       ApplyPmRect(p);
+      RequestFlow(FromHwnd(p->hwndParent));
     } else {
       QRect r = p->w->geometry();
       if (fl & SWP_MOVE) r.moveTo((int)x, (int)y);
@@ -626,29 +687,12 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
       p->w->setVisible(fEnable);
+      RequestFlow(FromHwnd(p->hwndParent));
     } else {
       p->w->setUpdatesEnabled(fEnable);
     }
     return TRUE;
   });
-}
-
-// Text on a background the program chose: black on light colours, white on
-// dark ones; disabled text a grey that still reads (4.5:1 or better) there.
-// Buttons keep the desktop's own button face and text, which match.
-static void SetTextColorsFor(QPalette* ppal, const QColor& cBack) {
-  bool fLight = cBack.lightness() >= 128;
-  QColor cText = fLight ? QColor(0, 0, 0) : QColor(255, 255, 255);
-  QColor cDisabled = fLight ? QColor(0x5c, 0x5c, 0x5c) : QColor(0xb8, 0xb8, 0xb8);
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
-    ppal->setColor(QPalette::Active, role, cText);
-    ppal->setColor(QPalette::Inactive, role, cText);
-    ppal->setColor(QPalette::Disabled, role, cDisabled);
-  }
-  ppal->setColor(QPalette::PlaceholderText, cDisabled);
-  // The selection's colours must read too (white on a blue dark enough).
-  ppal->setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
-  ppal->setColor(QPalette::HighlightedText, QColor(255, 255, 255));
 }
 
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
@@ -661,18 +705,9 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       p->w->setFont(FontFromPresParam(ba.constData()));
       f = TRUE;
     } else if (id == PP_BACKGROUNDCOLOR && cbParam >= 4) {
-      const RGB2* prgb = (const RGB2*)pbParam;
-      QPalette pal = p->w->palette();
-      QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
-      pal.setColor(QPalette::Window, c);
-      pal.setColor(QPalette::Base, c);
-      pal.setColor(QPalette::AlternateBase, c);
-      // A forced background brings its text colours along: the desktop's
-      // would be light on white under a dark theme. A foreground set
-      // explicitly stays.
-      if (!p->w->property("tolForeground").toBool()) SetTextColorsFor(&pal, c);
-      p->w->setPalette(pal);
-      p->w->setAutoFillBackground(true);
+      // Every page follows the desktop's palette, dark ones too: a page
+      // painted white of its own would stand out of the window, and its
+      // text would need colours of its own to read. The wish is taken.
       f = TRUE;
     } else if (id == PP_FOREGROUNDCOLOR && cbParam >= 4) {
       const RGB2* prgb = (const RGB2*)pbParam;
@@ -681,7 +716,6 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       pal.setColor(QPalette::WindowText, c);
       pal.setColor(QPalette::Text, c);
       p->w->setPalette(pal);
-      p->w->setProperty("tolForeground", true);
       f = TRUE;
     }
   });
