@@ -298,7 +298,9 @@ TEST_F(Desktop, FileDialogsOpenWhereASaveLastWorkedNeverInProc) {
 // wider than the list, which the horizontal scroll bar then reaches.
 TEST_F(Desktop, TheSequenceListScrollsToALongName) {
   std::string strProgram = HarnessDirs_().strProgram;
-  std::string strLong = "Install every tool of the big sample collection with all of its extras";
+  std::string strLong =
+      "Install every tool of the big sample collection with all of its extras, its manuals, its "
+      "examples and every language pack there is";
   WriteFile(strProgram + "/A.seq", "LOG x\n");
   WriteFile(strProgram + "/" + strLong + ".seq", "LOG x\n");
   SendMessage("!scanseq");

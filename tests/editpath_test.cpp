@@ -200,13 +200,19 @@ TEST_F(EditPathPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   EXPECT_EQ(Finish(hwnd, IDC_EPDISCARD), "/x;/y");
 }
 
-TEST_F(EditPathPage, EnterEscapeAndCloseDoNotClose) {
-  HWND hwnd = Open("T\n/x\n");
+// Enter and close requests leave the page; Esc discards the changes, as
+// Discard does.
+TEST_F(EditPathPage, EnterAndCloseDoNotCloseEscapeDiscards) {
+  HWND hwnd = Open("T\n/x;/y\n");
   ASSERT_NE(hwnd, 0u);
   ASSERT_TRUE(WinTestClickItem(List(hwnd), 0));
-  ASSERT_TRUE(TryToDismiss(hwnd, {"Escape", "Return"}));
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_EPDELETE));
+  ASSERT_TRUE(TryToDismiss(hwnd, {"Return"}));
   EXPECT_EQ(hwndEditPath.load(), hwnd);
   EXPECT_TRUE(NoReplyPending());
+  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "/x;/y");
+  EXPECT_TRUE(PumpUntil([] { return hwndEditPath.load() == 0; }));
 }
 
 // The text at the top, the list under it taking the spare room, the

@@ -116,15 +116,26 @@ TEST_F(Spine, MessageTypesAnswerWithTheirButtons) {
   EXPECT_EQ(WaitAnswer(), "Cancel");
 }
 
+// Esc presses Cancel where there is one, as in every dialog; a page with
+// OK only is not dismissed by it, and a close request leaves either.
 TEST_F(Spine, EscapeEnterAndCloseRequests) {
-  SendMessage("!okcancel Question\nProceed?");
+  SendMessage("!message Note\nRead me.");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
   HWND hwnd = hwndMessage;
   EXPECT_TRUE(TryToDismiss(hwnd));
-  EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave the page";
+  EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave an OK-only page";
   EXPECT_TRUE(NoReplyPending());
   WinTestKey(hwnd, "Return");
   EXPECT_EQ(WaitAnswer(), "OK") << "Enter presses the focused OK button";
+
+  SendMessage("!okcancel Question\nProceed?");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  hwnd = hwndMessage;
+  EXPECT_TRUE(TryToDismiss(hwnd, {}));
+  EXPECT_EQ(hwndMessage.load(), hwnd) << "a close request leaves the question";
+  EXPECT_TRUE(NoReplyPending());
+  WinTestKey(hwnd, "Escape");
+  EXPECT_EQ(WaitAnswer(), "Cancel") << "Esc presses Cancel";
 }
 
 TEST_F(Spine, ASecondRequestReusesThePage) {

@@ -107,6 +107,12 @@ TEST_F(TwoPanelPage, CancelAndAnEmptyListAnswerTheEmptyText) {
   EXPECT_EQ(Press(hwnd, IDC_TPCANCEL), "");
   EXPECT_FALSE(hwndTwoPanel);
 
+  hwnd = OpenFruit();  // Esc is Cancel
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "");
+  EXPECT_TRUE(PumpUntil([] { return !hwndTwoPanel; }));
+
   hwnd = Open("Nothing\nNo items\ndescribe.cmd", 0);
   ASSERT_TRUE(hwnd);
   EXPECT_EQ(Press(hwnd, IDC_TPOK), "");

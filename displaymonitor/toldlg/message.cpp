@@ -83,8 +83,10 @@ static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndMessage) return 0;  // a close request for a page already gone
       if (SHORT1FROMMP(mp1) == IDC_OK)
         AnswerMessagePage(hwnd, "OK");
-      else if (SHORT1FROMMP(mp1) == IDC_CANCEL)
-        AnswerMessagePage(hwnd, "Cancel");
+      else if (SHORT1FROMMP(mp1) == IDC_CANCEL ||
+               (SHORT1FROMMP(mp1) == DID_CANCEL &&
+                WinIsWindowVisible(WinWindowFromID(hwnd, IDC_CANCEL))))
+        AnswerMessagePage(hwnd, "Cancel");  // Esc means Cancel where there is one
       return 0;
     case WM_SYSCOMMAND: return 0;
   }

@@ -42,6 +42,7 @@ struct Wnd : pmcore::WndCore {
   // dialog's controls in the template's order.
   QRect rcDu;
   std::vector<HWND> aTemplateOrder;
+  std::vector<HWND> aReadingOrder;  // as the last layout placed them
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
@@ -80,13 +81,16 @@ QFont FontFromPresParam(const char* psz);  // "10.Helv"
 // Lays a dialog's shown controls out from the top left at its present
 // size (pmlayout.cpp) and returns them in the order the eye reads them.
 std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
+// The first shown, enabled control in reading order that takes the
+// keyboard from Tab; with fInputOnly, only one the user enters something
+// in (no push button). Null when there is none.
+QWidget* FirstControlOf(Wnd* pwndDlg, bool fInputOnly);
 // Asks for that layout once the main loop is back (many changes, one
 // layout).
 void RequestFlow(Wnd* pwndDlg);
 
 // Places a control from its stored rectangle within its parent.
 void ApplyPmRect(Wnd* pwnd);
-void ApplyChildrenRects(Wnd* pwndDlg);
 
 // The main queue and the window table of platform/core.
 using pmcore::OnWindow;

@@ -61,8 +61,8 @@ Role RoleOf(const Wnd* p) {
 }
 
 bool GrowsAcross(Role role) {
-  return role == Role::Grow || role == Role::Wrap || role == Role::Entry ||
-         role == Role::Slider || role == Role::Group;
+  return role == Role::Grow || role == Role::Wrap || role == Role::Entry || role == Role::Slider ||
+         role == Role::Group;
 }
 
 double Overlap(double a0, double a1, double b0, double b1) {
@@ -139,8 +139,10 @@ QSize NaturalSize(const Item& it, const Metrics& m) {
       return QSize(std::max(szT.width(), szHint.width()), std::max(szHint.height(), m.cyLine));
     case Role::Wrap: return QSize(std::min(szT.width(), m.cyLine * 6), m.cyLine);
     case Role::Entry:
-    case Role::Slider: return QSize(std::min(szT.width(), m.cyLine * 8), std::max(szHint.height(), szT.height()));
-    case Role::Grow: return QSize(std::min(szT.width(), m.cyLine * 6), std::min(szT.height(), m.cyLine * 4));
+    case Role::Slider:
+      return QSize(std::min(szT.width(), m.cyLine * 8), std::max(szHint.height(), szT.height()));
+    case Role::Grow:
+      return QSize(std::min(szT.width(), m.cyLine * 6), std::min(szT.height(), m.cyLine * 4));
     case Role::Group: return QSize(0, 0);  // from its controls
     case Role::Picture: return szHint;
   }
@@ -254,8 +256,8 @@ void PlaceColumns(Band* pb, int cxPage, int xIndent, const Metrics& m) {
       bool fFill = GrowsAcross(it->role) || aCols[c].size() > 1 || it->role == Role::Text;
       int cx = fFill ? aWidth[c] : std::min(it->szNat.width(), aWidth[c]);
       if (i > 0)
-        cyCol += GapBetween(it->rcT.top() - aCols[c][i - 1]->rcT.bottom(), m.u.height(),
-                            m.cyGapMin, m.cyGapMax);
+        cyCol += GapBetween(it->rcT.top() - aCols[c][i - 1]->rcT.bottom(), m.u.height(), m.cyGapMin,
+                            m.cyGapMax);
       it->rc = QRect(x, cyCol, cx, HeightAt(it, cx));
       cyCol += it->rc.height();
     }
@@ -324,7 +326,8 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
   for (Item& g : aItems) {
     if (g.role != Role::Group) continue;
     for (Item& k : aItems)
-      if (&k != &g && k.role != Role::Group && g.rcT.contains(k.rcT.center())) g.apKids.push_back(&k);
+      if (&k != &g && k.role != Role::Group && g.rcT.contains(k.rcT.center()))
+        g.apKids.push_back(&k);
     MeasureGroup(&g, m);
   }
   for (Item& it : aItems) {
@@ -372,8 +375,7 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
     int xIndent = duIndent >= 16 ? m.cyLine * 2 : 0;
     PlaceColumns(&b, cxPage, xIndent, m);
     if (i > 0)
-      aGap[i] =
-          GapBetween(b.top - aBands[i - 1].bottom, m.u.height(), m.cyGapMin * 2, m.cyGapMax);
+      aGap[i] = GapBetween(b.top - aBands[i - 1].bottom, m.u.height(), m.cyGapMin * 2, m.cyGapMax);
     cyUsed += b.cyNat + aGap[i];
     if (b.fGrow) weightSum += b.bottom - b.top;
   }

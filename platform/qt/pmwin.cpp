@@ -133,11 +133,6 @@ void ApplyPmRect(Wnd* pwnd) {
   pwnd->w->setGeometry(r.x(), cyParent - (r.y() + r.height()), r.width(), r.height());
 }
 
-void ApplyChildrenRects(Wnd* pwndDlg) {
-  for (auto& [id, hwnd] : pwndDlg->children)
-    if (Wnd* p = FromHwnd(hwnd)) ApplyPmRect(p);
-}
-
 void RequestFlow(Wnd* pwndDlg) {
   if (pwndDlg && pwndDlg->w)
     QCoreApplication::postEvent(pwndDlg->w, new QEvent(QEvent::LayoutRequest));
@@ -153,7 +148,24 @@ static void FollowReadingOrder(const std::vector<Wnd*>& apOrder) {
   }
 }
 
-static void Flow(Wnd* pwndDlg) { FollowReadingOrder(FlowDialog(pwndDlg)); }
+static void Flow(Wnd* pwndDlg) {
+  std::vector<Wnd*> apOrder = FlowDialog(pwndDlg);
+  FollowReadingOrder(apOrder);
+  pwndDlg->aReadingOrder.clear();
+  for (Wnd* p : apOrder) pwndDlg->aReadingOrder.push_back(p->hwnd);
+}
+
+QWidget* FirstControlOf(Wnd* pwndDlg, bool fInputOnly) {
+  if (pwndDlg->aReadingOrder.empty()) Flow(pwndDlg);
+  for (HWND hwnd : pwndDlg->aReadingOrder) {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !p->w || p->w->isHidden() || !p->w->isEnabled()) continue;
+    if (!(p->w->focusPolicy() & Qt::TabFocus)) continue;
+    if (fInputOnly && qobject_cast<QPushButton*>(p->w.data())) continue;
+    return p->w;
+  }
+  return nullptr;
+}
 
 // ---------------------------------------------------------------- dialog widget
 
@@ -168,16 +180,14 @@ class DlgWidget : public QWidget {
     QWidget::resizeEvent(e);
     Wnd* pwnd = FromWidget(this);
     if (!pwnd) return;
-    ApplyChildrenRects(pwnd);
+    Flow(pwnd);
     SWP swp{};
     swp.fl = SWP_SIZE | SWP_MOVE;
     swp.cx = e->size().width();
     swp.cy = e->size().height();
     swp.hwnd = pwnd->hwnd;
+    // The page learns its new size; its controls are laid out already.
     SendOnGui(pwnd->hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
-    // The page's own places are taken as the template's arrangement; the
-    // layer lays the page out by it.
-    if (Wnd* p = FromWidget(this)) Flow(p);
   }
 
   void showEvent(QShowEvent* e) override {
@@ -641,12 +651,11 @@ BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
-      if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
-      if (fl & SWP_SIZE)
-        p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
-      p->fPlaced = true;
-      ApplyPmRect(p);
-      RequestFlow(FromHwnd(p->hwndParent));
+      // A page's controls are where its layout puts them (pmlayout.cpp):
+      // a move or size asked of one lays the page out again, so that the
+      // caller finds the control's real place at once.
+      (void)x, (void)y, (void)cx, (void)cy;
+      if (Wnd* pd = FromHwnd(p->hwndParent)) Flow(pd);
     } else {
       QRect r = p->w->geometry();
       if (fl & SWP_MOVE) r.moveTo((int)x, (int)y);

@@ -51,8 +51,7 @@ inline void ExpectLaidOut(HWND hwndDlg, const std::vector<ULONG>& aidOrder) {
     EXPECT_TRUE(b.cx > 0 && b.cy > 0) << "control " << id << " has no room";
     EXPECT_TRUE(WinTestTextFits(WinWindowFromID(hwndDlg, id))) << "control " << id << " cut";
     EXPECT_TRUE(Holds(page, b)) << "control " << id << " at " << b.x << "," << b.y << " " << b.cx
-                                << "x" << b.cy << " outside the page " << page.cx << "x"
-                                << page.cy;
+                                << "x" << b.cy << " outside the page " << page.cx << "x" << page.cy;
   }
   for (size_t i = 0; i < aBox.size(); i++)
     for (size_t j = i + 1; j < aBox.size(); j++) {
