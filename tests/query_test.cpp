@@ -168,14 +168,35 @@ TEST_F(QueryPage, OkTurnsBackToThePageThatWasOnTop) {
   HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopPageId(), ulQueryPageId);
-  // Another page opened in front of it does not change where OK returns to.
+  // A page that still waits comes to the front when the one on top goes;
+  // without one, OK returns to the page that was on top.
   SendMessage("!choice Choice\nPick\na\na\nb");
   ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulQueryPageId), 0);
   PressOk(hwnd);
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
+  EXPECT_EQ(WaitAnswer().value_or(""), "a");
+
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  hwnd = OpenQuery("Query\n\nPrompt\nText");
+  ASSERT_NE(hwnd, 0u);
+  PressOk(hwnd);
   EXPECT_EQ(TopPageId(), ulLogPageId);
   EXPECT_EQ(TopTabText(), "Log");
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulChoicePageId), 0);
+}
+
+// A page that goes while another is on top leaves that one in front.
+TEST_F(QueryPage, OkBehindAnotherPageLeavesItInFront) {
+  HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
+  ASSERT_NE(hwnd, 0u);
+  SendMessage("!choice Choice\nPick\na\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  ASSERT_EQ(TopPageId(), ulChoicePageId);
+  WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  ASSERT_TRUE(PumpUntil([] { return hwndQuery == 0; }));
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  DrainAnswer();
   ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
   EXPECT_EQ(WaitAnswer().value_or(""), "a");
 }

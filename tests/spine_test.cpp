@@ -182,6 +182,22 @@ TEST_F(Spine, TimedMessageClosesItselfAfterTenToTwelveSeconds) {
   EXPECT_EQ(WaitAnswer(), "OK");
 }
 
+// The timed message closes behind a question that came later: the
+// question stays in front, and the user's Enter answers it.
+TEST_F(Spine, TimedMessageClosingBehindAQuestionLeavesItInFront) {
+  SendMessage("!timedmsg Wait\nSoon gone.");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  SendMessage("!choice Kind\nWhich?\nb\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  ASSERT_EQ(TopPageId(), ulChoicePageId);
+  tCloseMessageTime = time(nullptr);  // due now
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage == 0; }, 4000));
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestKey(hwndChoice, "Return"));
+  EXPECT_EQ(WaitAnswer(), "b");
+}
+
 TEST_F(Spine, TimedMessageAnsweredEarlyLeavesNoSecondAnswer) {
   SendMessage("!timedmsg Wait\nAnswered at once.");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));

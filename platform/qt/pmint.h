@@ -47,6 +47,9 @@ struct Wnd : pmcore::WndCore {
   // the original bytes while the text is unchanged.
   QByteArray baText;
   QString strTextShown;
+  // Buttons: where the layer put a mnemonic of its own into the shown
+  // text (the index of its "&"), -1 where it did not.
+  int iAutoMnemonic = -1;
   // Control-specific state.
 };
 
@@ -85,6 +88,9 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
 // keyboard from Tab; with fInputOnly, only one the user enters something
 // in (no push button). Null when there is none.
 QWidget* FirstControlOf(Wnd* pwndDlg, bool fInputOnly);
+// Gives every button, check box and radio button of a dialog without a
+// mnemonic one that no other control of the dialog uses (pmctls.cpp).
+void AssignMnemonics(Wnd* pwndDlg);
 // Asks for that layout once the main loop is back (many changes, one
 // layout).
 void RequestFlow(Wnd* pwndDlg);

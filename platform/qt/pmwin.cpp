@@ -151,6 +151,7 @@ static void FollowReadingOrder(const std::vector<Wnd*>& apOrder) {
 static void Flow(Wnd* pwndDlg) {
   std::vector<Wnd*> apOrder = FlowDialog(pwndDlg);
   FollowReadingOrder(apOrder);
+  AssignMnemonics(pwndDlg);
   pwndDlg->aReadingOrder.clear();
   for (Wnd* p : apOrder) pwndDlg->aReadingOrder.push_back(p->hwnd);
 }
