@@ -50,6 +50,8 @@ struct Wnd : pmcore::WndCore {
   // Buttons: where the layer put a mnemonic of its own into the shown
   // text (the index of its "&"), -1 where it did not.
   int iAutoMnemonic = -1;
+  // Controls: off the screen while the program fills it, its room kept.
+  bool fUpdatesOff = false;
   // Control-specific state.
 };
 

@@ -311,7 +311,7 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
   aItems.reserve(pwndDlg->aTemplateOrder.size());
   for (HWND hwnd : pwndDlg->aTemplateOrder) {
     Wnd* p = FromHwnd(hwnd);
-    if (!p || !p->w || p->w->isHidden()) continue;
+    if (!p || !p->w || (p->w->isHidden() && !p->fUpdatesOff)) continue;
     Item it;
     it.p = p;
     it.role = RoleOf(p);

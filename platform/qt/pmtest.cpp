@@ -1,7 +1,7 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
-#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QImage>
 #include <QKeySequence>
@@ -126,6 +126,26 @@ BOOL WinTestTextFits(HWND hwnd) {
     if (qobject_cast<QAbstractButton*>(w)) return w->width() >= w->sizeHint().width();
     return TRUE;
   });
+}
+
+ULONG WinTestMnemonic(HWND hwnd) {
+  ULONG ul = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QString str;
+    if (auto* ab = qobject_cast<QAbstractButton*>(p->w.data())) str = ab->text();
+    if (auto* gb = qobject_cast<QGroupBox*>(p->w.data())) str = gb->title();
+    for (qsizetype i = 0; i + 1 < str.size(); i++) {
+      if (str.at(i) != '&') continue;
+      if (str.at(i + 1) != '&') {
+        ul = str.at(i + 1).toLower().unicode();
+        return;
+      }
+      i++;
+    }
+  });
+  return ul;
 }
 
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {

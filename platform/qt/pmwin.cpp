@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QButtonGroup>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStringDecoder>
@@ -223,7 +225,36 @@ class DlgWidget : public QWidget {
       PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
   }
 
+  // Tab and Shift+Tab go through the controls in reading order; from the
+  // last or the first one, out of the page as the toolkit's chain goes.
+  bool focusNextPrevChild(bool fNext) override {
+    Wnd* pwnd = FromWidget(this);
+    QWidget* fw = QApplication::focusWidget();
+    if (!pwnd || !fw) return QWidget::focusNextPrevChild(fNext);
+    const std::vector<HWND>& a = pwnd->aReadingOrder;
+    long n = (long)a.size(), k = -1;
+    for (long i = 0; i < n; i++) {
+      Wnd* p = FromHwnd(a[(size_t)i]);
+      if (p && p->w && (p->w == fw || p->w->isAncestorOf(fw))) k = i;
+    }
+    if (k < 0) return QWidget::focusNextPrevChild(fNext);
+    for (long i = k + (fNext ? 1 : -1); i >= 0 && i < n; i += fNext ? 1 : -1) {
+      Wnd* p = FromHwnd(a[(size_t)i]);
+      if (!p || !TakesTab(p->w)) continue;
+      p->w->setFocus(fNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+    return QWidget::focusNextPrevChild(fNext);
+  }
+
  private:
+  // A radio group is one stop, at its chosen button.
+  static bool TakesTab(const QWidget* w) {
+    if (!w || w->isHidden() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    auto* rb = qobject_cast<const QRadioButton*>(w);
+    return !rb || rb->isChecked() || !rb->group() || !rb->group()->checkedButton();
+  }
+
   // Enter presses the focused push button, else the template's default one.
   static ULONG DefaultButtonId(Wnd* pwnd) {
     if (Wnd* pf = FromWidget(QApplication::focusWidget()))
@@ -431,6 +462,7 @@ std::string WindowText(pmcore::WndCore* pwndCore) {
 
 void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
   Wnd* p = static_cast<Wnd*>(pwnd);
+  p->fUpdatesOff = false;
   p->w->setVisible(fVisible);
   if (p->kind == Kind::Control) RequestFlow(FromHwnd(p->hwndParent));
 }
@@ -696,6 +728,7 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
+      p->fUpdatesOff = !fEnable;
       p->w->setVisible(fEnable);
       RequestFlow(FromHwnd(p->hwndParent));
     } else {
