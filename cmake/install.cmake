@@ -117,8 +117,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://tolvane.example.org/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The standalone interpreter runs the kit's scripts from a terminal;
-# xdg-open shows the manual and the home page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "regina-rexx, xdg-utils")
+# xdg-open shows the manual and the home page; the toolkit's Wayland plugin
+# draws the window on a Wayland desktop without X.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "regina-rexx, xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -14,6 +14,7 @@ run_packages=(
   # the tour that runs when there is no display, and the display check
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core fontconfig
+  qt6-wayland  # the window on a Wayland desktop without X
 )
 test_packages=(
   libgtest-dev
@@ -23,6 +24,7 @@ test_packages=(
   # the install and package tests
   dpkg-dev lintian desktop-file-utils man-db
   ansible-core  # the test of the Ansible example (builtin modules only)
+  weston  # the test of the window on Wayland (a headless compositor)
 )
 
 packages=("${run_packages[@]}")
