@@ -19,7 +19,7 @@ struct PageCase {
   const char* pszRequest;  // empty: a standing page
   const std::atomic<HWND>* phwnd;
   const ULONG* pulPageId;
-  std::vector<ULONG> aidTabOrder;  // the controls Tab reaches, in order
+  std::vector<ULONG> aidTabOrder;   // the controls Tab reaches, in order
   std::vector<ULONG> aidMnemonics;  // the controls with a mnemonic
   ULONG idClose;
 };
@@ -181,11 +181,10 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageTurnTheNotebook) {
   Pump(50);
   ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, WinWindowFromID(hwndApplication, IDC_APPLIST)));
   std::vector<ULONG> aulPages;
-  for (ULONG id = LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0,
-                                        MPFROM2SHORT(BKA_FIRST, 0)));
-       id;
-       id = LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, MPFROMLONG(id),
-                                  MPFROM2SHORT(BKA_NEXT, 0))))
+  for (ULONG id =
+           LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_FIRST, 0)));
+       id; id = LONGFROMMR(WinSendMsg(hwndNotebook, BKM_QUERYPAGEID, MPFROMLONG(id),
+                                      MPFROM2SHORT(BKA_NEXT, 0))))
     aulPages.push_back(id);
   ASSERT_GE(aulPages.size(), 3u);
   auto index = [&] {
@@ -196,8 +195,8 @@ TEST_F(Keyboard, CtrlTabAndCtrlPageTurnTheNotebook) {
   const struct {
     const char* pszKey;
     long nStep;
-  } aKeys[] = {{"Ctrl+Tab", 1}, {"Ctrl+PgDown", 1}, {"Ctrl+Shift+Backtab", -1},
-               {"Ctrl+PgUp", -1}, {"Ctrl+PgUp", -1}, {"Ctrl+Tab", 1}};
+  } aKeys[] = {{"Ctrl+Tab", 1},   {"Ctrl+PgDown", 1}, {"Ctrl+Shift+Backtab", -1},
+               {"Ctrl+PgUp", -1}, {"Ctrl+PgUp", -1},  {"Ctrl+Tab", 1}};
   long n = (long)aulPages.size();
   for (const auto& k : aKeys) {
     SCOPED_TRACE(k.pszKey);

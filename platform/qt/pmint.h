@@ -117,6 +117,8 @@ QPixmap ResourcePixmap(ULONG id);
 // theme that the toolkit does not give by itself; the palette of either
 // scheme, for tests that look at both.
 void FollowDesktopColorScheme();
+// The contrast ratio of two colours, 1 to 21 (WCAG's relative luminance).
+double ContrastOf(const QColor& a, const QColor& b);
 void UseColorScheme(bool fDark);
 
 // Keeps a top-level window within the available area of its screen: never

@@ -296,6 +296,35 @@ void SetUrgencyHint(QWidget* top, bool fUrgent) {
   xcb_flush(c);
 }
 
+// Under a bare X server no window manager hands the keyboard over on a
+// program's request: the toolkit's request carries the time of the
+// program's own last event, older than the user's last change of focus,
+// and the server ignores it. There the window takes the keyboard itself,
+// as the user's request (a second start) asks; a window manager, where
+// one runs, decides as it always does.
+void TakeInputFocusWithoutWindowManager(QWidget* top) {
+  if (QGuiApplication::platformName() != "xcb" || !top->windowHandle()) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  static const char szCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* a =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof szCheck - 1, szCheck), nullptr);
+  xcb_atom_t atomCheck = a ? a->atom : (xcb_atom_t)XCB_ATOM_NONE;
+  std::free(a);
+  bool fManaged = false;
+  if (atomCheck != XCB_ATOM_NONE) {
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atomCheck, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    fManaged = r && xcb_get_property_value_length(r) > 0;
+    std::free(r);
+  }
+  if (fManaged) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, (xcb_window_t)top->winId(), XCB_CURRENT_TIME);
+  xcb_flush(c);
+}
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget() : QWidget(nullptr) {
@@ -334,6 +363,16 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* obj) {
 
 // ---------------------------------------------------------------- colours
 
+static double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double ContrastOf(const QColor& a, const QColor& b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 namespace {
 
 QPalette DarkPalette() {
@@ -366,20 +405,10 @@ QPalette DarkPalette() {
 QPalette palLight;
 bool fLightKept = false;
 
-double Luminance(const QColor& c) {
-  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
-}
-
-double Contrast(const QColor& a, const QColor& b) {
-  double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // A selected item's text must read on the selection's colour (4.5:1):
 // where the desktop's does not, a blue dark enough for white text.
 QPalette WithReadableSelection(QPalette pal) {
-  if (Contrast(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText)) < 4.5) {
+  if (ContrastOf(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText)) < 4.5) {
     pal.setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
     pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
   }
@@ -660,9 +689,11 @@ HWND WinQueryFocus(HWND) {
 BOOL WinSetActiveWindow(HWND, HWND hwnd) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QWidget* top = p->w->window();
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->show();
     top->raise();
     top->activateWindow();
+    TakeInputFocusWithoutWindowManager(top);
     return TRUE;
   });
 }
