@@ -38,10 +38,13 @@ bool Press(int nItems, const Key& key, double* pMs) {
   char sz[64];
   while (TolQueryPendingReply(sz, sizeof sz)) DrainAnswer();
   SendMessage(Request(nItems));
-  if (!PumpUntil([&] {
-        return hwndChecklist && LONGFROMMR(WinSendDlgItemMsg(hwndChecklist, IDC_CHECKLIST,
-                                                              LM_QUERYITEMCOUNT, 0, 0)) == nItems;
-      }, 60000))
+  if (!PumpUntil(
+          [&] {
+            return hwndChecklist &&
+                   LONGFROMMR(WinSendDlgItemMsg(hwndChecklist, IDC_CHECKLIST, LM_QUERYITEMCOUNT, 0,
+                                                0)) == nItems;
+          },
+          60000))
     return false;
   Pump(50);
   HWND hwnd = hwndChecklist;
@@ -69,15 +72,16 @@ int main(int argc, char** argv) {
       for (int k = 0; k < (int)(sizeof aKeys / sizeof aKeys[0]); k++) {
         double ms = 0;
         if (!Press(nItems, aKeys[k], &ms)) {
-          std::fprintf(stderr, "mnemonic_bench: %s on %d items gave no answer\n",
-                       aKeys[k].pszName, nItems);
+          std::fprintf(stderr, "mnemonic_bench: %s on %d items gave no answer\n", aKeys[k].pszName,
+                       nItems);
           std::fflush(nullptr);
           _exit(1);
         }
         figures[{nItems, k}].push_back(ms);
       }
-  std::printf("Checklist page: from the key to the pending answer, ms (median [min-max], %d rounds)\n",
-              nRounds);
+  std::printf(
+      "Checklist page: from the key to the pending answer, ms (median [min-max], %d rounds)\n",
+      nRounds);
   std::printf("%8s", "items");
   for (const Key& key : aKeys) std::printf("  %24s", key.pszName);
   std::printf("\n");

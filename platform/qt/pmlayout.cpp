@@ -4,9 +4,11 @@
 // the bottom. The template's places give the arrangement only: controls
 // that share a height form a band, bands follow each other down the page,
 // and within a band controls that share a width form a column.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include <algorithm>
@@ -406,7 +408,23 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
         apOrder.push_back(it->p);
         for (Item* k : it->apKids) apOrder.push_back(k->p);
       }
+  // Where the page is smaller than its controls need, they are cut at its
+  // margin rather than drawn past its edge; the whole text is then the
+  // control's tool tip.
   auto place = [&](Item* it) {
+    QRect rc = it->rc;
+    rc.setWidth(std::clamp(cxPage - m.cxMargin - rc.x(), 0, rc.width()));
+    if (rc.width() < it->rc.width() && !GrowsAcross(it->role)) {
+      auto* ab = qobject_cast<QAbstractButton*>(it->p->w.data());
+      auto* lbl = qobject_cast<QLabel*>(it->p->w.data());
+      QString str = ab    ? ab->text().remove(QRegularExpression("&(?!&)"))
+                    : lbl ? lbl->text()
+                          : QString();
+      it->p->w->setToolTip(str);
+    } else {
+      it->p->w->setToolTip(QString());
+    }
+    it->rc = rc;
     it->p->w->setGeometry(it->rc);
     it->p->rcPm =
         QRect(it->rc.x(), cyPage - (it->rc.y() + it->rc.height()), it->rc.width(), it->rc.height());
