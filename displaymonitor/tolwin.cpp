@@ -196,6 +196,10 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
   return hwndDlg;
 }
 
+void TolPageAskedAgain(ULONG ulPageId) {
+  if (std::erase(aulAskedPages, ulPageId)) aulAskedPages.push_back(ulPageId);
+}
+
 // A page that goes turns the notebook only when it is on top, so that the
 // page the user looks at (a question that came later) stays in front: to
 // the most recent page still waiting, else to the page it remembered.

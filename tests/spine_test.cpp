@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "../displaymonitor/tolid.h"
 #include "support/harness.h"
 
 TEST(ParsePipeArg, FieldsAndTheirEdges) {
@@ -195,6 +196,28 @@ TEST_F(Spine, TimedMessageClosingBehindAQuestionLeavesItInFront) {
   EXPECT_EQ(WaitAnswer(), "OK");
   EXPECT_EQ(TopPageId(), ulChoicePageId);
   ASSERT_TRUE(WinTestKey(hwndChoice, "Return"));
+  EXPECT_EQ(WaitAnswer(), "b");
+}
+
+// The Message page asked for again is the most recent request: when a
+// later page goes, it comes to the front, not the page asked in between.
+TEST_F(Spine, AReusedMessagePageIsTheMostRecentRequest) {
+  SendMessage("!message First\nthe first text");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  SendMessage("!choice Kind\nWhich?\nb\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  SendMessage("!message Second\nthe second text");
+  ASSERT_TRUE(PumpUntil([] { return TopPageId() == ulMessagePageId; }));
+  SendMessage("!query Where\n/opt\nThe folder:\nT");
+  ASSERT_TRUE(PumpUntil([] { return hwndQuery != 0; }));
+  ASSERT_EQ(TopPageId(), ulQueryPageId);
+  ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
+  EXPECT_EQ(WaitAnswer(), "/opt");
+  EXPECT_EQ(TopPageId(), ulMessagePageId);
+  ASSERT_TRUE(WinTestClick(hwndMessage, IDC_OK));
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
   EXPECT_EQ(WaitAnswer(), "b");
 }
 

@@ -24,8 +24,10 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   const char* pszTab = strTitle.c_str();
   // A request the old way shows its text in the page that is open; a bound
   // asker of that page is told that its question is no longer shown.
-  if (hwndMessage)
+  if (hwndMessage) {
     TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
+    TolPageAskedAgain(ulMessagePageId);
+  }
   if (!hwndMessage)
     TolInsertPage(IDD_MESSAGEPAGE, MessagePageProc, pszTab, BKA_FIRST, &ulMessagePageId, nullptr,
                   FALSE);
