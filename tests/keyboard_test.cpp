@@ -135,6 +135,19 @@ TEST_F(Keyboard, TabFollowsWhatTheEyeSees) {
   }
 }
 
+// A page asked for opens with the keyboard on its first input control
+// (the pages whose procedure puts it on OK keep it there).
+TEST_F(Keyboard, APageOpensWithTheKeyboardOnItsFirstInputControl) {
+  for (const PageCase& pc : Cases()) {
+    if (!*pc.pszRequest) continue;
+    SCOPED_TRACE(pc.pszName);
+    HWND hwnd = Open(pc);
+    ASSERT_NE(hwnd, 0u);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), WinWindowFromID(hwnd, pc.aidTabOrder[0]));
+    Close(pc);
+  }
+}
+
 TEST_F(Keyboard, EveryButtonHasAMnemonicOfItsOwn) {
   for (const PageCase& pc : Cases()) {
     SCOPED_TRACE(pc.pszName);
