@@ -179,6 +179,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_MAIN_PACKAGE_RECOMMENDS "regina-rexx, xdg-utils, tolvane-qt")
 # The desktop module is opened by the program of its own version only.
 set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS "tolvane (= ${PROJECT_VERSION})")
+# The toolkit's Wayland plugin draws the window on a Wayland desktop without X.
+set(CPACK_DEBIAN_QT_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

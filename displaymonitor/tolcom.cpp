@@ -257,6 +257,8 @@ static const COMMAND aCommands[] = {
     {"!seqbuttons", FALSE, [](const char*) { SetSeqButtons(); }},
     {"!apped", FALSE, ApplicationEdCmd},
     {"!quit", FALSE, [](const char*) { TolvaneQuit(); }},
+    // A second start of the monitor asks for its window.
+    {"!raise", FALSE, [](const char*) { RaiseMonitorWindow(); }},
     // Text from outside (a file or catalogue name) may begin like a command;
     // sent after "!log" it is a log line whatever it holds.
     {"!log", FALSE, [](const char* pszText) { LogMessage(pszText); }},

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "tolclient.h"
 #include "tolunattended.h"
 #include "../platform/progdir.h"
 #include "../platform/frontend.h"
@@ -228,6 +229,8 @@ BOOL TolCheckSem(void) {
     char szDir[TOL_PATHMAX * 4], szWhy[TOL_PATHMAX * 4];
     if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) szDir[0] = 0;
     std::fprintf(stderr, "tolvane: a monitor already runs for the runtime directory %s\n", szDir);
+    // The user who starts it again is looking for its window.
+    TolClientSend("!raise", 6, nullptr, 0, nullptr);
   }
   return rc == NO_ERROR;
 }

@@ -128,9 +128,13 @@ void TolvaneMessage(const char* pszText);
 // given, remembers the top page before turning to the new one (fTurn).
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
                    ULONG* pulPageId, ULONG* pulPrevId, BOOL fTurn);
-// Common removal (steps 2 to 4): turns back to *pulPrevId when given,
-// deletes the page, dismisses and destroys the dialog.
+// Common removal (steps 2 to 4): when the page is on top, turns to the
+// most recent page asked for that is still there, else back to *pulPrevId
+// when given; deletes the page, dismisses and destroys the dialog.
 void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId);
+// A page asked for again (the Message page, reused) counts as the most
+// recent request.
+void TolPageAskedAgain(ULONG ulPageId);
 // Whether a script-requested page is waiting for the user's answer.
 BOOL TolIsPageWaiting(void);
 // Marks the monitor window for the user's attention while it is not active.
@@ -264,6 +268,8 @@ void ListCallback(const char* pszArg);
 void CreateEditPath(const char* pszArg);
 void ApplicationEdCmd(const char* pszArg);
 void TolvaneQuit(void);
+// The monitor's window to the front, with the keyboard (a second start).
+void RaiseMonitorWindow(void);
 
 // ---------------------------------------------------------------- timer (toltimer)
 extern std::atomic<time_t> tCloseMessageTime;

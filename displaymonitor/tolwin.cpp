@@ -4,6 +4,7 @@
 // of the list pages.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tolid.h"
 #include "tolunattended.h"
@@ -16,6 +17,8 @@ ULONG ulLogPageId = 0;
 ULONG ulHelpPageId = 0;
 // Set once the standing pages are in: pages inserted after it were asked for.
 static BOOL fStandingPagesIn = FALSE;
+// The pages asked for that are still there, the most recent last.
+static std::vector<ULONG> aulAskedPages;
 
 #define TOL_PAGESTYLE (BKA_MAJOR | BKA_AUTOPAGESIZE | BKA_STATUSTEXTON)
 
@@ -181,6 +184,7 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
     DosFreeResource(pTemplate);
     LabelPageControls(idTemplate, hwndDlg);
   }
+  if (fStandingPagesIn) aulAskedPages.push_back(*pulPageId);
   WinSendMsg(hwndNb, BKM_SETPAGEWINDOWHWND, MPFROMLONG(*pulPageId), MPFROMHWND(hwndDlg));
   WinSendMsg(hwndNb, BKM_SETTABTEXT, MPFROMLONG(*pulPageId), MPFROMP(pszTitle));
   if (pulPrevId)
@@ -192,9 +196,23 @@ HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USH
   return hwndDlg;
 }
 
+void TolPageAskedAgain(ULONG ulPageId) {
+  if (std::erase(aulAskedPages, ulPageId)) aulAskedPages.push_back(ulPageId);
+}
+
+// A page that goes turns the notebook only when it is on top, so that the
+// page the user looks at (a question that came later) stays in front: to
+// the most recent page still waiting, else to the page it remembered.
 void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId) {
   HWND hwndNb = hwndNotebook;
-  if (pulPrevId) WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPrevId), 0);
+  ULONG ulTop = LONGFROMMR(WinSendMsg(hwndNb, BKM_QUERYPAGEID, 0, MPFROM2SHORT(BKA_TOP, 0)));
+  std::erase(aulAskedPages, ulPageId);
+  if (ulTop == ulPageId) {
+    if (!aulAskedPages.empty())
+      WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(aulAskedPages.back()), 0);
+    else if (pulPrevId)
+      WinSendMsg(hwndNb, BKM_TURNTOPAGE, MPFROMLONG(*pulPrevId), 0);
+  }
   WinSendMsg(hwndNb, BKM_DELETEPAGE, MPFROMLONG(ulPageId), MPFROMSHORT(BKA_SINGLE));
   WinDismissDlg(hwndDlg, 1);
   WinDestroyWindow(hwndDlg);

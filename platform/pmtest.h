@@ -23,6 +23,12 @@ BOOL WinTestCloseWindow(HWND hwnd);
 BOOL WinTestIsShown(HWND hwnd);
 // Geometry of a window in pixels relative to its top-level window, y down.
 BOOL WinTestGeometry(HWND hwnd, RECTL* prcl);
+// Whether a control shows its whole text: it is as wide as its text needs
+// in its font (a word-wrapped text: as high as its lines need there).
+BOOL WinTestTextFits(HWND hwnd);
+// The letter a control's mnemonic is on, in lower case, as the user sees
+// it underlined (a button's, a check box's, a group box's); 0 for none.
+ULONG WinTestMnemonic(HWND hwnd);
 // Saves a picture of a window to a PNG file.
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
 // The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's

@@ -9,6 +9,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -351,29 +352,30 @@ TEST_F(ApplicationPage, SettingsTurnsToAnOpenListPage) {
   PumpUntil([] { return hwndList.load() == 0; });
 }
 
+// The list and the description side by side at the top share the spare
+// room; the check boxes, the buttons and the message follow in rows at
+// the bottom, each control as wide as its text.
 TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
   HWND hwndDlg = hwndApplication;
-  auto Geometry = [](ULONG id) {
-    RECTL rcl{};
-    (void)WinTestGeometry(Ctl(id), &rcl);
-    return rcl;
-  };
   for (LONG cx : {700L, 1000L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cx, 600, SWP_SIZE);
     Pump(100);
-    SWP swp{};
-    WinQueryWindowPos(hwndDlg, &swp);
-    POINTL ptlListWidth = TolMapDlgPoint(hwndDlg, 100, 0);
-    POINTL ptlDescMargin = TolMapDlgPoint(hwndDlg, 112, 56);
-    POINTL ptlListMargin = TolMapDlgPoint(hwndDlg, 0, 54);
-    RECTL rclList = Geometry(IDC_APPLIST);
-    RECTL rclDesc = Geometry(IDC_APPDESCRIPTION);
-    EXPECT_NEAR(rclList.xRight - rclList.xLeft, ptlListWidth.x, 1) << cx;
-    EXPECT_NEAR(rclList.yBottom - rclList.yTop, swp.cy - ptlListMargin.y, 1) << cx;
-    EXPECT_NEAR(rclDesc.xRight - rclDesc.xLeft, swp.cx - ptlDescMargin.x, 1) << cx;
-    EXPECT_NEAR(rclDesc.yBottom - rclDesc.yTop, swp.cy - ptlDescMargin.y, 1) << cx;
-    // The description stays to the right of the list.
-    EXPECT_GT(rclDesc.xLeft, rclList.xRight) << cx;
+    SCOPED_TRACE(cx);
+    ExpectLaidOut(hwndDlg, {IDC_APPLIST, IDC_APPDESCRIPTION, IDC_APPCATEGORIES, IDC_APPLOCAL,
+                            IDC_APPWEB, IDC_APPUPTODATE, IDC_APPUPDATEAVAIL, IDC_APPNOTINSTALLED,
+                            IDC_APPINSTALL, IDC_APPREFRESH, IDC_APPSETTINGS, IDC_APPCOUNT,
+                            IDC_APPSTATUS, IDC_APPMESSAGELABEL, IDC_APPMESSAGE});
+    PageBox page = PageSize(hwndDlg), list = BoxOf(hwndDlg, IDC_APPLIST);
+    PageBox desc = BoxOf(hwndDlg, IDC_APPDESCRIPTION), group = BoxOf(hwndDlg, IDC_APPCATEGORIES);
+    LONG m = list.x;
+    EXPECT_EQ(list.y, m);
+    EXPECT_EQ(desc.y, list.y);
+    EXPECT_EQ(desc.cy, list.cy);
+    EXPECT_EQ(page.cx - desc.Right(), m);
+    EXPECT_GT(desc.cx, list.cx) << "in the template's proportion";
+    EXPECT_GT(list.cx, page.cx / 3);
+    EXPECT_LT(group.y - list.Bottom(), BoxOf(hwndDlg, IDC_APPINSTALL).cy);
+    EXPECT_EQ(page.cy - BoxOf(hwndDlg, IDC_APPMESSAGE).Bottom(), m);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "listpages.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -332,6 +333,8 @@ TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
 
 namespace {
 
+// The instructions at the top, the list under them taking the spare room,
+// the buttons in a row at the bottom, at any size.
 TEST_F(ListPages, ResizingLaysOutTheListAndTheInstructions) {
   HWND hwndC = OpenChecklist({"C", "Instructions", "P", "a"});
   HWND hwndR = OpenRadiolist({"R", "Instructions", "P", "a"});
@@ -339,26 +342,28 @@ TEST_F(ListPages, ResizingLaysOutTheListAndTheInstructions) {
   for (LONG cxFrame : {900L, 640L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
     Pump(100);
-    SWP swpC = SizeOf(hwndC);
-    SWP swpList = PosOf(hwndC, IDC_CHECKLIST);
-    SWP swpText = PosOf(hwndC, IDC_CHECKINSTRUCTIONS);
-    EXPECT_EQ(swpList.x, DlgX(hwndC, 4));
-    EXPECT_EQ(swpList.y, DlgY(hwndC, 26));
-    EXPECT_EQ(swpList.cx, swpC.cx - DlgX(hwndC, 10));
-    EXPECT_EQ(swpList.cy, swpC.cy - DlgY(hwndC, 54));
-    EXPECT_EQ(swpText.y, swpC.cy - DlgY(hwndC, 26));
-    EXPECT_EQ(swpText.cx, swpC.cx - DlgX(hwndC, 10));
-    // The buttons and the prompt keep their places.
-    EXPECT_EQ(PosOf(hwndC, IDC_CHECKNONE).x, DlgX(hwndC, 74));
-    EXPECT_EQ(PosOf(hwndC, IDC_CHECKPROMPT).y, DlgY(hwndC, 4));
-
-    SWP swpR = SizeOf(hwndR);
-    swpList = PosOf(hwndR, IDC_RADIOLIST);
-    swpText = PosOf(hwndR, IDC_RADIOINSTRUCTIONS);
-    EXPECT_EQ(swpList.cx, swpR.cx - DlgX(hwndR, 8) - DlgX(hwndR, 4));
-    EXPECT_EQ(swpList.cy, swpR.cy - DlgY(hwndR, 26) - DlgY(hwndR, 26));
-    EXPECT_EQ(swpText.y, swpR.cy - DlgY(hwndR, 24));
-    EXPECT_EQ(swpText.cy, DlgY(hwndR, 20));
+    SCOPED_TRACE(cxFrame);
+    struct Page {
+      HWND hwnd;
+      std::vector<ULONG> aidOrder;  // instructions, list, buttons ..., last
+    } aPages[] = {
+        {hwndC,
+         {IDC_CHECKINSTRUCTIONS, IDC_CHECKLIST, IDC_CHECKOK, IDC_CHECKALL, IDC_CHECKNONE,
+          IDC_CHECKPROMPT}},
+        {hwndR, {IDC_RADIOINSTRUCTIONS, IDC_RADIOLIST, IDC_RADIOOK, IDC_RADIOPROMPT}},
+    };
+    for (const Page& p : aPages) {
+      ExpectLaidOut(p.hwnd, p.aidOrder);
+      PageBox page = PageSize(p.hwnd), text = BoxOf(p.hwnd, p.aidOrder[0]);
+      PageBox list = BoxOf(p.hwnd, p.aidOrder[1]), ok = BoxOf(p.hwnd, p.aidOrder[2]);
+      LONG m = text.x;
+      EXPECT_EQ(text.y, m);
+      EXPECT_EQ(text.cx, page.cx - 2 * m);
+      EXPECT_EQ(list.cx, page.cx - 2 * m);
+      EXPECT_EQ(page.cy - ok.Bottom(), m) << "the buttons at the bottom";
+      EXPECT_LT(ok.y - list.Bottom(), ok.cy) << "the list takes the room down to them";
+      EXPECT_LT(list.y - text.Bottom(), ok.cy);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -181,21 +182,29 @@ TEST_F(ChoicePage, EscapeAndCloseDoNothing) {
   EXPECT_EQ(PressOk(hwnd), "a");
 }
 
-TEST_F(ChoicePage, PromptWidensWithThePage) {
-  HWND hwnd = Open(Fields({"Wide", "A prompt", "a", "a"}));
+// The prompt starts at the page's top left and takes its width; the
+// choices follow right below it and the button below them, whatever the
+// page's size.
+TEST_F(ChoicePage, PromptAndChoicesFromTheTopLeft) {
+  HWND hwnd = Open(Fields({"Wide", "A prompt", "a", "a", "b"}));
   ASSERT_NE(hwnd, 0u);
-  Pump(50);
-  SWP swpDlg, swpPrompt;
-  WinQueryWindowPos(hwnd, &swpDlg);
-  WinQueryWindowPos(WinWindowFromID(hwnd, IDC_CHOICETEXT), &swpPrompt);
-  POINTL ptl = {10, 80};
-  WinMapDlgPoints(hwnd, &ptl, 1, TRUE);
-  EXPECT_EQ(swpPrompt.cx, swpDlg.cx - ptl.x);
-  EXPECT_EQ(swpPrompt.cy, swpDlg.cy - ptl.y);
-  ptl = {4, 74};
-  WinMapDlgPoints(hwnd, &ptl, 1, TRUE);
-  EXPECT_EQ(swpPrompt.x, ptl.x);
-  EXPECT_EQ(swpPrompt.y, ptl.y);
+  SWP swpFrame;
+  ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
+  for (LONG cx : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, 0, swpFrame.x, swpFrame.y, cx, cx * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SCOPED_TRACE(cx);
+    ExpectLaidOut(hwnd, {IDC_CHOICETEXT, IDC_CHOICE1, IDC_CHOICE1 + 1, IDC_OK});
+    PageBox page = PageSize(hwnd), prompt = BoxOf(hwnd, IDC_CHOICETEXT);
+    PageBox first = BoxOf(hwnd, IDC_CHOICE1), ok = BoxOf(hwnd, IDC_OK);
+    LONG cyLine = first.cy;
+    EXPECT_LT(prompt.y, cyLine);
+    EXPECT_EQ(page.cx - prompt.Right(), prompt.x) << "the prompt reaches the right margin";
+    EXPECT_LT(first.y - prompt.Bottom(), cyLine) << "the choices follow the prompt";
+    EXPECT_LT(ok.y - BoxOf(hwnd, IDC_CHOICE1 + 1).Bottom(), 2 * cyLine);
+    EXPECT_FALSE(WinIsWindowVisible(WinWindowFromID(hwnd, IDC_CHOICE1 + 2)));
+  }
+  WinSetWindowPos(hwndFrame, 0, swpFrame.x, swpFrame.y, swpFrame.cx, swpFrame.cy, SWP_SIZE);
   EXPECT_EQ(PressOk(hwnd), "a");
 }
 

@@ -15,6 +15,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "listpages.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -230,18 +231,17 @@ TEST_F(Desktop, StoredGeometryIsFittedToTheScreen) {
   Pump(50);
 }
 
-// The choices take the page's width, so a long label is cut at the page's
-// edge only.
-TEST_F(Desktop, ChoicesAreAsWideAsThePage) {
-  SendMessage("!choice Kind\nWhich?\nTypical\nTypical\nCustom");
+// Each choice is as wide as its text, a long one too, on a page wide
+// enough for it.
+TEST_F(Desktop, ChoicesAreAsWideAsTheirTexts) {
+  SendMessage(
+      "!choice Kind\nWhich?\nTypical\nTypical\nA choice with a label long enough to "
+      "need most of a wide page");
   ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
-  for (LONG cxFrame : {1200L, 640L}) {
-    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, 500, SWP_SIZE);
-    Pump(100);
-    SWP swpPage = SizeOf(hwndChoice);
-    for (ULONG id = IDC_CHOICE1; id <= IDC_CHOICE5; id++)
-      EXPECT_EQ(PosOf(hwndChoice, id).cx, swpPage.cx - DlgX(hwndChoice, 64)) << "choice " << id;
-  }
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 1200, 500, SWP_SIZE);
+  Pump(100);
+  ExpectLaidOut(hwndChoice, {IDC_CHOICETEXT, IDC_CHOICE1, IDC_CHOICE1 + 1, IDC_OK});
+  EXPECT_GT(BoxOf(hwndChoice, IDC_CHOICE1 + 1).cx, 2 * BoxOf(hwndChoice, IDC_CHOICE1).cx);
   WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
   Pump(50);
 }
@@ -298,7 +298,9 @@ TEST_F(Desktop, FileDialogsOpenWhereASaveLastWorkedNeverInProc) {
 // wider than the list, which the horizontal scroll bar then reaches.
 TEST_F(Desktop, TheSequenceListScrollsToALongName) {
   std::string strProgram = HarnessDirs_().strProgram;
-  std::string strLong = "Install every tool of the big sample collection with all of its extras";
+  std::string strLong =
+      "Install every tool of the big sample collection with all of its extras, its manuals, its "
+      "examples and every language pack there is";
   WriteFile(strProgram + "/A.seq", "LOG x\n");
   WriteFile(strProgram + "/" + strLong + ".seq", "LOG x\n");
   SendMessage("!scanseq");

@@ -7,6 +7,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -199,38 +200,48 @@ TEST_F(EditPathPage, SecondRequestIsLoggedAndLeavesThePageAlone) {
   EXPECT_EQ(Finish(hwnd, IDC_EPDISCARD), "/x;/y");
 }
 
-TEST_F(EditPathPage, EnterEscapeAndCloseDoNotClose) {
-  HWND hwnd = Open("T\n/x\n");
+// Enter and close requests leave the page; Esc discards the changes, as
+// Discard does.
+TEST_F(EditPathPage, EnterAndCloseDoNotCloseEscapeDiscards) {
+  HWND hwnd = Open("T\n/x;/y\n");
   ASSERT_NE(hwnd, 0u);
   ASSERT_TRUE(WinTestClickItem(List(hwnd), 0));
-  ASSERT_TRUE(TryToDismiss(hwnd, {"Escape", "Return"}));
+  ASSERT_TRUE(WinTestClick(hwnd, IDC_EPDELETE));
+  ASSERT_TRUE(TryToDismiss(hwnd, {"Return"}));
   EXPECT_EQ(hwndEditPath.load(), hwnd);
   EXPECT_TRUE(NoReplyPending());
+  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "/x;/y");
+  EXPECT_TRUE(PumpUntil([] { return hwndEditPath.load() == 0; }));
 }
 
+// The text at the top, the list under it taking the spare room, the
+// buttons in a column at its right.
 TEST_F(EditPathPage, ListAndTextFollowThePageSize) {
   HWND hwnd = Open("T\n/x\nSome words");
   ASSERT_NE(hwnd, 0u);
-  Pump(50);
-  SWP swpDlg, swpList, swpText, swpSave;
-  WinQueryWindowPos(hwnd, &swpDlg);
-  WinQueryWindowPos(List(hwnd), &swpList);
-  WinQueryWindowPos(WinWindowFromID(hwnd, IDC_EPTEXT), &swpText);
-  WinQueryWindowPos(WinWindowFromID(hwnd, IDC_EPSAVE), &swpSave);
-  auto dlg = [&](LONG x, LONG y) {
-    POINTL ptl = {x, y};
-    WinMapDlgPoints(hwnd, &ptl, 1, TRUE);
-    return ptl;
-  };
-  EXPECT_EQ(swpList.x, dlg(4, 4).x);
-  EXPECT_EQ(swpList.y, dlg(4, 4).y);
-  EXPECT_EQ(swpList.cx, dlg(200, 50).x);
-  EXPECT_EQ(swpList.cy, swpDlg.cy - dlg(200, 50).y);
-  EXPECT_EQ(swpText.y, swpDlg.cy - dlg(4, 42).y);
-  EXPECT_EQ(swpText.cx, swpDlg.cx - dlg(8, 38).x);
-  EXPECT_EQ(swpText.cy, dlg(8, 38).y);
-  EXPECT_EQ(swpSave.x, dlg(208, 17).x);
-  EXPECT_EQ(swpSave.y, dlg(208, 17).y);
+  SWP swpFrame;
+  ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
+  for (LONG cx : {900L, 640L}) {
+    WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cx, cx * 3 / 4, SWP_SIZE);
+    Pump(100);
+    SCOPED_TRACE(cx);
+    ExpectLaidOut(hwnd, {IDC_EPTEXT, IDC_EPLIST, IDC_EPPROMOTE, IDC_EPDEMOTE, IDC_EPNEW,
+                         IDC_EPDELETE, IDC_EPSAVE, IDC_EPDISCARD});
+    PageBox page = PageSize(hwnd), text = BoxOf(hwnd, IDC_EPTEXT);
+    PageBox list = BoxOf(hwnd, IDC_EPLIST), promote = BoxOf(hwnd, IDC_EPPROMOTE);
+    PageBox discard = BoxOf(hwnd, IDC_EPDISCARD);
+    LONG m = text.x;
+    EXPECT_EQ(text.y, m);
+    EXPECT_EQ(text.cx, page.cx - 2 * m);
+    EXPECT_EQ(page.cy - list.Bottom(), m);
+    EXPECT_EQ(promote.y, list.y) << "the buttons start beside the list's top";
+    EXPECT_EQ(page.cx - promote.Right(), m);
+    EXPECT_EQ(discard.cx, promote.cx) << "one width for the column";
+    EXPECT_GT(list.cx, page.cx / 2);
+  }
+  WinSetWindowPos(hwndFrame, HWND_TOP, swpFrame.x, swpFrame.y, swpFrame.cx, swpFrame.cy,
+                  SWP_SIZE | SWP_MOVE);
 }
 
 }  // namespace

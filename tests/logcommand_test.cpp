@@ -13,7 +13,7 @@ const std::vector<std::string> vKeywords = {
     "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
     "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
     "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
-    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!log"};
+    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!raise",      "!log"};
 
 bool NoPageOpen() {
   return !hwndQuery && !hwndMessage && !hwndChoice && !hwndChecklist && !hwndRadiolist &&

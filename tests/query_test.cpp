@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -166,14 +168,35 @@ TEST_F(QueryPage, OkTurnsBackToThePageThatWasOnTop) {
   HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
   ASSERT_NE(hwnd, 0u);
   EXPECT_EQ(TopPageId(), ulQueryPageId);
-  // Another page opened in front of it does not change where OK returns to.
+  // A page that still waits comes to the front when the one on top goes;
+  // without one, OK returns to the page that was on top.
   SendMessage("!choice Choice\nPick\na\na\nb");
   ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulQueryPageId), 0);
   PressOk(hwnd);
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
+  EXPECT_EQ(WaitAnswer().value_or(""), "a");
+
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  hwnd = OpenQuery("Query\n\nPrompt\nText");
+  ASSERT_NE(hwnd, 0u);
+  PressOk(hwnd);
   EXPECT_EQ(TopPageId(), ulLogPageId);
   EXPECT_EQ(TopTabText(), "Log");
-  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulChoicePageId), 0);
+}
+
+// A page that goes while another is on top leaves that one in front.
+TEST_F(QueryPage, OkBehindAnotherPageLeavesItInFront) {
+  HWND hwnd = OpenQuery("Query\n\nPrompt\nText");
+  ASSERT_NE(hwnd, 0u);
+  SendMessage("!choice Choice\nPick\na\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  ASSERT_EQ(TopPageId(), ulChoicePageId);
+  WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+  ASSERT_TRUE(PumpUntil([] { return hwndQuery == 0; }));
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  DrainAnswer();
   ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
   EXPECT_EQ(WaitAnswer().value_or(""), "a");
 }
@@ -190,20 +213,23 @@ TEST_F(QueryPage, OkTurnsBackToARequestedPageToo) {
   EXPECT_EQ(WaitAnswer().value_or(""), "OK");
 }
 
+// The prompt at the top, the entry's line right below it; widening the
+// page widens the prompt and the entry, and Browse stays at the right edge.
 TEST_F(QueryPage, WideningKeepsBrowseAtTheRightEdge) {
   HWND hwnd =
-      OpenQuery("Wide\n\nA prompt long enough to wrap over more than one line when narrow\n");
+      OpenQuery("Wide\n\nA prompt long enough to wrap over more than one line when narrow\nD");
   ASSERT_NE(hwnd, 0u);
   SWP swpFrame;
   ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
-  auto measure = [&](SWP* pswpDlg, SWP* pswpPrompt, SWP* pswpEntry, SWP* pswpBrowse) {
+  auto measure = [&](PageBox* pDlg, PageBox* pPrompt, PageBox* pEntry, PageBox* pBrowse) {
     Pump(50);
-    WinQueryWindowPos(hwnd, pswpDlg);
-    WinQueryWindowPos(WinWindowFromID(hwnd, IDC_QUERYTEXT), pswpPrompt);
-    WinQueryWindowPos(WinWindowFromID(hwnd, IDC_QUERYENTRY), pswpEntry);
-    WinQueryWindowPos(WinWindowFromID(hwnd, IDC_QUERYBROWSE), pswpBrowse);
+    ExpectLaidOut(hwnd, {IDC_QUERYTEXT, IDC_OK, IDC_QUERYENTRY, IDC_QUERYBROWSE});
+    *pDlg = PageSize(hwnd);
+    *pPrompt = BoxOf(hwnd, IDC_QUERYTEXT);
+    *pEntry = BoxOf(hwnd, IDC_QUERYENTRY);
+    *pBrowse = BoxOf(hwnd, IDC_QUERYBROWSE);
   };
-  SWP d1, p1, e1, b1, d2, p2, e2, b2;
+  PageBox d1, p1, e1, b1, d2, p2, e2, b2;
   measure(&d1, &p1, &e1, &b1);
   WinSetWindowPos(hwndFrame, 0, swpFrame.x, swpFrame.y, swpFrame.cx + 200, swpFrame.cy + 60,
                   SWP_SIZE);
@@ -212,10 +238,13 @@ TEST_F(QueryPage, WideningKeepsBrowseAtTheRightEdge) {
   ASSERT_GT(dcx, 100);
   EXPECT_EQ(p2.cx - p1.cx, dcx);
   EXPECT_EQ(e2.cx - e1.cx, dcx);
-  EXPECT_EQ(p2.cy - p1.cy, d2.cy - d1.cy);
-  POINTL ptl44 = {44, 2};
-  WinMapDlgPoints(hwnd, &ptl44, 1, TRUE);
-  EXPECT_EQ(d2.cx - b2.x, ptl44.x);
+  for (const auto& [prompt, entry, page, browse] :
+       {std::tuple(p1, e1, d1, b1), std::tuple(p2, e2, d2, b2)}) {
+    EXPECT_LT(prompt.y, entry.cy) << "the prompt starts at the top";
+    EXPECT_LT(entry.y - prompt.Bottom(), entry.cy) << "the entry follows the prompt";
+    EXPECT_EQ(page.cx - browse.Right(), prompt.x) << "Browse at the right margin";
+  }
+  EXPECT_LE(p2.cy, p1.cy) << "a wider prompt needs no more lines";
   EXPECT_EQ(b2.cx, b1.cx);
   EXPECT_EQ(e2.x, e1.x);
   WinSetWindowPos(hwndFrame, 0, swpFrame.x, swpFrame.y, swpFrame.cx, swpFrame.cy, SWP_SIZE);

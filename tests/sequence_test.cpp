@@ -15,6 +15,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "support/harness.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -426,6 +427,9 @@ TEST_F(SequencePage, ButtonsFollowTheMarkersAtTheNextEvaluation) {
   EXPECT_EQ(Text(IDC_SEQSTART), "Start");
 }
 
+// The list at the top left taking the spare room with the buttons in a
+// column at its right; the lines below it reach the right margin, the
+// last one at the bottom.
 TEST_F(SequencePage, ThreeLinesFollowThePageWidth) {
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
   SWP swpFrame;
@@ -433,33 +437,21 @@ TEST_F(SequencePage, ThreeLinesFollowThePageWidth) {
   for (LONG cx : {900L, 640L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, swpFrame.x, swpFrame.y, cx, 560, SWP_SIZE | SWP_MOVE);
     Pump(100);
-    SWP swpPage;
-    ASSERT_TRUE(WinQueryWindowPos(Page(), &swpPage));
-    struct Line {
-      ULONG id;
-      LONG x, y, cxMargin;
-    } aLines[] = {{IDC_SEQMESSAGE, 48, 4, 50},
-                  {IDC_SEQAPPLICATION, 2, 28, 10},
-                  {IDC_SEQPROGRESS, 58, 16, 60}};
-    for (const Line& l : aLines) {
-      SWP swp;
-      ASSERT_TRUE(WinQueryWindowPos(Control(l.id), &swp));
-      POINTL ptlOrigin = TolMapDlgPoint(Page(), l.x, l.y);
-      POINTL ptlSize = TolMapDlgPoint(Page(), l.cxMargin, 8);
-      EXPECT_EQ(swp.x, ptlOrigin.x) << l.id;
-      EXPECT_EQ(swp.y, ptlOrigin.y) << l.id;
-      EXPECT_EQ(swp.cx, swpPage.cx - ptlSize.x) << l.id << " at " << cx;
-      EXPECT_EQ(swp.cy, ptlSize.y) << l.id;
-    }
-    // The list keeps its place and size.
-    SWP swpList;
-    ASSERT_TRUE(WinQueryWindowPos(Control(IDC_SEQLIST), &swpList));
-    POINTL ptlList = TolMapDlgPoint(Page(), 4, 53);
-    POINTL ptlListSize = TolMapDlgPoint(Page(), 120, 92);
-    EXPECT_EQ(swpList.x, ptlList.x);
-    EXPECT_EQ(swpList.y, ptlList.y);
-    EXPECT_EQ(swpList.cx, ptlListSize.x);
-    EXPECT_EQ(swpList.cy, ptlListSize.y);
+    SCOPED_TRACE(cx);
+    HWND hwnd = Page();
+    ExpectLaidOut(
+        hwnd, {IDC_SEQLIST, IDC_SEQSTART, IDC_SEQEDIT, IDC_SEQSETTINGS, IDC_SEQPAUSE, IDC_SEQRESUME,
+               IDC_SEQIMPORT, IDC_SEQDELETE, IDC_SEQNAME, IDC_SEQLINE, IDC_SEQAPPLICATION,
+               IDC_SEQPROGRESSLABEL, IDC_SEQPROGRESS, IDC_SEQMESSAGELABEL, IDC_SEQMESSAGE});
+    PageBox page = PageSize(hwnd), list = BoxOf(hwnd, IDC_SEQLIST);
+    LONG m = list.x;
+    EXPECT_EQ(list.y, m);
+    EXPECT_EQ(BoxOf(hwnd, IDC_SEQSTART).y, list.y);
+    EXPECT_EQ(page.cx - BoxOf(hwnd, IDC_SEQSTART).Right(), m);
+    for (ULONG id : {IDC_SEQMESSAGE, IDC_SEQAPPLICATION, IDC_SEQPROGRESS})
+      EXPECT_EQ(page.cx - BoxOf(hwnd, id).Right(), m) << id;
+    EXPECT_EQ(page.cy - BoxOf(hwnd, IDC_SEQMESSAGE).Bottom(), m);
+    EXPECT_LT(BoxOf(hwnd, IDC_SEQNAME).y - list.Bottom(), BoxOf(hwnd, IDC_SEQSTART).cy);
   }
   WinSetWindowPos(hwndFrame, HWND_TOP, swpFrame.x, swpFrame.y, swpFrame.cx, swpFrame.cy,
                   SWP_SIZE | SWP_MOVE);
@@ -475,9 +467,14 @@ TEST_F(SequencePage, ItemsAreAsWideAsTheLongestName) {
     std::string strName;
   };
   std::string strHan;
-  for (int i = 0; i < 60; i++) strHan += "\xe6\xbc\xa2";
+  for (int i = 0; i < 80; i++) strHan += "\xe6\xbc\xa2";
   const Case aCases[] = {{"Latin letters", std::string(120, 'W')}, {"Han characters", strHan}};
   HWND hwndLb = Control(IDC_SEQLIST);
+  // The list takes the page's spare width: a narrow window keeps it narrow.
+  SWP swpFrame;
+  ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 360, swpFrame.cy, SWP_SIZE);
+  Pump(100);
   auto widths = [&](LONG* pcxItem, LONG* pcxList) {
     RECTL rclItem{}, rclList{};
     bool f = WinTestItemRect(hwndLb, IndexOf("A"), &rclItem) && WinTestGeometry(hwndLb, &rclList);
@@ -498,6 +495,8 @@ TEST_F(SequencePage, ItemsAreAsWideAsTheLongestName) {
     ASSERT_TRUE(widths(&cxItem, &cxList)) << c.pszWhat;
     EXPECT_LE(cxItem, cxList) << c.pszWhat;
   }
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, swpFrame.cx, swpFrame.cy, SWP_SIZE);
+  Pump(50);
 }
 
 TEST_F(SequencePage, ASearchErrorIsReportedAndTheListEmptied) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "../displaymonitor/tolid.h"
 #include "support/harness.h"
 
 TEST(ParsePipeArg, FieldsAndTheirEdges) {
@@ -116,15 +117,26 @@ TEST_F(Spine, MessageTypesAnswerWithTheirButtons) {
   EXPECT_EQ(WaitAnswer(), "Cancel");
 }
 
+// Esc presses Cancel where there is one, as in every dialog; a page with
+// OK only is not dismissed by it, and a close request leaves either.
 TEST_F(Spine, EscapeEnterAndCloseRequests) {
-  SendMessage("!okcancel Question\nProceed?");
+  SendMessage("!message Note\nRead me.");
   ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
   HWND hwnd = hwndMessage;
   EXPECT_TRUE(TryToDismiss(hwnd));
-  EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave the page";
+  EXPECT_EQ(hwndMessage.load(), hwnd) << "Esc and close requests leave an OK-only page";
   EXPECT_TRUE(NoReplyPending());
   WinTestKey(hwnd, "Return");
   EXPECT_EQ(WaitAnswer(), "OK") << "Enter presses the focused OK button";
+
+  SendMessage("!okcancel Question\nProceed?");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  hwnd = hwndMessage;
+  EXPECT_TRUE(TryToDismiss(hwnd, {}));
+  EXPECT_EQ(hwndMessage.load(), hwnd) << "a close request leaves the question";
+  EXPECT_TRUE(NoReplyPending());
+  WinTestKey(hwnd, "Escape");
+  EXPECT_EQ(WaitAnswer(), "Cancel") << "Esc presses Cancel";
 }
 
 TEST_F(Spine, ASecondRequestReusesThePage) {
@@ -169,6 +181,44 @@ TEST_F(Spine, TimedMessageClosesItselfAfterTenToTwelveSeconds) {
   EXPECT_GE(tClosed - tStart, 10);
   EXPECT_LE(tClosed - tStart, 12);
   EXPECT_EQ(WaitAnswer(), "OK");
+}
+
+// The timed message closes behind a question that came later: the
+// question stays in front, and the user's Enter answers it.
+TEST_F(Spine, TimedMessageClosingBehindAQuestionLeavesItInFront) {
+  SendMessage("!timedmsg Wait\nSoon gone.");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  SendMessage("!choice Kind\nWhich?\nb\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  ASSERT_EQ(TopPageId(), ulChoicePageId);
+  tCloseMessageTime = time(nullptr);  // due now
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage == 0; }, 4000));
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestKey(hwndChoice, "Return"));
+  EXPECT_EQ(WaitAnswer(), "b");
+}
+
+// The Message page asked for again is the most recent request: when a
+// later page goes, it comes to the front, not the page asked in between.
+TEST_F(Spine, AReusedMessagePageIsTheMostRecentRequest) {
+  SendMessage("!message First\nthe first text");
+  ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+  SendMessage("!choice Kind\nWhich?\nb\na\nb");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  SendMessage("!message Second\nthe second text");
+  ASSERT_TRUE(PumpUntil([] { return TopPageId() == ulMessagePageId; }));
+  SendMessage("!query Where\n/opt\nThe folder:\nT");
+  ASSERT_TRUE(PumpUntil([] { return hwndQuery != 0; }));
+  ASSERT_EQ(TopPageId(), ulQueryPageId);
+  ASSERT_TRUE(WinTestClick(hwndQuery, IDC_OK));
+  EXPECT_EQ(WaitAnswer(), "/opt");
+  EXPECT_EQ(TopPageId(), ulMessagePageId);
+  ASSERT_TRUE(WinTestClick(hwndMessage, IDC_OK));
+  EXPECT_EQ(WaitAnswer(), "OK");
+  EXPECT_EQ(TopPageId(), ulChoicePageId);
+  ASSERT_TRUE(WinTestClick(hwndChoice, IDC_OK));
+  EXPECT_EQ(WaitAnswer(), "b");
 }
 
 TEST_F(Spine, TimedMessageAnsweredEarlyLeavesNoSecondAnswer) {

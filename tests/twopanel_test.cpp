@@ -4,6 +4,7 @@
 
 #include "../displaymonitor/tolid.h"
 #include "listpages.h"
+#include "support/layout.h"
 
 namespace {
 
@@ -105,6 +106,12 @@ TEST_F(TwoPanelPage, CancelAndAnEmptyListAnswerTheEmptyText) {
   ASSERT_TRUE(hwnd);
   EXPECT_EQ(Press(hwnd, IDC_TPCANCEL), "");
   EXPECT_FALSE(hwndTwoPanel);
+
+  hwnd = OpenFruit();  // Esc is Cancel
+  ASSERT_TRUE(hwnd);
+  ASSERT_TRUE(WinTestKey(hwnd, "Escape"));
+  EXPECT_EQ(WaitAnswer().value_or("<none>"), "");
+  EXPECT_TRUE(PumpUntil([] { return !hwndTwoPanel; }));
 
   hwnd = Open("Nothing\nNo items\ndescribe.cmd", 0);
   ASSERT_TRUE(hwnd);
@@ -254,6 +261,8 @@ TEST_F(TwoPanelPage, KitCallbackAnswersFromItsDescriptions) {
 
 namespace {
 
+// The list and the description side by side take the spare room, the
+// message above them, the buttons in a row at the bottom.
 TEST_F(TwoPanelPage, ResizingLaysOutListMessageAndDescription) {
   HWND hwndTP = OpenFruit();
   SendMessage("!listpanel L\nm\nquiet.cmd\nquiet.cmd\nGo\nno");
@@ -263,27 +272,30 @@ TEST_F(TwoPanelPage, ResizingLaysOutListMessageAndDescription) {
   for (LONG cxFrame : {900L, 640L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cxFrame, cxFrame * 3 / 4, SWP_SIZE);
     Pump(100);
-    SWP swp = SizeOf(hwndTP);
-    SWP swpList = PosOf(hwndTP, IDC_TPLIST);
-    EXPECT_EQ(swpList.y, DlgY(hwndTP, 20));
-    EXPECT_EQ(swpList.cx, DlgX(hwndTP, 120));
-    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndTP, 46));
-    SWP swpMessage = PosOf(hwndTP, IDC_TPMESSAGE);
-    EXPECT_EQ(swpMessage.y, swp.cy - DlgY(hwndTP, 22));
-    EXPECT_EQ(swpMessage.cx, swp.cx - DlgX(hwndTP, 8));
-    SWP swpDescription = PosOf(hwndTP, IDC_TPDESCRIPTION);
-    EXPECT_EQ(swpDescription.x, DlgX(hwndTP, 134));
-    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndTP, 138));
-    EXPECT_EQ(swpDescription.cy, swpList.cy);
+    SCOPED_TRACE(cxFrame);
+    ExpectLaidOut(hwndTP, {IDC_TPMESSAGE, IDC_TPLIST, IDC_TPDESCRIPTION, IDC_TPOK, IDC_TPCANCEL});
+    PageBox page = PageSize(hwndTP), msg = BoxOf(hwndTP, IDC_TPMESSAGE);
+    PageBox list = BoxOf(hwndTP, IDC_TPLIST), desc = BoxOf(hwndTP, IDC_TPDESCRIPTION);
+    PageBox ok = BoxOf(hwndTP, IDC_TPOK);
+    LONG m = msg.x;
+    EXPECT_EQ(msg.y, m);
+    EXPECT_EQ(msg.cx, page.cx - 2 * m);
+    EXPECT_EQ(desc.y, list.y);
+    EXPECT_EQ(desc.cy, list.cy);
+    EXPECT_EQ(page.cx - desc.Right(), m);
+    EXPECT_GT(list.cx, page.cx / 3) << "the list shares the width";
+    EXPECT_EQ(page.cy - ok.Bottom(), m);
+    EXPECT_LT(ok.y - list.Bottom(), ok.cy);
 
-    swp = SizeOf(hwndL);
-    swpList = PosOf(hwndL, IDC_LISTLIST);
-    EXPECT_EQ(swpList.y, DlgY(hwndL, 26));
-    EXPECT_EQ(swpList.cy, swp.cy - DlgY(hwndL, 36));
-    swpDescription = PosOf(hwndL, IDC_LISTDESCRIPTION);
-    EXPECT_EQ(swpDescription.x, DlgX(hwndL, 134));
-    EXPECT_EQ(swpDescription.cx, swp.cx - DlgX(hwndL, 144));
-    EXPECT_EQ(PosOf(hwndL, IDC_LISTBUTTONTWO).x, DlgX(hwndL, 54));
+    ExpectLaidOut(hwndL, {IDC_LISTLIST, IDC_LISTDESCRIPTION, IDC_LISTCLOSE, IDC_LISTBUTTONTWO});
+    page = PageSize(hwndL);
+    list = BoxOf(hwndL, IDC_LISTLIST);
+    desc = BoxOf(hwndL, IDC_LISTDESCRIPTION);
+    ok = BoxOf(hwndL, IDC_LISTCLOSE);
+    EXPECT_EQ(list.y, list.x);
+    EXPECT_EQ(page.cx - desc.Right(), list.x);
+    EXPECT_EQ(page.cy - ok.Bottom(), list.x);
+    EXPECT_LT(ok.y - list.Bottom(), ok.cy);
   }
   WinPostMsg(hwndL, WM_COMMAND, MPFROMSHORT(IDC_LISTCLOSE), 0);
   PumpUntil([] { return !hwndList; });

@@ -7,6 +7,11 @@
 #   a11y.py name ROLE PREFIX   the whole name of the first control whose
 #                              name starts with PREFIX
 #   a11y.py count ROLE PREFIX  how many such controls are showing
+#   a11y.py layout             checks the page on top: each of its controls
+#                              lies whole within it, none covers another (a
+#                              group box holds its own), and a text's last
+#                              character lies within its control; prints what
+#                              is wrong
 #
 # ROLE is an AT-SPI role name ("push button", "page tab", "list item",
 # "label", "text"); NAME may end in "*" to match names that start with it
@@ -52,9 +57,93 @@ def controls(role, name):
     return out
 
 
+PAGE_NAMES = ("Edit Path",)
+
+
+def is_page(acc):
+    n = acc.name or ""
+    return acc.getRoleName() == "panel" and (n.endswith(" Page") or n in PAGE_NAMES)
+
+
+def pages(acc, out, depth=0):
+    if acc is None or depth > 25:
+        return
+    try:
+        if not showing(acc) and acc.getRole() not in (pyatspi.ROLE_APPLICATION,):
+            return
+        if is_page(acc):
+            out.append(acc)
+            return
+        for i in range(acc.childCount):
+            pages(acc.getChildAtIndex(i), out, depth + 1)
+    except Exception:
+        pass
+
+
+def box(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (e.x, e.y, e.x + e.width, e.y + e.height)
+
+
+def inside(outer, inner):
+    return outer[0] <= inner[0] and outer[1] <= inner[1] and inner[2] <= outer[2] and inner[3] <= outer[3]
+
+
+def covers(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def text_cut(acc, b):
+    try:
+        t = acc.queryText()
+    except Exception:
+        return False
+    n = t.characterCount
+    if n <= 0:
+        return False
+    x, y, w, h = t.getCharacterExtents(n - 1, pyatspi.DESKTOP_COORDS)
+    return w > 0 and not inside(b, (x, y, x + w, y + h))
+
+
+def layout():
+    found = []
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "tolvane":
+            pages(app, found)
+    if not found:
+        sys.exit("layout: no page showing")
+    faults = []
+    for page in found:
+        pb = box(page)
+        kids = []
+        for i in range(page.childCount):
+            k = page.getChildAtIndex(i)
+            if k is not None and showing(k):
+                kids.append((k, box(k)))
+        for k, b in kids:
+            what = "%s \"%s\"" % (k.getRoleName(), k.name or "")
+            if b[2] <= b[0] or b[3] <= b[1]:
+                faults.append("%s has no room" % what)
+            elif not inside(pb, b):
+                faults.append("%s lies outside its page %s" % (what, page.name))
+            elif text_cut(k, b):
+                faults.append("%s shows its text cut" % what)
+        for i in range(len(kids)):
+            for j in range(i + 1, len(kids)):
+                (a, ba), (c, bc) = kids[i], kids[j]
+                if covers(ba, bc) and not inside(ba, bc) and not inside(bc, ba):
+                    faults.append("%s \"%s\" and %s \"%s\" cover each other"
+                                  % (a.getRoleName(), a.name or "", c.getRoleName(), c.name or ""))
+    for f in faults:
+        print(f)
+    sys.exit(1 if faults else 0)
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "layout":
+        layout()
     if len(sys.argv) != 4:
-        sys.exit("usage: a11y.py point|name|count ROLE NAME")
+        sys.exit("usage: a11y.py point|name|count ROLE NAME, or a11y.py layout")
     what, role, name = sys.argv[1:]
     found = controls(role, name)
     if what == "count":

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws bitmap 251, the picture of the Help page (504 x 144, 256 colours):
+# Draws bitmap 251, the picture of the Help page (504 x 144, full colour):
 #   tools/bitmap251.sh [OUT.png]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,4 +14,4 @@ convert -size 504x144 gradient:'#1d4e89'-'#6fa6dc' \
  -fill white -font DejaVu-Sans-Bold -pointsize 35 -annotate +152+70 'Tolvane Special' \
  -fill '#f2c14e' -font DejaVu-Sans -pointsize 17 -annotate +154+100 'Display monitor v0.67' \
  -fill white -font DejaVu-Sans -pointsize 14 -annotate +154+125 'Click here for the Fennick website' \
- -colors 256 "PNG8:$out"
+ "PNG24:$out"

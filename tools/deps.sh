@@ -16,6 +16,7 @@ run_packages=(
   fonts-dejavu-core fontconfig
   dbus at-spi2-core python3-pyatspi  # the tour finds controls as a screen reader does
   xdg-utils  # the Help page's Open button and the desktop objects open with xdg-open
+  qt6-wayland  # the window on a Wayland desktop without X
 )
 test_packages=(
   libgtest-dev
@@ -27,6 +28,7 @@ test_packages=(
   ansible-core  # the test of the Ansible example (builtin modules only)
   python3  # the page fuzzers' long seeds (fuzz/longseeds.py)
   ansible-lint  # the Ansible example is checked with no finding
+  weston  # the test of the window on Wayland (a headless compositor)
 )
 
 packages=("${run_packages[@]}")

@@ -64,6 +64,9 @@ shot() { # NAME
   f="$(printf '%s/%02d-%s.png' "$out" "$n" "$1")"
   tol_shot "$f"
   echo "    $(basename "$f")"
+  # What the picture shows, checked as a screen reader sees it.
+  local faults
+  faults="$(/usr/bin/python3 "$TOL_A11Y" layout 2>&1)" || failed "the page's layout in $(basename "$f"): $faults"
 }
 
 # A page asked for by a script of the tour: tolsend waits for the answer in

@@ -138,8 +138,10 @@ static MRESULT EditPathWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return 0;
     }
     case WM_COMMAND:
-      // A command queued for a page already gone does nothing.
-      if (hwnd == hwndEditPath) EditPathCommand(hwnd, SHORT1FROMMP(mp1));
+      // A command queued for a page already gone does nothing. Esc
+      // discards the changes, as Cancel does elsewhere.
+      if (hwnd == hwndEditPath)
+        EditPathCommand(hwnd, SHORT1FROMMP(mp1) == DID_CANCEL ? IDC_EPDISCARD : SHORT1FROMMP(mp1));
       return 0;
     case WM_SYSCOMMAND: return 0;
   }

@@ -77,8 +77,12 @@ static void LayoutLogPage(HWND hwnd, const SWP* pswp) {
   POINTL ptlOrigin = TolMapDlgPoint(hwnd, 5, 18);
   POINTL ptlMargin = TolMapDlgPoint(hwnd, 10, 22);
   POINTL ptlSize = {pswp->cx - ptlMargin.x, pswp->cy - ptlMargin.y};
-  WinSetWindowPos(WinWindowFromID(hwnd, IDC_LOGTEXT), HWND_TOP, ptlOrigin.x, ptlOrigin.y, ptlSize.x,
-                  ptlSize.y, SWP_SIZE | SWP_MOVE | SWP_ZORDER);
+  HWND hwndMle = WinWindowFromID(hwnd, IDC_LOGTEXT);
+  WinSetWindowPos(hwndMle, HWND_TOP, ptlOrigin.x, ptlOrigin.y, ptlSize.x, ptlSize.y,
+                  SWP_SIZE | SWP_MOVE | SWP_ZORDER);
+  // The lines that fit the view as the window system placed it.
+  SWP swpMle{};
+  if (WinQueryWindowPos(hwndMle, &swpMle)) ptlSize = {swpMle.cx, swpMle.cy};
   WinMapDlgPoints(hwnd, &ptlSize, 1, FALSE);
   nLogLines = ptlSize.y / LOG_LINEHEIGHT - 1;
   SetLogCursor();

@@ -24,8 +24,10 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   const char* pszTab = strTitle.c_str();
   // A request the old way shows its text in the page that is open; a bound
   // asker of that page is told that its question is no longer shown.
-  if (hwndMessage)
+  if (hwndMessage) {
     TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
+    TolPageAskedAgain(ulMessagePageId);
+  }
   if (!hwndMessage)
     TolInsertPage(IDD_MESSAGEPAGE, MessagePageProc, pszTab, BKA_FIRST, &ulMessagePageId, nullptr,
                   FALSE);
@@ -83,8 +85,10 @@ static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       if (hwnd != hwndMessage) return 0;  // a close request for a page already gone
       if (SHORT1FROMMP(mp1) == IDC_OK)
         AnswerMessagePage(hwnd, "OK");
-      else if (SHORT1FROMMP(mp1) == IDC_CANCEL)
-        AnswerMessagePage(hwnd, "Cancel");
+      else if (SHORT1FROMMP(mp1) == IDC_CANCEL ||
+               (SHORT1FROMMP(mp1) == DID_CANCEL &&
+                WinIsWindowVisible(WinWindowFromID(hwnd, IDC_CANCEL))))
+        AnswerMessagePage(hwnd, "Cancel");  // Esc means Cancel where there is one
       return 0;
     case WM_SYSCOMMAND: return 0;
   }

@@ -170,7 +170,7 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if (TolPageAnswered(TPS_TWOPANEL, strAnswer.c_str()))
           TolAnswerPage(hwnd, strAnswer.c_str());
         CloseTwoPanelPage(hwnd);
-      } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL) {
+      } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL || SHORT1FROMMP(mp1) == DID_CANCEL) {
         if (TolPageAnswered(TPS_TWOPANEL, "")) TolAnswerPage(hwnd, "");
         CloseTwoPanelPage(hwnd);
       }

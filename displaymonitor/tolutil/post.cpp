@@ -34,6 +34,8 @@ void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
 
+void RaiseMonitorWindow(void) { WinSetActiveWindow(HWND_DESKTOP, hwndFrame); }
+
 // Texts end at their first NUL byte, so whatever a message carried after one
 // never reaches a page or the log; the log says so instead of keeping quiet.
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage) {

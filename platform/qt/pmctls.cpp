@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QShortcutEvent>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +39,30 @@ QPixmap BitmapOf(const char* pszText) {
   return pm;
 }
 
-// A push button showing a picture, as large as the button allows without
-// distorting it.
+// A push button showing a picture at its own size, smaller only where the
+// button has no room for it, never distorted.
 class BitmapButton : public QPushButton {
  public:
   BitmapButton(const QPixmap& pm, QWidget* parent) : QPushButton(parent), pmBitmap(pm) {
     setIcon(QIcon(pm));
+    if (!pm.isNull()) setIconSize(pm.deviceIndependentSize().toSize());
   }
+
+  // Room for the whole picture, whatever it is drawn at now.
+  QSize sizeHint() const override {
+    if (pmBitmap.isNull()) return QPushButton::sizeHint();
+    return pmBitmap.deviceIndependentSize().toSize() + QSize(8, 8);
+  }
+  QSize minimumSizeHint() const override { return QSize(16, 16); }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QPushButton::resizeEvent(e);
     QSize szRoom = e->size() - QSize(8, 8);
-    if (!pmBitmap.isNull() && szRoom.isValid())
-      setIconSize(pmBitmap.size().scaled(szRoom, Qt::KeepAspectRatio));
+    if (pmBitmap.isNull() || !szRoom.isValid()) return;
+    QSize szFull = pmBitmap.deviceIndependentSize().toSize();
+    setIconSize(szFull.boundedTo(szRoom) == szFull ? szFull
+                                                   : szFull.scaled(szRoom, Qt::KeepAspectRatio));
   }
 
  private:
@@ -76,6 +87,17 @@ class BitmapLabel : public QLabel {
 };
 
 // ---------------------------------------------------------------- buttons
+
+// A mnemonic presses its button at once, as Return and Space do, not
+// after the toolkit's animated click; the keyboard goes to the button.
+bool ClickOnShortcut(QAbstractButton* ab, QEvent* e) {
+  if (e->type() != QEvent::Shortcut) return false;
+  auto* se = static_cast<QShortcutEvent*>(e);
+  if (se->isAmbiguous()) return false;  // the toolkit moves between the buttons
+  if (ab->focusPolicy() & Qt::TabFocus) ab->setFocus(Qt::ShortcutFocusReason);
+  ab->click();
+  return true;
+}
 
 // The one entry field of a dialog that the user can type into; null when
 // there is none or more than one.
@@ -116,6 +138,8 @@ class PushButton : public QPushButton {
       }
     QPushButton::keyPressEvent(e);
   }
+
+  bool event(QEvent* e) override { return ClickOnShortcut(this, e) || QPushButton::event(e); }
 };
 
 // A radio button answers clicks anywhere in its window, as the window
@@ -126,6 +150,15 @@ class RadioButton : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+  bool event(QEvent* e) override { return ClickOnShortcut(this, e) || QRadioButton::event(e); }
+};
+
+class CheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool event(QEvent* e) override { return ClickOnShortcut(this, e) || QCheckBox::event(e); }
 };
 
 QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
@@ -148,7 +181,7 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   }
   parent->setProperty("tolRadioGroup", QVariant());
   if (ulPrimary == BS_AUTOCHECKBOX || ulPrimary == BS_CHECKBOX) {
-    auto* cb = new QCheckBox(MnemonicText(pc->pszText), parent);
+    auto* cb = new CheckBox(MnemonicText(pc->pszText), parent);
     QObject::connect(cb, &QCheckBox::clicked, cb, [hwnd] {
       if (Wnd* p = FromHwnd(hwnd)) NotifyControl(p, BN_CLICKED);
     });
@@ -170,12 +203,23 @@ QWidget* CreateButton(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   return pb;
 }
 
+// The button's text in the window manager's form ("~" marks the
+// mnemonic), without a mnemonic the layer added.
+QString ButtonText(Wnd* pwnd, const QAbstractButton* ab) {
+  QString str = ab->text();
+  if (pwnd->iAutoMnemonic >= 0 && pwnd->iAutoMnemonic < str.size() &&
+      str.at(pwnd->iAutoMnemonic) == '&')
+    str.remove(pwnd->iAutoMnemonic, 1);
+  return str.replace("&&", "\x01").replace('&', '~').replace('\x01', '&');
+}
+
 bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
   auto* ab = qobject_cast<QAbstractButton*>(pwnd->w.data());
   if (!ab) return false;
   switch (msg) {
     case PMI_SETTEXT:
       SetTextOf(pwnd, (const char*)mp1);
+      pwnd->iAutoMnemonic = -1;
       if (pwnd->flStyle & BS_BITMAP)
         ab->setIcon(QIcon(BitmapOf((const char*)mp1)));
       else
@@ -186,8 +230,7 @@ bool ButtonMessage(Wnd* pwnd, ULONG msg, MPARAM mp1, MPARAM, MRESULT* pmr) {
         *(QByteArray*)mp1 = pwnd->baText;
         return true;
       }
-      *(QByteArray*)mp1 =
-          TextOf(pwnd, ab->text().replace("&&", "\x01").replace('&', '~').replace('\x01', '&'));
+      *(QByteArray*)mp1 = TextOf(pwnd, ButtonText(pwnd, ab));
       return true;
     case BM_SETCHECK: {
       bool fWas = ab->isChecked();
@@ -316,6 +359,63 @@ struct Registrar {
 } registrar;
 
 }  // namespace
+
+namespace {
+
+// The letter a text's "&" marks, null where it has none.
+QChar MnemonicOf(const QString& str) {
+  for (qsizetype i = 0; i + 1 < str.size(); i++) {
+    if (str.at(i) != '&') continue;
+    if (str.at(i + 1) != '&') return str.at(i + 1).toLower();
+    i++;
+  }
+  return QChar();
+}
+
+// Where a new mnemonic goes: the first word's first letter, else another
+// word's, else any letter or digit, that is not taken yet; -1 for none.
+qsizetype MnemonicPlace(const QString& str, const QString& strTaken) {
+  auto free = [&](qsizetype i) {
+    QChar c = str.at(i);
+    return c.isLetterOrNumber() && !strTaken.contains(c.toLower());
+  };
+  for (qsizetype i = 0; i < str.size(); i++)
+    if ((i == 0 || str.at(i - 1).isSpace()) && free(i)) return i;
+  for (qsizetype i = 0; i < str.size(); i++)
+    if (free(i)) return i;
+  return -1;
+}
+
+}  // namespace
+
+void AssignMnemonics(Wnd* pwndDlg) {
+  std::vector<std::pair<Wnd*, QAbstractButton*>> aNeed;
+  QString strTaken;
+  for (HWND hwnd : pwndDlg->aReadingOrder) {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !p->w) continue;
+    QString str;
+    auto* ab = qobject_cast<QAbstractButton*>(p->w.data());
+    if (ab)
+      str = ab->text();
+    else if (auto* gb = qobject_cast<QGroupBox*>(p->w.data()))
+      str = gb->title();
+    QChar c = MnemonicOf(str);
+    if (!c.isNull())
+      strTaken += c;
+    else if (ab && !str.isEmpty() && !(p->flStyle & BS_BITMAP))
+      aNeed.push_back({p, ab});
+  }
+  for (auto& [p, ab] : aNeed) {
+    QString str = ab->text();
+    qsizetype i = MnemonicPlace(str, strTaken);
+    if (i < 0) continue;
+    strTaken += str.at(i).toLower();
+    str.insert(i, '&');
+    p->iAutoMnemonic = (int)i;
+    ab->setText(str);
+  }
+}
 
 QPixmap ResourcePixmap(ULONG id) {
   char szText[16];

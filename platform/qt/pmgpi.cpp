@@ -47,6 +47,12 @@ QColor ColorOf(const PresSpace& ps, LONG lColor) {
   // The neutral colour is the text colour that goes with the entry-field
   // background, so owner-drawn text reads under any theme.
   if (lColor == CLR_NEUTRAL || lColor == CLR_DEFAULT) return ps.palette.color(QPalette::Text);
+  // Blue text (a list's headings) that would not read on a dark theme's
+  // field takes the theme's own link colour.
+  if (lColor == CLR_BLUE) {
+    QColor cBack = ps.palette.color(QPalette::Base), cLink = ps.palette.color(QPalette::Link);
+    if (ContrastOf(aIndexed[lColor], cBack) < 4.5 && ContrastOf(cLink, cBack) >= 4.5) return cLink;
+  }
   if (lColor >= 0 && lColor < 16) return aIndexed[lColor];
   switch (lColor) {
     case CLR_WHITE: return QColor(255, 255, 255);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "../core/winsys.h"
 #include "../pm.h"
@@ -37,10 +38,20 @@ struct Wnd : pmcore::WndCore {
   QRect rcPm;
   bool fPlaced = false;
   QFont fontDlg;  // dialogs: the font that defines dialog units
+  // The template's rectangle in dialog units (lower-left origin); a
+  // dialog's controls in the template's order.
+  QRect rcDu;
+  std::vector<HWND> aTemplateOrder;
+  std::vector<HWND> aReadingOrder;  // as the last layout placed them
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
   QString strTextShown;
+  // Buttons: where the layer put a mnemonic of its own into the shown
+  // text (the index of its "&"), -1 where it did not.
+  int iAutoMnemonic = -1;
+  // Controls: off the screen while the program fills it, its room kept.
+  bool fUpdatesOff = false;
   // Control-specific state.
 };
 
@@ -72,9 +83,22 @@ QByteArray TextOf(Wnd* pwnd, const QString& strNow);
 void SetTextOf(Wnd* pwnd, const char* psz);
 QFont FontFromPresParam(const char* psz);  // "10.Helv"
 
+// Lays a dialog's shown controls out from the top left at its present
+// size (pmlayout.cpp) and returns them in the order the eye reads them.
+std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
+// The first shown, enabled control in reading order that takes the
+// keyboard from Tab; with fInputOnly, only one the user enters something
+// in (no push button). Null when there is none.
+QWidget* FirstControlOf(Wnd* pwndDlg, bool fInputOnly);
+// Gives every button, check box and radio button of a dialog without a
+// mnemonic one that no other control of the dialog uses (pmctls.cpp).
+void AssignMnemonics(Wnd* pwndDlg);
+// Asks for that layout once the main loop is back (many changes, one
+// layout).
+void RequestFlow(Wnd* pwndDlg);
+
 // Places a control from its stored rectangle within its parent.
 void ApplyPmRect(Wnd* pwnd);
-void ApplyChildrenRects(Wnd* pwndDlg);
 
 // The main queue and the window table of platform/core.
 using pmcore::OnWindow;
@@ -93,6 +117,8 @@ QPixmap ResourcePixmap(ULONG id);
 // theme that the toolkit does not give by itself; the palette of either
 // scheme, for tests that look at both.
 void FollowDesktopColorScheme();
+// The contrast ratio of two colours, 1 to 21 (WCAG's relative luminance).
+double ContrastOf(const QColor& a, const QColor& b);
 void UseColorScheme(bool fDark);
 
 // Keeps a top-level window within the available area of its screen: never

@@ -1,8 +1,10 @@
 // The notebook: a tab bar over a stack of pages, with a status line below
 // that shows the top page's status text. Page ids are handed out by the
 // notebook, never reused, and independent of the tabs' positions.
+#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -48,6 +50,35 @@ class NotebookWidget : public QWidget {
     layout->addWidget(stack, 1);
     layout->addWidget(status);
     connect(tabs, &QTabBar::currentChanged, this, [this](int i) { ShowIndex(i); });
+    // The keys of the toolkits' own tab widgets turn the pages from
+    // anywhere in the notebook.
+    const struct {
+      QKeySequence keys;
+      int nStep;
+    } aTurns[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                  {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                  {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& turn : aTurns) {
+      auto* sc = new QShortcut(turn.keys, this);
+      sc->setContext(Qt::WidgetWithChildrenShortcut);
+      int nStep = turn.nStep;
+      connect(sc, &QShortcut::activated, this, [this, nStep] { Turn(nStep); });
+    }
+  }
+
+  // One page on, or back, round the ends; the keyboard goes to the page's
+  // first control, as the tab widgets do.
+  void Turn(int nStep) {
+    int n = (int)pages.size();
+    if (n < 2) return;
+    int i = ((tabs->currentIndex() + nStep) % n + n) % n;
+    tabs->setCurrentIndex(i);
+    Wnd* pd = FromHwnd(pages[(size_t)i].hwndPage);
+    QWidget* fw = QApplication::focusWidget();
+    if (!pd || (fw && pd->w->isAncestorOf(fw))) return;
+    if (QWidget* w = FirstControlOf(pd, false)) w->setFocus(Qt::TabFocusReason);
   }
 
   int IndexOf(ULONG id) const {
@@ -117,9 +148,16 @@ class NotebookWidget : public QWidget {
           fFocusGiven = true;
         }
     }
-    // The stack would hand the keyboard to the new page's first control, a
-    // button that a key then presses: it goes to the tabs instead, as when
-    // the user turns the page there.
+    // A page opens with the keyboard on its first input control. Where it
+    // has none, the stack would hand the keyboard to its first button,
+    // which a key then presses: it goes to the tabs instead, as when the
+    // user turns the page there.
+    if (!fFocusGiven)
+      if (Wnd* pd = FromHwnd(pages[i].hwndPage))
+        if (QWidget* w = FirstControlOf(pd, true)) {
+          w->setFocus(Qt::OtherFocusReason);
+          fFocusGiven = true;
+        }
     if (fFocusInPages && !fFocusGiven) tabs->setFocus(Qt::OtherFocusReason);
     ElideTexts();
   }

@@ -1,6 +1,8 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QImage>
 #include <QKeySequence>
 #include <QListView>
@@ -112,6 +114,38 @@ BOOL WinTestGeometry(HWND hwnd, RECTL* prcl) {
     *prcl = RECTL{pt.x(), pt.y() + p->w->height(), pt.x() + p->w->width(), pt.y()};
     return TRUE;
   });
+}
+
+BOOL WinTestTextFits(HWND hwnd) {
+  return OnWindow<Wnd>(hwnd, [&](Wnd* p) -> BOOL {
+    QWidget* w = p->w;
+    if (auto* lbl = qobject_cast<QLabel*>(w)) {
+      if (lbl->wordWrap()) return lbl->height() >= lbl->heightForWidth(lbl->width());
+      return w->width() >= w->sizeHint().width() && w->height() >= lbl->fontMetrics().height();
+    }
+    if (qobject_cast<QAbstractButton*>(w)) return w->width() >= w->sizeHint().width();
+    return TRUE;
+  });
+}
+
+ULONG WinTestMnemonic(HWND hwnd) {
+  ULONG ul = 0;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QString str;
+    if (auto* ab = qobject_cast<QAbstractButton*>(p->w.data())) str = ab->text();
+    if (auto* gb = qobject_cast<QGroupBox*>(p->w.data())) str = gb->title();
+    for (qsizetype i = 0; i + 1 < str.size(); i++) {
+      if (str.at(i) != '&') continue;
+      if (str.at(i + 1) != '&') {
+        ul = str.at(i + 1).toLower().unicode();
+        return;
+      }
+      i++;
+    }
+  });
+  return ul;
 }
 
 BOOL WinTestGrab(HWND hwnd, const char* pszPngPath) {

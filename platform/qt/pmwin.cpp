@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QButtonGroup>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStringDecoder>
@@ -16,6 +18,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -128,9 +131,39 @@ void ApplyPmRect(Wnd* pwnd) {
   pwnd->w->setGeometry(r.x(), cyParent - (r.y() + r.height()), r.width(), r.height());
 }
 
-void ApplyChildrenRects(Wnd* pwndDlg) {
-  for (auto& [id, hwnd] : pwndDlg->children)
-    if (Wnd* p = FromHwnd(hwnd)) ApplyPmRect(p);
+void RequestFlow(Wnd* pwndDlg) {
+  if (pwndDlg && pwndDlg->w)
+    QCoreApplication::postEvent(pwndDlg->w, new QEvent(QEvent::LayoutRequest));
+}
+
+// The tab order follows the layout: top to bottom, left to right.
+static void FollowReadingOrder(const std::vector<Wnd*>& apOrder) {
+  QWidget* wPrev = nullptr;
+  for (Wnd* p : apOrder) {
+    if (!(p->w->focusPolicy() & Qt::TabFocus)) continue;
+    if (wPrev) QWidget::setTabOrder(wPrev, p->w);
+    wPrev = p->w;
+  }
+}
+
+static void Flow(Wnd* pwndDlg) {
+  std::vector<Wnd*> apOrder = FlowDialog(pwndDlg);
+  FollowReadingOrder(apOrder);
+  AssignMnemonics(pwndDlg);
+  pwndDlg->aReadingOrder.clear();
+  for (Wnd* p : apOrder) pwndDlg->aReadingOrder.push_back(p->hwnd);
+}
+
+QWidget* FirstControlOf(Wnd* pwndDlg, bool fInputOnly) {
+  if (pwndDlg->aReadingOrder.empty()) Flow(pwndDlg);
+  for (HWND hwnd : pwndDlg->aReadingOrder) {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !p->w || p->w->isHidden() || !p->w->isEnabled()) continue;
+    if (!(p->w->focusPolicy() & Qt::TabFocus)) continue;
+    if (fInputOnly && qobject_cast<QPushButton*>(p->w.data())) continue;
+    return p->w;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- dialog widget
@@ -146,13 +179,25 @@ class DlgWidget : public QWidget {
     QWidget::resizeEvent(e);
     Wnd* pwnd = FromWidget(this);
     if (!pwnd) return;
-    ApplyChildrenRects(pwnd);
+    Flow(pwnd);
     SWP swp{};
     swp.fl = SWP_SIZE | SWP_MOVE;
     swp.cx = e->size().width();
     swp.cy = e->size().height();
     swp.hwnd = pwnd->hwnd;
+    // The page learns its new size; its controls are laid out already.
     SendOnGui(pwnd->hwnd, WM_ADJUSTWINDOWPOS, MPFROMP(&swp), 0);
+  }
+
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    if (Wnd* pwnd = FromWidget(this)) Flow(pwnd);
+  }
+
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::LayoutRequest)
+      if (Wnd* pwnd = FromWidget(this)) Flow(pwnd);
+    return QWidget::event(e);
   }
 
   void keyPressEvent(QKeyEvent* e) override {
@@ -176,7 +221,36 @@ class DlgWidget : public QWidget {
       PostQueue(pwnd->hwnd, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), 0);
   }
 
+  // Tab and Shift+Tab go through the controls in reading order; from the
+  // last or the first one, out of the page as the toolkit's chain goes.
+  bool focusNextPrevChild(bool fNext) override {
+    Wnd* pwnd = FromWidget(this);
+    QWidget* fw = QApplication::focusWidget();
+    if (!pwnd || !fw) return QWidget::focusNextPrevChild(fNext);
+    const std::vector<HWND>& a = pwnd->aReadingOrder;
+    long n = (long)a.size(), k = -1;
+    for (long i = 0; i < n; i++) {
+      Wnd* p = FromHwnd(a[(size_t)i]);
+      if (p && p->w && (p->w == fw || p->w->isAncestorOf(fw))) k = i;
+    }
+    if (k < 0) return QWidget::focusNextPrevChild(fNext);
+    for (long i = k + (fNext ? 1 : -1); i >= 0 && i < n; i += fNext ? 1 : -1) {
+      Wnd* p = FromHwnd(a[(size_t)i]);
+      if (!p || !TakesTab(p->w)) continue;
+      p->w->setFocus(fNext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+    return QWidget::focusNextPrevChild(fNext);
+  }
+
  private:
+  // A radio group is one stop, at its chosen button.
+  static bool TakesTab(const QWidget* w) {
+    if (!w || w->isHidden() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    auto* rb = qobject_cast<const QRadioButton*>(w);
+    return !rb || rb->isChecked() || !rb->group() || !rb->group()->checkedButton();
+  }
+
   // Enter presses the focused push button, else the template's default one.
   static ULONG DefaultButtonId(Wnd* pwnd) {
     if (Wnd* pf = FromWidget(QApplication::focusWidget()))
@@ -218,6 +292,35 @@ void SetUrgencyHint(QWidget* top, bool fUrgent) {
   xcb_flush(c);
 }
 
+// Under a bare X server no window manager hands the keyboard over on a
+// program's request: the toolkit's request carries the time of the
+// program's own last event, older than the user's last change of focus,
+// and the server ignores it. There the window takes the keyboard itself,
+// as the user's request (a second start) asks; a window manager, where
+// one runs, decides as it always does.
+void TakeInputFocusWithoutWindowManager(QWidget* top) {
+  if (QGuiApplication::platformName() != "xcb" || !top->windowHandle()) return;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  static const char szCheck[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* a =
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof szCheck - 1, szCheck), nullptr);
+  xcb_atom_t atomCheck = a ? a->atom : (xcb_atom_t)XCB_ATOM_NONE;
+  std::free(a);
+  bool fManaged = false;
+  if (atomCheck != XCB_ATOM_NONE) {
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atomCheck, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    fManaged = r && xcb_get_property_value_length(r) > 0;
+    std::free(r);
+  }
+  if (fManaged) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, (xcb_window_t)top->winId(), XCB_CURRENT_TIME);
+  xcb_flush(c);
+}
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget() : QWidget(nullptr) {
@@ -256,6 +359,16 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* obj) {
 
 // ---------------------------------------------------------------- colours
 
+static double Luminance(const QColor& c) {
+  auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+double ContrastOf(const QColor& a, const QColor& b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 namespace {
 
 QPalette DarkPalette() {
@@ -288,6 +401,16 @@ QPalette DarkPalette() {
 QPalette palLight;
 bool fLightKept = false;
 
+// A selected item's text must read on the selection's colour (4.5:1):
+// where the desktop's does not, a blue dark enough for white text.
+QPalette WithReadableSelection(QPalette pal) {
+  if (ContrastOf(pal.color(QPalette::Highlight), pal.color(QPalette::HighlightedText)) < 4.5) {
+    pal.setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
+    pal.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  }
+  return pal;
+}
+
 }  // namespace
 
 void UseColorScheme(bool fDark) {
@@ -295,7 +418,7 @@ void UseColorScheme(bool fDark) {
     palLight = QApplication::palette();
     fLightKept = true;
   }
-  QApplication::setPalette(fDark ? DarkPalette() : palLight);
+  QApplication::setPalette(WithReadableSelection(fDark ? DarkPalette() : palLight));
 }
 
 // GTK_THEME=Name:dark is how a desktop asks its programs for the dark
@@ -303,6 +426,7 @@ void UseColorScheme(bool fDark) {
 // dark palette already, the layer does.
 void FollowDesktopColorScheme() {
   QByteArray baTheme = qgetenv("GTK_THEME").toLower();
+  QApplication::setPalette(WithReadableSelection(QApplication::palette()));
   if (!baTheme.endsWith(":dark")) return;
   if (QApplication::palette().color(QPalette::Window).lightness() < 128) return;
   UseColorScheme(true);
@@ -344,7 +468,9 @@ BOOL SetWindowText(pmcore::WndCore* pwndCore, const char* pszText) {
     return TRUE;
   }
   MRESULT mr = 0;
-  return p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+  BOOL f = p->cls->message(p, PMI_SETTEXT, MPFROMP(pszText), 0, &mr);
+  RequestFlow(FromHwnd(p->hwndParent));  // a text may need more room
+  return f;
 }
 
 std::string WindowText(pmcore::WndCore* pwndCore) {
@@ -360,7 +486,10 @@ std::string WindowText(pmcore::WndCore* pwndCore) {
 }
 
 void SetVisible(pmcore::WndCore* pwnd, bool fVisible) {
-  static_cast<Wnd*>(pwnd)->w->setVisible(fVisible);
+  Wnd* p = static_cast<Wnd*>(pwnd);
+  p->fUpdatesOff = false;
+  p->w->setVisible(fVisible);
+  if (p->kind == Kind::Control) RequestFlow(FromHwnd(p->hwndParent));
 }
 
 // The dialog's font defines its dialog units (x = average character width
@@ -375,6 +504,7 @@ pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
   dlg->setAccessibleName(FromBytes(pt->pszText));
   QSizeF u = DlgUnit(pd);
   dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+  pd->rcDu = QRect(pt->x, pt->y, pt->cx, pt->cy);
   return pd;
 }
 
@@ -398,6 +528,8 @@ HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
   pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
                    int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
   pn->fPlaced = true;
+  pn->rcDu = QRect(pc->x, pc->y, pc->cx, pc->cy);
+  pd->aTemplateOrder.push_back(hwnd);
   ApplyPmRect(pn);
   w->setVisible(pc->flStyle & WS_VISIBLE);
   w->setEnabled(!(pc->flStyle & WS_DISABLED));
@@ -536,9 +668,11 @@ HWND WinQueryFocus(HWND) {
 BOOL WinSetActiveWindow(HWND, HWND hwnd) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     QWidget* top = p->w->window();
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
     top->show();
     top->raise();
     top->activateWindow();
+    TakeInputFocusWithoutWindowManager(top);
     return TRUE;
   });
 }
@@ -560,11 +694,11 @@ BOOL WinFlashWindow(HWND hwnd, BOOL fFlash) {
 BOOL WinSetWindowPos(HWND hwnd, HWND, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
-      if (fl & SWP_MOVE) p->rcPm.moveTo((int)x, (int)y);
-      if (fl & SWP_SIZE)
-        p->rcPm.setSize(QSize((int)std::max<LONG>(cx, 0), (int)std::max<LONG>(cy, 0)));
-      p->fPlaced = true;
-      ApplyPmRect(p);
+      // A page's controls are where its layout puts them (pmlayout.cpp):
+      // a move or size asked of one lays the page out again, so that the
+      // caller finds the control's real place at once.
+      (void)x, (void)y, (void)cx, (void)cy;
+      if (Wnd* pd = FromHwnd(p->hwndParent)) Flow(pd);
     } else {
       QRect r = p->w->geometry();
       if (fl & SWP_MOVE) r.moveTo((int)x, (int)y);
@@ -604,30 +738,14 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
   return OnWindow<Wnd>(hwnd, [&](Wnd* p) {
     if (p->kind == Kind::Control) {
       p->flStyle = fEnable ? (p->flStyle | WS_VISIBLE) : (p->flStyle & ~WS_VISIBLE);
+      p->fUpdatesOff = !fEnable;
       p->w->setVisible(fEnable);
+      RequestFlow(FromHwnd(p->hwndParent));
     } else {
       p->w->setUpdatesEnabled(fEnable);
     }
     return TRUE;
   });
-}
-
-// Text on a background the program chose: black on light colours, white on
-// dark ones; disabled text a grey that still reads (4.5:1 or better) there.
-// Buttons keep the desktop's own button face and text, which match.
-static void SetTextColorsFor(QPalette* ppal, const QColor& cBack) {
-  bool fLight = cBack.lightness() >= 128;
-  QColor cText = fLight ? QColor(0, 0, 0) : QColor(255, 255, 255);
-  QColor cDisabled = fLight ? QColor(0x5c, 0x5c, 0x5c) : QColor(0xb8, 0xb8, 0xb8);
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text}) {
-    ppal->setColor(QPalette::Active, role, cText);
-    ppal->setColor(QPalette::Inactive, role, cText);
-    ppal->setColor(QPalette::Disabled, role, cDisabled);
-  }
-  ppal->setColor(QPalette::PlaceholderText, cDisabled);
-  // The selection's colours must read too (white on a blue dark enough).
-  ppal->setColor(QPalette::Highlight, QColor(0x1f, 0x5f, 0xae));
-  ppal->setColor(QPalette::HighlightedText, QColor(255, 255, 255));
 }
 
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
@@ -640,18 +758,9 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       p->w->setFont(FontFromPresParam(ba.constData()));
       f = TRUE;
     } else if (id == PP_BACKGROUNDCOLOR && cbParam >= 4) {
-      const RGB2* prgb = (const RGB2*)pbParam;
-      QPalette pal = p->w->palette();
-      QColor c(prgb->bRed, prgb->bGreen, prgb->bBlue);
-      pal.setColor(QPalette::Window, c);
-      pal.setColor(QPalette::Base, c);
-      pal.setColor(QPalette::AlternateBase, c);
-      // A forced background brings its text colours along: the desktop's
-      // would be light on white under a dark theme. A foreground set
-      // explicitly stays.
-      if (!p->w->property("tolForeground").toBool()) SetTextColorsFor(&pal, c);
-      p->w->setPalette(pal);
-      p->w->setAutoFillBackground(true);
+      // Every page follows the desktop's palette, dark ones too: a page
+      // painted white of its own would stand out of the window, and its
+      // text would need colours of its own to read. The wish is taken.
       f = TRUE;
     } else if (id == PP_FOREGROUNDCOLOR && cbParam >= 4) {
       const RGB2* prgb = (const RGB2*)pbParam;
@@ -660,7 +769,6 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam) {
       pal.setColor(QPalette::WindowText, c);
       pal.setColor(QPalette::Text, c);
       p->w->setPalette(pal);
-      p->w->setProperty("tolForeground", true);
       f = TRUE;
     }
   });

@@ -3,7 +3,8 @@
 # focus while the monitor reports progress and asks a question (the window
 # is marked urgent instead); typed text reaches the Query answer however
 # many progress commands arrive in between; a window as wide as the title
-# of a page never grows past the screen.
+# of a page never grows past the screen; a second start brings the
+# running monitor's window to the front.
 set -euo pipefail
 
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -113,6 +114,19 @@ sleep 0.2
 xdotool key Return
 tol_check "the long-titled page answers" "" "$(answer)"
 ask_pid=""
+
+# ------------------------------------------------ started a second time
+# The user who starts the monitor again (the menu entry clicked twice)
+# gets the running monitor's window, in front and with the keyboard.
+xdotool windowfocus --sync "$other"
+sleep 0.3
+tol_check "the other program has the focus again" "$(printf '%d' "$other")" "$(focused)"
+rc=0
+(cd "$tmp" && "$bin/tolvane" /n >"$tmp/second.log" 2>&1) || rc=$?
+tol_check "a second start ends with 1" "1" "$rc"
+tol_check "and says why on stderr" "yes" "$(grep -q 'already runs' "$tmp/second.log" && echo yes || echo no)"
+wait_for 10 test "$(focused)" = "$(printf '%d' "$win")" || true
+tol_check "the running monitor's window has the focus" "$(printf '%d' "$win")" "$(focused)"
 
 (( tol_failures == 0 )) || { echo "$tol_failures check(s) failed"; exit 1; }
 echo "all focus checks passed"

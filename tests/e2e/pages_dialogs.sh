@@ -136,7 +136,7 @@ accept_dialog() {
 # ---------------------------------------------------------------- Query
 # Text typed into the entry, Enter presses OK.
 ask q1 '!query Name' 'old' 'Your name?' 'Text'
-keys shift+Tab ctrl+a
+keys Tab ctrl+a                                                     # OK, then the entry
 xdotool type --delay 30 'Ada Lovelace'
 keys Return
 tol_check "query: typed text, Enter" "Ada Lovelace" "$(answer q1)"
@@ -191,7 +191,7 @@ ask e1 '!editpath Search path' '/a;;/b;/c;' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
 settle "$win"
 keys Home End
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab   # back to Promote
+keys Tab                                                            # Promote, beside the list
 keys space space space
 keys Tab Tab Tab Tab space                                          # Save
 tol_check "editpath: promote, save" "/c;/a;/b;" "$(answer e1)"
@@ -200,7 +200,7 @@ tol_check "editpath: promote, save" "/c;/a;/b;" "$(answer e1)"
 ask e2 '!editpath Search path' '/a;;/b;/c;' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
 settle "$win"
-keys shift+Tab space
+keys Tab Tab Tab Tab Tab Tab space                                  # Discard, the last
 tol_check "editpath: discard" "/a;;/b;/c;" "$(answer e2)"
 
 # New puts the picked directory in front of the selection; the next New
@@ -209,7 +209,7 @@ ask e3 '!editpath Search path' '/a;/b' 'Edit the directories.'
 xdotool mousemove --window "$win" 60 400 click 1
 settle "$win"
 keys Home End
-keys shift+Tab shift+Tab shift+Tab shift+Tab space                   # New
+keys Tab Tab Tab space                                              # New
 focus_dialog 'Pick a Directory'
 xdotool type --delay 20 "$tmp/files/sub"
 accept_dialog

@@ -79,20 +79,21 @@ left=${frame[0]}
 right=$(row $(( h / 2 )) | awk -v w="$w" '$1 < 200 { x = NR - 1 } END { print x }')
 bottom=$(column $(( w * 2 / 3 )) | awk '$1 < 200 { y = NR - 1 } END { print y }')
 # The ribbon's row, near its right end: the ribbon is the only thing drawn
-# there (8 dialog units from 16 up, about 20 to 55 pixels above the bottom).
-ribbon_x=$(( right - 18 ))
-ribbon_blue() { blue_in_column "$ribbon_x" $(( bottom - 60 )) $(( bottom - 10 )); }
+# there (the line above the last one, its ribbon about 40 to 80 pixels
+# above the bottom; the list ends higher up).
+ribbon_x=$(( right - 36 ))  # short of the handle at its end
+ribbon_blue() { blue_in_column "$ribbon_x" $(( bottom - 100 )) $(( bottom - 10 )); }
 ribbon_blue && fail "the ribbon is full before the run"
 ok "page found: left $left, right $right, bottom $bottom; ribbon empty"
 
-# The list fills the page's lower left: 4 to 124 dialog units across,
-# 53 to 145 up. A click inside it, then the name typed, picks the sequence;
-# Shift+Tab goes back to Start, the control before the list.
-xdotool mousemove --window "$wid" $(( left + 60 )) $(( bottom - 190 )) click 1
+# The list fills the page from its top left down to the lines of the run.
+# A click inside it, then the name typed, picks the sequence; Tab goes on
+# to Start, the first button of the column beside the list.
+xdotool mousemove --window "$wid" $(( left + 60 )) 150 click 1
 sleep 0.3
 xdotool type --delay 40 "Sample Viewer"
 sleep 0.5
-xdotool key shift+Tab
+xdotool key Tab
 sleep 0.2
 xdotool key space
 wait_for 20 test -e "$prog/context.dat" || { shot nostart; fail "Start did not start the run"; }
