@@ -13,11 +13,14 @@
 #include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,18 +62,77 @@ void RexxInit(void);
 #define TOL_RXERRORS_EXIT "TolvaneErrors"
 #define TOL_RXERRORS_LINEMAX 1000  // a detail may quote a whole value
 
+// Trace lines are the script's own business; only the error messages
+// ("Error 41 running ...", "Error 41.1: ...") are what went wrong.
+static void LogInterpreterError(std::string strLine) {
+  if (strLine.compare(0, 6, "Error ") != 0) return;
+  if (strLine.size() > TOL_RXERRORS_LINEMAX) strLine.resize(TOL_RXERRORS_LINEMAX);
+  TolLogAfterClients(strLine.c_str());
+}
+
+// A program given in memory is parsed before the interpreter installs the
+// exits it was started with, so what it finds wrong while parsing (an open
+// quote, a DO without its END) never reaches the trace output exit; it goes
+// to standard error only. While the outermost script of a thread is parsed,
+// standard error is therefore a stream that writes everything on to the
+// real one at once and keeps what this thread writes. Parsing runs no
+// script code, so what this thread writes then is the interpreter's
+// verdict on the text. One thread parses at a time, and no thread makes its
+// first call to the interpreter meanwhile: the interpreter takes its
+// STDERR stream from standard error then, and that stream is to stay the
+// real one.
+static std::mutex mtxParse;
+static FILE* pfileStderrReal = nullptr;
+static thread_local std::string* pstrParseOutput = nullptr;
+static thread_local int nRexxDepth = 0;
+
+static ssize_t WriteStderrKept(void*, const char* pch, size_t cb) {
+  if (pstrParseOutput) pstrParseOutput->append(pch, cb);
+  size_t cbDone = 0;
+  while (cbDone < cb) {
+    ssize_t n = write(STDERR_FILENO, pch + cbDone, cb - cbDone);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // nowhere to write to: what was kept still counts
+    cbDone += (size_t)n;
+  }
+  return (ssize_t)cb;
+}
+
+static FILE* StderrKept(void) {
+  static FILE* pfileKept = [] {
+    cookie_io_functions_t io = {};
+    io.write = WriteStderrKept;
+    FILE* pfile = fopencookie(nullptr, "w", io);
+    if (pfile) setvbuf(pfile, nullptr, _IONBF, 0);
+    return pfile;
+  }();
+  return pfileKept;
+}
+
+static void BeginParse(std::string* pstrOutput) {
+  mtxParse.lock();
+  std::fflush(stderr);
+  pfileStderrReal = stderr;
+  if (FILE* pfile = StderrKept()) stderr = pfile;
+  pstrParseOutput = pstrOutput;
+}
+
+// Called once the program is parsed, or once it has failed; a script that
+// a script calls is parsed while the caller runs, with the exits in place.
+static void EndParse(void) {
+  if (!pstrParseOutput) return;
+  stderr = pfileStderrReal;
+  pstrParseOutput = nullptr;
+  mtxParse.unlock();
+}
+
 static LONG APIENTRY RexxErrorExit(LONG lFunction, LONG lSubfunction, PEXIT pParm) {
+  if (lFunction == RXINI) EndParse();
   if (lFunction != RXSIO || lSubfunction != RXSIOTRC) return RXEXIT_NOT_HANDLED;
   // The interpreter's handler type gives the parameter block as plain bytes.
   RXSIOTRC_PARM* pTrace = reinterpret_cast<RXSIOTRC_PARM*>(pParm);
   const RXSTRING& rx = pTrace->rxsio_string;
-  std::string strLine(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0);
-  // Trace lines are the script's own business; only the error messages
-  // ("Error 41 running ...", "Error 41.1: ...") are what went wrong.
-  if (strLine.compare(0, 6, "Error ") == 0) {
-    if (strLine.size() > TOL_RXERRORS_LINEMAX) strLine.resize(TOL_RXERRORS_LINEMAX);
-    TolLogAfterClients(strLine.c_str());
-  }
+  LogInterpreterError(std::string(rx.strptr ? rx.strptr : "", rx.strptr ? rx.strlength : 0));
   return RXEXIT_NOT_HANDLED;
 }
 
@@ -224,6 +286,7 @@ void RexxWarmUp(void) {
 }
 
 void RexxInit(void) {
+  std::lock_guard<std::mutex> lock(mtxParse);
   RexxRegisterSubcomExe("Tolvane", RexxCommandHandler, nullptr);
   RexxRegisterExitExe(TOL_RXERRORS_EXIT, RexxErrorExit, nullptr);
   TolRegisterRexxFunctions();
@@ -308,7 +371,8 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
   MAKERXSTRING(rxResult, iReturnBufSize > 0 ? pReturnBuf : nullptr,
                (ULONG)(iReturnBufSize > 0 ? iReturnBufSize : 0));
   APIRET rc = (APIRET)TOL_RXNOTFOUND;
-  RXSYSEXIT aExits[] = {{(char*)TOL_RXERRORS_EXIT, RXSIO}, {nullptr, RXENDLST}};
+  RXSYSEXIT aExits[] = {
+      {(char*)TOL_RXERRORS_EXIT, RXSIO}, {(char*)TOL_RXERRORS_EXIT, RXINI}, {nullptr, RXENDLST}};
   if (TolFindScript(pszRexxName, &strScript, &strText)) {
     if (!HoldsClause(strText)) strText = "nop";
     // The program is the text read from the file that was judged; the name
@@ -316,9 +380,25 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
     RXSTRING aInstore[2];
     MAKERXSTRING(aInstore[0], strText.data(), (ULONG)strText.size());
     MAKERXSTRING(aInstore[1], nullptr, 0);
+    // A script started while another runs on this thread is parsed with
+    // the outer one's exits in place, so its errors come the usual way.
+    // The depth is put back as it was, whatever a failed inner start left.
+    int nOuterDepth = nRexxDepth;
+    std::string strParseOutput;
+    if (nOuterDepth == 0) BeginParse(&strParseOutput);
+    nRexxDepth = nOuterDepth + 1;
     rc = RexxStart(1, &rxArg, strScript.c_str(), aInstore, "Tolvane", RXCOMMAND, aExits,
                    &sReturnCode, &rxResult);
+    nRexxDepth = nOuterDepth;
+    EndParse();
     if (aInstore[1].strptr) RexxFreeMemory(aInstore[1].strptr);
+    size_t iLine = 0;
+    while (iLine < strParseOutput.size()) {
+      size_t iEnd = strParseOutput.find('\n', iLine);
+      if (iEnd == std::string::npos) iEnd = strParseOutput.size();
+      LogInterpreterError(strParseOutput.substr(iLine, iEnd - iLine));
+      iLine = iEnd + 1;
+    }
   } else
     rxResult.strptr = nullptr;  // nothing ran: the buffer keeps its text
   if (rc != 0) {

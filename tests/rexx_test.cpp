@@ -119,6 +119,17 @@ TEST(TolRexx, AFailingScriptLogsTheInterpretersMessageWithFileAndLine) {
         std::string("Error 41 running \"") + szProgramDir +
             "/Arith.cmd\", line 3: Bad arithmetic conversion",
         "caller goes on with rc 41"}},
+      // A called script is parsed while its caller runs; its errors are
+      // logged once.
+      {"CallsUnended.cmd",
+       "call '" + ProgramPath("Unended.cmd") + "'\ncall TolLog 'caller goes on with rc' rc\n",
+       {std::string("Error 14 running \"") + szProgramDir +
+            "/Unended.cmd\", line 2: Incomplete DO/SELECT/IF",
+        "caller goes on with rc 14"}},
+      // What a running script writes to standard error is its own output.
+      {"Stderr.cmd",
+       "call lineout 'STDERR:', 'Error 99 running nothing'\ncall TolLog 'wrote'\n",
+       {"wrote"}},
       {"Traced.cmd", "trace r\ncall TolLog 'traced'\nreturn 0\n", {"traced"}},
       {"Trapped.cmd",
        "signal on syntax\nsay 1 + 'a'\nsyntax: call TolLog 'trapped in line' sigl\nreturn 0\n",
