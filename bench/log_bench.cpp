@@ -1,7 +1,8 @@
 // Costs of the Log page's view, printed beside their floors, as medians of
 // interleaved runs with their range:
-//   - memory per line with 1,000,000 and 10,000,000 lines, beside the
-//     text's own size;
+//   - memory per line with 1,000,000 and 10,000,000 lines of 21 and of 66
+//     bytes (a break counted as one), beside the text's own size, in
+//     interleaved rounds;
 //   - Save As of the 1,000,000-line log, beside a plain write of the same
 //     bytes to the same directory (64 KiB writes, then fsync);
 //   - one appended line, shown and painted, with 1,000 lines in a view and
@@ -88,16 +89,20 @@ static void ClearView(HWND hwndMle) {
   Settle();
 }
 
-// Numbered lines of about 64 bytes, CR LF, from line iFrom on.
-static std::string MakeLines(long iFrom, long nLines) {
+// Numbered lines of about 64 bytes, CR LF, from line iFrom on; with
+// cbLine, each cut or padded to cbLine bytes with its break as one.
+static std::string MakeLines(long iFrom, long nLines, size_t cbLine = 0) {
   std::string s;
-  s.reserve((size_t)nLines * 72);
+  s.reserve((size_t)nLines * (cbLine ? cbLine + 1 : 72));
   char szLine[160];
   for (long i = iFrom; i < iFrom + nLines; i++) {
     int n = std::snprintf(szLine, sizeof szLine,
-                          "%08ld Installing package %ld: copying files to /opt/apps/pkg%ld\r\n", i,
+                          "%08ld Installing package %ld: copying files to /opt/apps/pkg%ld", i,
                           i % 977, i % 131);
-    s.append(szLine, (size_t)n);
+    std::string strLine(szLine, (size_t)n);
+    if (cbLine) strLine.resize(cbLine - 1, '.');
+    s += strLine;
+    s += "\r\n";
   }
   return s;
 }
@@ -113,26 +118,45 @@ static void ImportText(HWND hwndMle, const std::string& s) {
   }
 }
 
-// Fills a view to nLines lines in pieces of 1,000,000; returns the text's
-// bytes as the view holds them (a line break as one).
-static double FillLines(HWND hwndMle, long nFrom, long nTo) {
-  double cb = 0;
-  for (long i = nFrom; i < nTo; i += 1000000) {
-    std::string s = MakeLines(i, std::min<long>(1000000, nTo - i));
-    cb += (double)s.size() - (double)std::min<long>(1000000, nTo - i);
-    ImportText(hwndMle, s);
-  }
+// Fills a view to nLines lines in pieces of 1,000,000.
+static void FillLines(HWND hwndMle, long nFrom, long nTo, size_t cbLine = 0) {
+  for (long i = nFrom; i < nTo; i += 1000000)
+    ImportText(hwndMle, MakeLines(i, std::min<long>(1000000, nTo - i), cbLine));
+}
+
+// The heap the shown view holds for nLines lines of cbLine bytes, per
+// line; the view is emptied again afterwards.
+static double BytesPerLine(HWND hwndMle, long nLines, size_t cbLine) {
+  ClearView(hwndMle);
+  double dHeapEmpty = HeapMb();
+  FillLines(hwndMle, 0, nLines, cbLine);
+  SetLogCursor();
+  Settle();
+  double cb = (HeapMb() - dHeapEmpty) * 1048576.0 / (double)nLines;
+  ClearView(hwndMle);
   return cb;
 }
 
-static void BenchMemory(long nLines, double dHeapEmpty, double cbText) {
-  double mb = HeapMb() - dHeapEmpty;
-  double cbPerLine = mb * 1048576.0 / (double)nLines;
-  double cbTextPerLine = cbText / (double)nLines;
-  std::printf(
-      "memory, %9ld lines: view %7.1f MB, text %7.1f MB; per line %.1f bytes for %.1f of text "
-      "(goal at most %.1f: twice the text + 16)\n",
-      nLines, mb, cbText / 1048576.0, cbPerLine, cbTextPerLine, 2 * cbTextPerLine + 16);
+// Rounds of every size in turn, so that what the allocator keeps from one
+// fill to the next shows in the ranges. The floor is the text itself.
+static void BenchMemory(HWND hwndMle, long nLarge, int nRounds) {
+  const size_t acbLine[] = {21, 66};
+  const long anLines[] = {1000000, nLarge};
+  std::vector<double> av[2][2];
+  for (int r = 0; r < nRounds; r++)
+    for (int iLen = 0; iLen < 2; iLen++)
+      for (int iCount = 0; iCount < 2; iCount++)
+        av[iLen][iCount].push_back(BytesPerLine(hwndMle, anLines[iCount], acbLine[iLen]));
+  for (int iLen = 0; iLen < 2; iLen++)
+    for (int iCount = 0; iCount < 2; iCount++) {
+      std::vector<double> vPerByte;
+      for (double cb : av[iLen][iCount]) vPerByte.push_back(cb / (double)acbLine[iLen]);
+      std::printf(
+          "memory, %9ld lines of %2zu bytes: %s bytes a line, %s per byte of text; the text "
+          "itself %zu bytes a line (goal at most 1.2 per byte; %d interleaved rounds)\n",
+          anLines[iCount], acbLine[iLen], Spread(av[iLen][iCount], "%.2f").c_str(),
+          Spread(vPerByte, "%.3f").c_str(), acbLine[iLen], nRounds);
+    }
 }
 
 // ---------------------------------------------------------------- Save As
@@ -444,19 +468,12 @@ int main(int argc, char** argv) {
   BenchStoredLog(fQuick ? 2 : 5);
 
   HWND hwndView = View();
-  ClearView(hwndView);
-  double dHeapEmpty = HeapMb();
-  double cbText = FillLines(hwndView, 0, 1000000);
-  SetLogCursor();
-  Settle();
-  BenchMemory(1000000, dHeapEmpty, cbText);
-  BenchSaveAs(fQuick ? 2 : 5);
-
   long nLarge = fQuick ? 3000000 : 10000000;
-  cbText += FillLines(hwndView, 1000000, nLarge);
+  BenchMemory(hwndView, nLarge, fQuick ? 2 : 5);
+  FillLines(hwndView, 0, 1000000);
   SetLogCursor();
   Settle();
-  BenchMemory(nLarge, dHeapEmpty, cbText);
+  BenchSaveAs(fQuick ? 2 : 5);
   ClearView(hwndView);
 
   // Two views of the same kind and size side by side, one with 1,000 lines

@@ -1,13 +1,15 @@
 // Endpoint and page figures of the monitor on this machine, next to the bare
 // socket floor:
 //   - one-way log messages per second through the endpoint into the main
-//     loop, with 1 and with 8 concurrent clients, and the same traffic into a
-//     bare SOCK_SEQPACKET server (accept, read, close);
+//     loop with the Log page shown, with 1, 8 and 16 concurrent clients and
+//     lines of 20 and of 1,000 bytes, and the same traffic into a bare
+//     SOCK_SEQPACKET server (accept, read, close), the two alternated round
+//     by round: medians of the rounds with their range;
 //   - the time from sending "!message" to the page being shown (median, 99th
 //     percentile), next to its floor: a bare toolkit window with the same
 //     text, built and shown on the GUI thread when a message comes in over
 //     a bare SOCK_SEQPACKET socket pair.
-// Run: build/spine_bench [messages]   (needs no display: offscreen platform)
+// Run: build/spine_bench [messages [rounds]]   (needs no display: offscreen platform)
 #include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
@@ -27,15 +29,17 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/tolid.h"
 #include "benchutil.h"
 #include "tolclient.h"
 
-static double MonitorRate(int nClients, int nMessages) {
+static double MonitorRate(int nClients, int nMessages, const std::string& strTail) {
   size_t nBefore = LoggedLines().size();
   auto t0 = Clock::now();
   std::thread th([&] {
-    RunClients(nClients, nMessages, [](const std::string& s) {
-      TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+    RunClients(nClients, nMessages, [&](const std::string& s) {
+      std::string str = s + strTail;
+      TolClientSend(str.data(), str.size(), nullptr, 0, nullptr);
     });
   });
   PumpUntil([&] { return LoggedLines().size() >= nBefore + (size_t)nMessages; }, 120000);
@@ -112,17 +116,53 @@ static std::vector<double> BareWindowTimes(int nRounds) {
   return v;
 }
 
+// "median (min-max)" of the rounds.
+static std::string Spread(const std::vector<double>& v) {
+  char sz[96];
+  std::snprintf(sz, sizeof sz, "%.0f (%.0f-%.0f)", Percentile(v, 0.5), Percentile(v, 0),
+                Percentile(v, 1));
+  return sz;
+}
+
+// What lengthens "bench line N" to about cbLine bytes.
+static std::string Tail(size_t cbLine) {
+  const size_t cbHead = std::strlen("bench line 12345");
+  return std::string(cbLine > cbHead ? cbLine - cbHead : 0, '.');
+}
+
+static void LogRates(int nMessages, int nRateRounds) {
+  std::printf("%-44s %22s %22s %8s\n", "log messages/s, the Log page shown", "monitor",
+              "bare floor", "ratio");
+  for (size_t cbLine : {20, 1000})
+    for (int nClients : {1, 8, 16}) {
+      std::vector<double> vMon, vBare, vRatio;
+      for (int r = 0; r < nRateRounds; r++) {
+        vMon.push_back(MonitorRate(nClients, nMessages, Tail(cbLine)));
+        vBare.push_back(BareRate(nClients, nMessages, Tail(cbLine)));
+        vRatio.push_back(vMon.back() / vBare.back());
+      }
+      std::string strName = LogRateName(nClients) + ", " + std::to_string(cbLine) + "-byte lines";
+      std::printf("%-44s %22s %22s %8.2f (%.2f-%.2f)\n", strName.c_str(), Spread(vMon).c_str(),
+                  Spread(vBare).c_str(), Percentile(vMon, 0.5) / Percentile(vBare, 0.5),
+                  Percentile(vRatio, 0), Percentile(vRatio, 1));
+    }
+  std::printf(
+      "(%d messages a round, %d interleaved rounds; ratio of the medians, in brackets the "
+      "range of the rounds' own ratios)\n",
+      nMessages, nRateRounds);
+}
+
 int main(int argc, char** argv) {
   int nMessages = argc > 1 ? std::atoi(argv[1]) : 20000;
+  int nRateRounds = argc > 2 ? std::atoi(argv[2]) : 5;
   int nRounds = 300;
   if (!BenchStartMonitor("spine_bench")) return 1;
+  // The Log page in front: lines are laid out and painted as a user sees them.
+  WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulLogPageId), 0);
+  Pump(200);
+  LogRates(nMessages, nRateRounds);
   std::printf("%-44s %14s %14s %8s\n", "figure", "monitor", "bare floor", "ratio");
-  std::printf("(floors: a bare socket server; a bare toolkit window shown on request)\n");
-  for (int nClients : {1, 8}) {
-    double rMon = MonitorRate(nClients, nMessages), rBare = BareRate(nClients, nMessages);
-    std::printf("%-44s %14.0f %14.0f %8.2f\n", LogRateName(nClients).c_str(), rMon, rBare,
-                rMon / rBare);
-  }
+  std::printf("(floor: a bare toolkit window shown on request)\n");
   std::vector<double> vPage = PageShownTimes(nRounds);
   std::vector<double> vBare = BareWindowTimes(nRounds);
   for (double p : {0.5, 0.99}) {
@@ -131,7 +171,7 @@ int main(int argc, char** argv) {
                 p == 0.5 ? "!message to page shown, median" : "!message to page shown, p99", a, b,
                 a / b);
   }
-  std::printf("(%d messages per rate, %d page rounds)\n", nMessages, nRounds);
+  std::printf("(%d page rounds)\n", nRounds);
   std::fflush(stdout);
   _exit(0);
 }

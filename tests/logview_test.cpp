@@ -129,6 +129,78 @@ TEST(LineStore, HoldsLinesAcrossBlocksWhateverTheirLengthsAndThePiecesTheyCameIn
   }
 }
 
+// Lines of cbLine bytes up to the group's last, whose start is cbToLast
+// from the group's first; then lines that go on into the next group.
+std::vector<size_t> GroupSpanning(size_t cbToLast, size_t cbLine, size_t cAfter) {
+  std::vector<size_t> vcb(MLE_GROUPLINES - 2, cbLine - 1);
+  vcb.push_back(cbToLast - (MLE_GROUPLINES - 2) * cbLine - 1);
+  vcb.insert(vcb.end(), cAfter, 20);
+  return vcb;
+}
+
+TEST(LineStore, PackedStartsHoldWhereAGroupsSpanOutgrowsTwoBytes) {
+  struct Case {
+    const char* pszWhat;
+    std::vector<size_t> vcbLines;
+  } aCases[] = {
+      {"a group's last start at the most two bytes count", GroupSpanning(65535, 1040, 100)},
+      {"a group's last start one beyond", GroupSpanning(65536, 1040, 100)},
+      {"a group wide from its second line on", {70000, 5, 5, 5}},
+      {"a line longer than a block at a group's end",
+       [] {
+         std::vector<size_t> v(MLE_GROUPLINES - 1, 20);
+         v.push_back(MLE_BLOCKBYTES + 3);
+         v.insert(v.end(), 3 * MLE_GROUPLINES, 20);
+         return v;
+       }()},
+      {"lines of 2,000 bytes: every group wide", std::vector<size_t>(5 * MLE_GROUPLINES, 2000)},
+  };
+  for (const Case& c : aCases) {
+    SCOPED_TRACE(c.pszWhat);
+    MleText t;
+    std::string strLf = LinesOf(c.vcbLines);
+    ImportAll(&t, CrLf(strLf), 65535);
+    ExpectHolds(&t, strLf);
+    // Cut back into the first group and grown again with short lines: the
+    // group's starts stay right whichever form it took.
+    uint64_t iCutLine = std::min<uint64_t>(MLE_GROUPLINES / 2, t.cLines - 1);
+    uint64_t ichCut = MleTextLineStart(&t, iCutLine) + 1;
+    MleTextReplace(&t, ichCut, t.cbText, "\nshort\nlines");
+    strLf.replace(ichCut, std::string::npos, "\nshort\nlines");
+    ExpectHolds(&t, strLf);
+  }
+}
+
+TEST(LineStore, TenMillionLinesCostTheirTextAndTwoBytesAndABitEach) {
+  const uint64_t cLines = 10000000;
+  std::string strLine = "0123456789abcdefghi\r\n";  // 20 bytes a line in the store
+  std::string strPiece;
+  for (int i = 0; i < 3000; i++) strPiece += strLine;
+  MleText t;
+  for (uint64_t i = 0; i + 3000 <= cLines; i += 3000) ImportAll(&t, strPiece, strPiece.size());
+  for (uint64_t i = cLines / 3000 * 3000; i < cLines; i++) ImportAll(&t, strLine, strLine.size());
+  const uint64_t cbLine = strLine.size() - 1;
+  ASSERT_EQ(t.cLines, cLines + 1);
+  ASSERT_EQ(t.cbText, cLines * cbLine);
+  // Around every chunk's and every 64th group's border, and the ends.
+  std::vector<uint64_t> viLines = {0, 1, cLines - 1, cLines};
+  for (uint64_t i = MLE_INDEXCHUNK; i < cLines; i += MLE_INDEXCHUNK) viLines.push_back(i);
+  for (uint64_t i = MLE_GROUPLINES; i < cLines; i += 64 * MLE_GROUPLINES + 1) viLines.push_back(i);
+  for (uint64_t iLine : std::vector<uint64_t>(viLines)) {
+    for (uint64_t i : {iLine - 1, iLine, iLine + 1}) {
+      if (i > cLines) continue;
+      ASSERT_EQ(MleTextLineStart(&t, i), i * cbLine) << i;
+      ASSERT_EQ(MleTextLineFromChar(&t, i * cbLine), i) << i;
+      ASSERT_EQ(MleTextLineFromChar(&t, i * cbLine + cbLine - 1), i) << i;
+      MleLineView lv = MleTextLine(&t, i);
+      ASSERT_EQ(std::string(lv.pch ? lv.pch : "", lv.cb), i < cLines ? "0123456789abcdefghi" : "")
+          << i;
+    }
+  }
+  // The text, an index of two bytes and a bit a line, one block's slack.
+  EXPECT_LE(MleTextMemory(&t), t.cbText + cLines * 5 / 2 + MLE_BLOCKBYTES) << MleTextMemory(&t);
+}
+
 TEST(LineStore, ExportsInPiecesWithoutCuttingABreakOrACharacter) {
   MleText t;
   // Two-, three- and four-byte characters on every piece border, a line of

@@ -7,15 +7,33 @@
 
 namespace {
 
-uint64_t& StartAt(MleText* pt, uint64_t iLine) {
-  return pt->aaiLineStart[iLine / MLE_INDEXCHUNK][iLine % MLE_INDEXCHUNK];
+// The group keeps full starts from now on: its span no longer fits two
+// bytes. A group once wide stays so until its chunk goes, also when a
+// truncation lets it fill again, so that edits allocate no more.
+void Widen(MleIndexChunk* pc, size_t iGroup) {
+  MleLineGroup& g = pc->aGroups[iGroup];
+  g.pichWide = std::make_unique<uint64_t[]>(MLE_GROUPLINES);
+  const uint16_t* pcb = pc->acbFromGroup + iGroup * MLE_GROUPLINES;
+  for (size_t i = 0; i < MLE_GROUPLINES; i++) g.pichWide[i] = g.ichFirst + pcb[i];
+}
+
+void SetLineStart(MleText* pt, uint64_t iLine, uint64_t ich) {
+  MleIndexChunk* pc = pt->apIndex[iLine / MLE_INDEXCHUNK].get();
+  size_t i = (size_t)(iLine % MLE_INDEXCHUNK), iGroup = i / MLE_GROUPLINES;
+  MleLineGroup& g = pc->aGroups[iGroup];
+  if (i % MLE_GROUPLINES == 0) g.ichFirst = ich;
+  if (!g.pichWide && ich - g.ichFirst > UINT16_MAX) Widen(pc, iGroup);
+  if (g.pichWide)
+    g.pichWide[i % MLE_GROUPLINES] = ich;
+  else
+    pc->acbFromGroup[i] = (uint16_t)(ich - g.ichFirst);
 }
 
 void PushLineStart(MleText* pt, uint64_t ich) {
   uint64_t iLine = pt->cLines;
-  if (iLine / MLE_INDEXCHUNK >= pt->aaiLineStart.size())
-    pt->aaiLineStart.push_back(std::make_unique<uint64_t[]>(MLE_INDEXCHUNK));
-  StartAt(pt, iLine) = ich;
+  if (iLine / MLE_INDEXCHUNK >= pt->apIndex.size())
+    pt->apIndex.push_back(std::make_unique<MleIndexChunk>());
+  SetLineStart(pt, iLine, ich);
   pt->cLines++;
 }
 
@@ -79,7 +97,7 @@ void Truncate(MleText* pt, uint64_t ich) {
     pt->aBlocks.back().cb = (size_t)(ich - pt->aBlocks.back().ichStart);
   }
   pt->cLines = iLine + 1;
-  pt->aaiLineStart.resize((size_t)(iLine / MLE_INDEXCHUNK) + 1);
+  pt->apIndex.resize((size_t)(iLine / MLE_INDEXCHUNK) + 1);
   pt->cbText = ich;
 }
 
@@ -239,9 +257,8 @@ bool Export(MleText* pt, LONG* piptOffset, ULONG* pcb, MRESULT* pmr) {
 
 void MleTextInit(MleText* pt) {
   pt->aBlocks.clear();
-  pt->aaiLineStart.clear();
-  pt->aaiLineStart.push_back(std::make_unique<uint64_t[]>(MLE_INDEXCHUNK));
-  pt->aaiLineStart[0][0] = 0;
+  pt->apIndex.clear();
+  pt->apIndex.push_back(std::make_unique<MleIndexChunk>());
   pt->cLines = 1;
   pt->cbText = 0;
   pt->fPendingCr = false;
@@ -250,7 +267,7 @@ void MleTextInit(MleText* pt) {
 }
 
 void MleTextAppend(MleText* pt, const char* pch, size_t cb) {
-  if (pt->aaiLineStart.empty()) MleTextInit(pt);
+  if (pt->apIndex.empty()) MleTextInit(pt);
   const char* pchEnd = pch + cb;
   while (pch < pchEnd) {
     const char* pNl = (const char*)std::memchr(pch, '\n', (size_t)(pchEnd - pch));
@@ -262,7 +279,7 @@ void MleTextAppend(MleText* pt, const char* pch, size_t cb) {
 }
 
 void MleTextReplace(MleText* pt, uint64_t ichStart, uint64_t ichEnd, const std::string& str) {
-  if (pt->aaiLineStart.empty()) MleTextInit(pt);
+  if (pt->apIndex.empty()) MleTextInit(pt);
   ichEnd = std::min(ichEnd, pt->cbText);
   ichStart = std::min(ichStart, ichEnd);
   if (ichStart == pt->cbText) {
@@ -299,8 +316,11 @@ std::string MleTextBytes(const MleText* pt, uint64_t ichStart, uint64_t ichEnd) 
 }
 
 uint64_t MleTextLineStart(const MleText* pt, uint64_t iLine) {
-  if (pt->aaiLineStart.empty() || iLine >= pt->cLines) return pt->cbText;
-  return pt->aaiLineStart[iLine / MLE_INDEXCHUNK][iLine % MLE_INDEXCHUNK];
+  if (pt->apIndex.empty() || iLine >= pt->cLines) return pt->cbText;
+  const MleIndexChunk* pc = pt->apIndex[iLine / MLE_INDEXCHUNK].get();
+  size_t i = (size_t)(iLine % MLE_INDEXCHUNK);
+  const MleLineGroup& g = pc->aGroups[i / MLE_GROUPLINES];
+  return g.pichWide ? g.pichWide[i % MLE_GROUPLINES] : g.ichFirst + pc->acbFromGroup[i];
 }
 
 MleLineView MleTextLine(const MleText* pt, uint64_t iLine) {
@@ -330,9 +350,14 @@ uint64_t MleTextLineFromChar(const MleText* pt, uint64_t ich) {
 
 size_t MleTextMemory(const MleText* pt) {
   size_t cb = sizeof *pt + pt->aBlocks.capacity() * sizeof(MleBlock) +
-              pt->aaiLineStart.capacity() * sizeof(void*);
+              pt->apIndex.capacity() * sizeof(void*);
   for (const MleBlock& b : pt->aBlocks) cb += b.cbCap;
-  return cb + pt->aaiLineStart.size() * MLE_INDEXCHUNK * sizeof(uint64_t);
+  for (const auto& pc : pt->apIndex) {
+    cb += sizeof *pc;
+    for (const MleLineGroup& g : pc->aGroups)
+      if (g.pichWide) cb += MLE_GROUPLINES * sizeof(uint64_t);
+  }
+  return cb;
 }
 
 void MleTextSet(MleText* pt, const char* psz) {
@@ -343,7 +368,7 @@ void MleTextSet(MleText* pt, const char* psz) {
 }
 
 bool MleTextMessage(MleText* pt, ULONG msg, MPARAM mp1, MPARAM mp2, MRESULT* pmr) {
-  if (pt->aaiLineStart.empty()) MleTextInit(pt);
+  if (pt->apIndex.empty()) MleTextInit(pt);
   switch (msg) {
     case MLM_QUERYTEXTLENGTH: *pmr = MRFROMLONG((LONG)pt->cbText); return true;
     case MLM_QUERYFORMATTEXTLENGTH: {

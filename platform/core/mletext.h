@@ -8,6 +8,11 @@
 // already is: the blocks are never copied to grow, and the index of line
 // starts grows in chunks. Changes elsewhere (clearing, replacing a whole
 // text) rebuild the text.
+//
+// A log is mostly short lines, so the index is packed: the lines go in
+// groups, each group keeps its first line's start, and each line two bytes
+// from there. A group that spans more than two bytes can count (long lines)
+// keeps full starts instead, which cost little beside its text.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +24,8 @@
 
 #define MLE_BLOCKBYTES ((size_t)1024 * 1024)  // a block's size; a longer line gets one of its own
 #define MLE_INDEXCHUNK 65536                  // line starts per chunk of the index
+#define MLE_GROUPLINES 64                     // lines of a chunk that share one full start
+static_assert(MLE_INDEXCHUNK % MLE_GROUPLINES == 0, "a chunk holds whole groups");
 
 struct MleBlock {
   std::unique_ptr<char[]> pch;
@@ -27,9 +34,19 @@ struct MleBlock {
   uint64_t ichStart = 0;    // its position in the text
 };
 
+struct MleLineGroup {
+  uint64_t ichFirst = 0;                 // where the group's first line starts
+  std::unique_ptr<uint64_t[]> pichWide;  // the full starts, once two bytes no longer reach
+};
+
+struct MleIndexChunk {
+  uint16_t acbFromGroup[MLE_INDEXCHUNK];  // each line's start from its group's first
+  MleLineGroup aGroups[MLE_INDEXCHUNK / MLE_GROUPLINES];
+};
+
 struct MleText {
   std::vector<MleBlock> aBlocks;
-  std::vector<std::unique_ptr<uint64_t[]>> aaiLineStart;  // chunks of line starts
+  std::vector<std::unique_ptr<MleIndexChunk>> apIndex;  // chunks of line starts
   uint64_t cLines = 1;
   uint64_t cbText = 0;  // bytes, a line break counted as one
   // The transfer buffer and format.
