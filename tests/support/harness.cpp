@@ -183,7 +183,10 @@ std::string SendMessage(const std::string& strMsg) {
   std::thread th([&] {
     std::vector<char> buf(TOLC_MSGMAX + 1);
     size_t cb = 0;
-    if (TolClientSend(strMsg.data(), strMsg.size(), buf.data(), buf.size(), &cb) == TOLC_OK)
+    // Bounded as the pumping is: an endpoint nobody serves (its server
+    // stopped, the socket made again) must not hold the test for ever.
+    if (TolClientSendEx(strMsg.data(), strMsg.size(), buf.data(), buf.size(), &cb, 20000) ==
+        TOLC_OK)
       strReply.assign(buf.data(), cb);
     fDone = true;
   });
@@ -256,7 +259,7 @@ bool HarnessSettle(std::string* pstrLeft) {
     // The endpoint reads one client's messages in order: once this one is
     // answered, every message sent before it has been posted, and an
     // answer waiting in the slot is taken.
-    if (PipeHandle) SendMessage("!dialogwait");
+    if (PipeHandle && fCommRunning) SendMessage("!dialogwait");
     PumpUntil([] { return WinQueryQueueCount() == 0; }, msLeft());
     bool fPage = false;
     if (hwndNotebook) {
