@@ -6,7 +6,8 @@
 #                                    its config and data directories, all
 #                                    exported for the monitor
 #   tol_quit_monitor PID             ends a monitor still running: "!quit"
-#                                    first, then a signal a second later
+#                                    first, then a signal when it has not
+#                                    ended within five seconds
 #   tol_check NAME EXPECTED ACTUAL   one check of a test that goes on after a
 #                                    failure: "ok" or "FAIL", counted in
 #                                    tol_failures (with a picture of the
@@ -33,7 +34,11 @@ tol_private_dirs() { # WORK [PROGRAM]
 tol_quit_monitor() { # PID
   [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null || return 0
   "${TOLVANE_BINARY_DIR:?}/tolsend" '!quit' >/dev/null 2>&1 || true
-  sleep 1
+  local i
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
   kill "$1" 2>/dev/null || true
 }
 
