@@ -18,7 +18,7 @@ mkdir -p "$work/run" "$work/home"
 chmod 700 "$work/run"
 cp -r "$src/kit" "$work/program"
 prog="$(realpath "$work/program")"
-export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$prog"
+export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$prog" TOLVANE_LOG_FILE="$work/run.log"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
 
@@ -70,6 +70,10 @@ wait_for 20 bash -c 'xdotool search --onlyvisible --name "Tolvane Special Displa
 wid="$(xdotool search --onlyvisible --name "Tolvane Special Display Monitor" | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 w=$WIDTH h=$HEIGHT
+# Started up: the endpoint serves and the main loop has handled what the
+# start posted; the window has the keyboard and holds still.
+tol_wait_endpoint "$work/run" "$pid" || fail "no endpoint"
+tol_handled || fail "the monitor handles nothing"
 xdotool windowfocus --sync "$wid" || true
 wait_for 10 tol_has_focus "$wid" || true
 tol_quiet "$wid" || true
