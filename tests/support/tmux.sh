@@ -142,7 +142,7 @@ wheel() {
   x="$(printf '\\x%x' $((33 + $1)))"
   y="$(printf '\\x%x' $((33 + $2)))"
   tmx send-keys -l "$(printf "\e[M$b$x$y")"
-  sleep 0.3
+  taken || true
 }
 
 # screen_has TEXT: the screen shows TEXT. The screen is taken whole before
