@@ -137,7 +137,7 @@ ask_pid=""
 # The user who starts the monitor again (the menu entry clicked twice)
 # gets the running monitor's window, in front and with the keyboard.
 xdotool windowfocus --sync "$other"
-sleep 0.3
+wait_for 5 has_focus "$other" || true
 tol_check "the other program has the focus again" "$(printf '%d' "$other")" "$(focused)"
 rc=0
 (cd "$tmp" && "$bin/tolvane" /n >"$tmp/second.log" 2>&1) || rc=$?
