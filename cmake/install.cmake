@@ -195,10 +195,10 @@ enable_testing()
 set(TOL_INSTALL_TEST_ENV
     "TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOLVANE_BINARY_DIR=${CMAKE_BINARY_DIR}")
 foreach(name destdir package command_lines options_agree)
-  add_test(NAME install_${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/${name}.sh)
+  add_test(NAME install_${name} COMMAND ${TOL_TEST_LAUNCH} bash ${CMAKE_SOURCE_DIR}/tests/install/${name}.sh)
   set_tests_properties(install_${name} PROPERTIES LABELS "install" TIMEOUT 600
     SKIP_RETURN_CODE 77 ENVIRONMENT "${TOL_INSTALL_TEST_ENV}")
 endforeach()
-add_test(NAME install_quickstart COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/quickstart.sh)
+add_test(NAME install_quickstart COMMAND ${TOL_TEST_LAUNCH} bash ${CMAKE_SOURCE_DIR}/tests/install/quickstart.sh)
 set_tests_properties(install_quickstart PROPERTIES LABELS "install;e2e" TIMEOUT 600
   RESOURCE_LOCK x_display ENVIRONMENT "${TOL_INSTALL_TEST_ENV}")

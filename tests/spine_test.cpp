@@ -7,9 +7,13 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolunattended.h"
 #include "support/harness.h"
+#include "tolclient.h"
 
 TEST(ParsePipeArg, FieldsAndTheirEdges) {
   struct Case {
@@ -94,6 +98,36 @@ TEST_F(Spine, AnAnswerGivenRightAfterThePostIsKept) {
   SendMessage("!okcancel T\nAnswered at once");
   WinTestOnPost(nullptr);
   EXPECT_EQ(SendMessage("!dialogwait"), "dc=quick");
+}
+
+// What a test can leave behind, however its timing falls: a request read
+// and posted but not yet made into a page, a request not yet read, a page
+// open, an answer pending. None of it may reach the next test.
+TEST_F(Spine, WhatATestLeavesIsClearedAtItsEnd) {
+  const std::vector<std::string> vTabsBefore = TabTexts();
+  SendMessage("!query Open\nDefault\nLeft open");
+  ASSERT_TRUE(PumpUntil([] { return hwndQuery != 0; }));
+  std::thread([] {  // nobody pumps meanwhile: the page stays a post
+    std::string s = "!okcancel Posted\nnot yet made";
+    char achReply[16];  // read to the end: the request has been handled
+    size_t cb = 0;
+    TolClientSend(s.data(), s.size(), achReply, sizeof achReply, &cb);
+  })
+      .join();
+  EXPECT_GT(WinQueryQueueCount(), 0u);
+  EXPECT_EQ(hwndMessage, 0u);
+  ASSERT_TRUE(SendRawMessage("!checklist Unread\nI\nnot yet taken\nx"));
+  ProcessReturnCode("left");
+
+  std::string strLeft;
+  ASSERT_TRUE(HarnessSettle(&strLeft)) << strLeft;
+  EXPECT_TRUE(NoReplyPending());
+  EXPECT_EQ(WinQueryQueueCount(), 0u);
+  // Had the settling not waited for the unread request, it would come now.
+  EXPECT_EQ(SendMessage("!dialogwait"), "");
+  PumpUntil([] { return WinQueryQueueCount() == 0; });
+  for (int s = 0; s < TPS_COUNT; s++) EXPECT_EQ(TolPageWindow((TOLPAGESLOT)s), 0u) << "slot " << s;
+  EXPECT_EQ(TabTexts(), vTabsBefore);
 }
 
 TEST_F(Spine, MessageTypesAnswerWithTheirButtons) {

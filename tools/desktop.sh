@@ -20,28 +20,56 @@ tol_wait_window() { # [PID]
   [[ -n "$tol_wid" ]] || return 1
   # No window manager under a bare X server: give the window the focus.
   xdotool windowactivate --sync "$tol_wid" 2>/dev/null || xdotool windowfocus --sync "$tol_wid"
-  sleep 0.3
+  tol_wait_for 5 tol_has_focus "$tol_wid" || true
 }
 
 tol_focus() {
   xdotool windowfocus --sync "$tol_wid" 2>/dev/null || true
+  tol_wait_for 5 tol_has_focus "$tol_wid" || true
+}
+
+# Whether the X server gives the keyboard to the window (a window of the
+# toolkit's own inside it counts as the window).
+tol_has_focus() { # WINDOW
+  local f
+  f="$(xdotool getwindowfocus 2>/dev/null)" || return 1
+  [[ "$f" == "$1" ]] || xwininfo -children -id "$1" 2>/dev/null | grep -q "^ *0x$(printf '%x' "$f") "
+}
+
+# A picture of the window, as a checksum.
+tol_picture() { # [WINDOW]
+  import -window "${1:-$tol_wid}" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits until what the window shows no longer changes: two pictures in a
+# row alike (five seconds at the most).
+tol_quiet() { # [WINDOW]
+  local now last i
+  now="$(tol_picture "${1:-}")"
+  for i in $(seq 50); do
+    sleep 0.1
+    last="$now"
+    now="$(tol_picture "${1:-}")"
+    [[ "$now" == "$last" ]] && return 0
+  done
+  return 1
 }
 
 
 tol_key() { # KEY... (xdotool names: Return, Tab, Down, ctrl+a)
   tol_focus
   xdotool key --delay 120 "$@"
-  sleep 0.3
+  tol_quiet || true
 }
 
 tol_type() { # TEXT
   tol_focus
   xdotool type --delay 40 "$1"
-  sleep 0.3
+  tol_quiet || true
 }
 
 tol_shot() { # FILE.png: a picture of the monitor's window, in colour
-  sleep 0.4
+  tol_quiet || true
   import -window "$tol_wid" "PNG24:$1"
 }
 
@@ -77,7 +105,16 @@ tol_a11y_start() {
   # Nobody asked the desktop for a screen reader: the toolkit's bridge is
   # switched on for the monitor all the same.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  sleep 1
+  tol_wait_for 10 tol_a11y_ready || true
+}
+# The launcher has taken its name on the session bus: the bridge of a
+# toolkit started now finds the registry. (Asked of the bus itself, so
+# that the question does not start a second launcher.)
+tol_a11y_ready() {
+  local reply
+  reply="$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null)" || return 1
+  [[ "$reply" == *"boolean true"* ]]
 }
 tol_a11y_stop() {
   [[ -z "$tol_a11y_pid" ]] || kill "$tol_a11y_pid" 2>/dev/null || true
@@ -131,7 +168,7 @@ tol_click_named() { # ROLE NAME
   tol_focus
   # shellcheck disable=SC2086
   xdotool mousemove $xy click 1
-  sleep 0.3
+  tol_quiet || true
 }
 
 # The places the toolkit tells for list items do not follow every font
@@ -141,7 +178,6 @@ tol_click_named() { # ROLE NAME
 tol_pick() { # ITEM
   tol_click_named list "*" || return 1
   tol_type "$1"
-  sleep 0.5
 }
 
 # The whole accessible name of the first showing control whose name starts

@@ -45,7 +45,11 @@ fi
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan.supp"
-ctest_opts=(--output-on-failure -j 4 --timeout 600)
+# Four tests at a time, fewer on a smaller machine: on two cores, four
+# sanitizer builds side by side starve each other past their time limits.
+jobs=$(nproc)
+((jobs > 4)) && jobs=4
+ctest_opts=(--output-on-failure -j "$jobs" --timeout 600)
 if [[ -n "$shuffle" ]]; then
   seed="${TOL_SHUFFLE_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
   if ! [[ "$seed" =~ ^[0-9]+$ ]] || ((seed < 1 || seed > 99999)); then

@@ -29,7 +29,7 @@ if(TOL_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
     file(MAKE_DIRECTORY ${corpus})
     add_test(NAME ${target}
-             COMMAND ${target} -max_total_time=${TOL_FUZZ_SECONDS} -timeout=10
+             COMMAND ${TOL_TEST_LAUNCH} $<TARGET_FILE:${target}> -max_total_time=${TOL_FUZZ_SECONDS} -timeout=10
                      -rss_limit_mb=4096 -print_final_stats=1
                      -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-artifacts/${name}-
                      ${corpus} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})

@@ -17,6 +17,7 @@ fi
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bin="${TOLVANE_BINARY_DIR:?}"
 source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
+source "${TOLVANE_SOURCE_DIR:?}/tools/desktop.sh"
 tolsend="$bin/tolsend"
 tmp="$(mktemp -d)"
 monitor_pid="" bus_pid=""
@@ -35,15 +36,13 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$tmp/bus.log" 2>&1 &
 bus_pid=$!
-sleep 1
+tol_wait_for 10 tol_a11y_ready || { echo "FAIL: the accessibility bus does not answer"; exit 1; }
 
 (cd "$tmp" && exec "$bin/tolvane" /n >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
-for _ in $(seq 100); do
-  [[ -S "$tmp/run/pipe/tolvane" ]] && break
-  sleep 0.1
-done
-sleep 1
+tol_wait_endpoint "$tmp/run" "$monitor_pid" || { echo "FAIL: no endpoint"; exit 1; }
+# The pages come once the monitor's frame is known to the registry.
+tol_wait_for 20 tol_showing frame "*" || { echo "FAIL: the monitor is not in the registry"; exit 1; }
 "$tolsend" '!radiolist Language' 'Pick the language.' 'Catalog' 'English' '!Suomi'
 "$tolsend" '!checklist Parts' 'Tick the parts.' 'Catalog' 'Program' '!Samples'
 "$tolsend" '!query Where' '/opt' 'Folder for the tools:' 'T'

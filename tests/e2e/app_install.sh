@@ -27,14 +27,14 @@ tol_a11y_start
 "$bin/tolvane" & pid=$!
 tol_wait_window "$pid" || fail "no monitor window"
 # The catalogue's INIT answer fills the list.
-sleep 2
+tol_wait_for 30 tol_showing "list item" "Pad Writer*" || fail "the catalogue did not fill the list"
 
 tol_pick "Pad" || fail "the Application list was not found"
-sleep 1
 tol_key Return                 # Install, from the list
-sleep 2
+tol_wait_for 20 tol_showing "page tab" "Install Pad Writer" || fail "no Query page for the folder"
 tol_key alt+k                  # Query page: OK, the offered folder is fine
-sleep 2
+# The question after it has the same title, and a Cancel button.
+tol_wait_for 20 tol_showing "push button" "Cancel" || fail "no question before the install"
 tol_key alt+k                  # "Install Pad Writer 2.1 into ...?" OK
 
 installed() { grep -q "^padwriter 2.1 $target\$" "$work/kit/installed-apps.txt"; }

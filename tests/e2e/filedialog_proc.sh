@@ -35,6 +35,14 @@ wait_gone() { # WINDOW
   return 1
 }
 
+# The keyboard goes to a dialog once the X server gives it the focus and
+# the dialog has filled itself in.
+keyboard_to() { # WINDOW
+  xdotool windowfocus --sync "$1"
+  tol_wait_for 5 tol_has_focus "$1" || true
+  tol_quiet "$1" || true
+}
+
 tol_a11y_start
 cd "$work"
 "$bin/tolvane" /n >"$work/monitor.log" 2>&1 & pid=$!
@@ -44,33 +52,29 @@ tol_click_named "page tab" "Log" || fail "no Log tab"
 
 tol_key alt+a
 dlg="$(wait_window 'Save Log File As')" || fail "no Save As dialog"
-xdotool windowfocus --sync "$dlg"
-sleep 0.5
+keyboard_to "$dlg"
 xdotool key ctrl+a
 xdotool type --delay 20 "/proc/tolvane-log.txt"
 xdotool key Return
 box="$(wait_window 'Tolvane Special$')" || fail "no error box for the save into /proc"
 echo "ok: the save into /proc failed with a message"
-xdotool windowfocus --sync "$box"
-sleep 0.3
+keyboard_to "$box"
 xdotool key Return
 wait_gone "$box" || fail "the error box stays"
 
 tol_focus
 tol_key alt+a
 dlg="$(wait_window 'Save Log File As')" || fail "no second Save As dialog: the monitor hangs"
-xdotool windowfocus --sync "$dlg"
-sleep 0.5
+keyboard_to "$dlg"
 xdotool key ctrl+a
 xdotool type --delay 20 "saved-log.txt"
 xdotool key Return
 tol_wait_for 10 test -s "$work/home/saved-log.txt" || fail "a bare name was not saved in the home directory"
-grep -q 'a line to save' "$work/home/saved-log.txt" || fail "the saved log lacks its line"
+tol_wait_for 10 grep -q 'a line to save' "$work/home/saved-log.txt" || fail "the saved log lacks its line"
 echo "ok: the next dialog opened in the home directory"
 
 "$bin/tolsend" -w -t 30 '!query Still' 'there' 'Answer me' 'T' >"$work/answer" & apid=$!
-tol_wait_for 10 bash -c "xdotool search --onlyvisible --pid $pid --name 'Tolvane Special Display' >/dev/null" || true
-sleep 1
+tol_wait_for 20 tol_showing "page tab" "Still" || fail "no page after the dialogs: the monitor hangs"
 tol_focus
 tol_key Return
 wait "$apid" || true

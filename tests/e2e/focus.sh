@@ -25,6 +25,8 @@ cleanup() {
 trap cleanup EXIT
 
 tol_private_dirs "$tmp"
+# Its run log tells when the progress commands have been handled.
+export TOLVANE_LOG_FILE="$tmp/run.log"
 unset QT_QPA_PLATFORM
 
 wait_for() {  # wait_for SECONDS COMMAND...
@@ -42,6 +44,21 @@ find_window() {  # find_window PID TITLE
   return 1
 }
 focused() { printf '%d' "$(xdotool getwindowfocus 2>/dev/null || echo 0)"; }
+picture() { import -window "$win" rgb:- 2>/dev/null | md5sum; }
+picture_changed() { [[ "$(picture)" != "$1" ]]; }
+has_focus() { [[ "$(focused)" == "$(printf '%d' "$1")" ]]; }
+# The window's size and place, read until two readings agree.
+settled_geometry() {
+  local now last=""
+  now="$(xdotool getwindowgeometry --shell "$win")"
+  for _ in $(seq 50); do
+    sleep 0.1
+    last="$now"
+    now="$(xdotool getwindowgeometry --shell "$win")"
+    [[ "$now" == "$last" ]] && break
+  done
+  echo "$now"
+}
 urgent() { xprop -id "$win" WM_HINTS 2>/dev/null | grep -qi 'urgency hint'; }
 ask() {  # ask FIELD...: a page in the background, its answer into $tmp/answer
   rm -f "$tmp/answer" "$tmp/answer.rc"
@@ -62,21 +79,20 @@ progress() {  # what a running sequence sends
 (cd "$tmp" && exec "$bin/tolvane" /n >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
 win="$(find_window "$monitor_pid" 'Tolvane Special Display Monitor')" || { echo "FAIL no monitor window"; exit 1; }
-# The window takes the focus once when it first appears; that is over
-# when the endpoint answers and a moment has passed.
+# The window takes the focus once when it first appears.
 wait_for 30 "$tolsend" 'the monitor is up' || true
-sleep 2
+wait_for 10 has_focus "$win" || true
 
 # ------------------------------------------------ another program has the keyboard
 xmessage -name tolother -title "Another program" "Another program" &
 other_pid=$!
 other="$(find_window "$other_pid" 'Another program')" || { echo "FAIL no other window"; exit 1; }
 xdotool windowfocus --sync "$other"
-sleep 0.3
+wait_for 5 has_focus "$other" || true
 tol_check "the other program has the focus" "$(printf '%d' "$other")" "$(focused)"
 urgent && tol_check "not urgent before any page" "no" "yes"
 progress
-sleep 0.5
+tol_handled || echo "the progress commands were not handled in time"
 tol_check "progress leaves the focus with the other program" "$(printf '%d' "$other")" "$(focused)"
 ask '!query Where' '' 'Folder for the tools:' 'T'
 wait_for 10 urgent || true
@@ -85,14 +101,13 @@ tol_check "a waiting page leaves the focus with the other program" "$(printf '%d
 
 # ------------------------------------------------ the user comes and types
 xdotool windowfocus --sync "$win"
-sleep 0.5
+wait_for 5 has_focus "$win" || true
 wait_for 5 bash -c "! xprop -id $win WM_HINTS | grep -qi 'urgency hint'" || true
 tol_check "the mark goes when the user comes" "no" "$(urgent && echo yes || echo no)"
 xdotool type --delay 60 "abc"
 progress
-sleep 0.3
+tol_handled || echo "the progress commands were not handled in time"
 xdotool type --delay 60 "def"
-sleep 0.3
 xdotool key Return
 tol_check "typed text reaches the answer across progress" "abcdef" "$(answer)"
 ask_pid=""
@@ -100,9 +115,12 @@ ask_pid=""
 # ------------------------------------------------ a title longer than the screen is wide
 screen_w="$(xdpyinfo | awk '/dimensions:/ { split($2, a, "x"); print a[1] }')"
 title="$(printf 'A very long title of a page %.0s' $(seq 60))"
+# The page is there when the window shows something else than before it.
+tol_handled || true
+before="$(picture)"
 ask "!query $title" '' 'Prompt' 'T'
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$win")"
+wait_for 10 picture_changed "$before" || echo "the page did not show in time"
+eval "$(settled_geometry)"
 if (( WIDTH <= screen_w && X >= 0 && X + WIDTH <= screen_w )); then
   echo "ok   the window stays on the screen (${WIDTH}px at $X)"
 else
@@ -110,7 +128,7 @@ else
   tol_failures=$((tol_failures + 1))
 fi
 xdotool windowfocus --sync "$win"
-sleep 0.2
+wait_for 5 has_focus "$win" || true
 xdotool key Return
 tol_check "the long-titled page answers" "" "$(answer)"
 ask_pid=""
@@ -119,7 +137,7 @@ ask_pid=""
 # The user who starts the monitor again (the menu entry clicked twice)
 # gets the running monitor's window, in front and with the keyboard.
 xdotool windowfocus --sync "$other"
-sleep 0.3
+wait_for 5 has_focus "$other" || true
 tol_check "the other program has the focus again" "$(printf '%d' "$other")" "$(focused)"
 rc=0
 (cd "$tmp" && "$bin/tolvane" /n >"$tmp/second.log" 2>&1) || rc=$?

@@ -11,6 +11,8 @@ fi
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
 source "$src/tests/support/e2e.sh"
+# The pages are known to be up when a screen reader would find them.
+tol_desktop_session "$0" "$@"
 tolsend="$bin/tolsend"
 
 tmp="$(mktemp -d)"
@@ -22,6 +24,7 @@ cleanup() {
     cat "$tmp/monitor.log"
   fi
   tol_quit_monitor "$monitor_pid"
+  tol_a11y_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -33,6 +36,7 @@ echo a >"$tmp/files/sub/first.txt"
 echo b >"$tmp/files/sub/second.txt"
 
 
+tol_a11y_start
 (cd "$tmp" && exec "$bin/tolvane" >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
 
@@ -73,17 +77,19 @@ settle() {  # settle WINDOW [PICTURE-BEFORE]
 win="$(find_window 'Tolvane Special Display Monitor')"
 settle "$win"
 
+page_gone() { ! tol_showing "page tab" "$1"; }
 # Sends a request in the background, waiting for its answer into a file;
-# a file "NAME.rc" appears once the client has ended.
+# a file "NAME.rc" appears once the client has ended. The page is up when
+# its tab, named by the title, shows; the one asked before with the same
+# title has gone first.
 ask() {  # ask NAME TEXT [FIELD...]
-  local name="$1"
+  local name="$1" title="${2#* }"
   shift
-  local before
-  before="$(picture "$win")"
+  tol_wait_for 20 page_gone "$title" || echo "the page \"$title\" asked before is still there"
   ("$tolsend" -w -t 60 "$@" >"$tmp/$name.answer" 2>"$tmp/$name.err"; echo $? >"$tmp/$name.rc") &
-  settle "$win" "$before"
+  tol_wait_for 30 tol_showing "page tab" "$title" || echo "no page \"$title\" came"
   xdotool windowfocus --sync "$win"
-  sleep 0.2
+  tol_wait_for 5 tol_has_focus "$win" || echo "the monitor's window did not get the keyboard"
 }
 answer() {  # answer NAME: the answer, once the client has it
   for _ in $(seq 700); do
@@ -92,20 +98,20 @@ answer() {  # answer NAME: the answer, once the client has it
   done
   cat "$tmp/$1.answer" "$tmp/$1.err"
 }
-keys() {
-  for k in "$@"; do
-    xdotool key "$k"
-    sleep 0.15
-  done
+keys() {  # at a typist's pace
+  xdotool key --delay 150 "$@"
 }
 # The file dialogs: the newest visible top-level window with the title.
 dialog=""
+dialog_gone() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
+more_windows() { (( $(shown_windows) > windows_before )); }
+no_more_windows() { ! more_windows; }
 shown_windows() { xdotool search --all --onlyvisible --pid "$monitor_pid" --name '' 2>/dev/null | wc -l; }
 focus_dialog() {  # focus_dialog TITLE
   dialog="$(find_window "$1")" || return 1
   settle "$dialog"  # the dialog fills itself in after it is mapped
   xdotool windowfocus --sync "$dialog"
-  sleep 0.3
+  tol_wait_for 5 tol_has_focus "$dialog" || echo "the dialog did not get the keyboard"
   windows_before="$(shown_windows)"
 }
 # Presses Enter in the dialog. A name typed into it may have opened the
@@ -113,20 +119,18 @@ focus_dialog() {  # focus_dialog TITLE
 accept_dialog() {
   [[ -n "$dialog" ]] || return 0
   settle "$dialog"
-  sleep 0.5  # the completion list opens a moment after the typing
-  if (( $(shown_windows) > windows_before )); then
+  # The completion list opens once the dialog has read the folder typed
+  # into: a moment after the typing, or never.
+  if tol_wait_for 1 more_windows; then
     xdotool key Escape
-    sleep 0.5
+    tol_wait_for 5 no_more_windows || echo "the completion list stays"
   fi
   xdotool key Return
-  for _ in $(seq 50); do
-    xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
-    sleep 0.2
-  done
-  if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
+  tol_wait_for 10 dialog_gone || true
+  if ! dialog_gone; then
     echo "dialog $dialog did not close; cancelling it"
     xdotool key Escape
-    sleep 0.5
+    tol_wait_for 5 dialog_gone || true
   fi
   dialog=""
   xdotool windowfocus --sync "$win"

@@ -9,6 +9,7 @@ set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
 src="${TOLVANE_SOURCE_DIR:?}"
 source "$src/tests/support/e2e.sh"
+source "$src/tools/desktop.sh"
 : "${DISPLAY:?this test needs an X display}"
 work="$(mktemp -d)"
 pid=""
@@ -17,7 +18,7 @@ mkdir -p "$work/run" "$work/home"
 chmod 700 "$work/run"
 cp -r "$src/kit" "$work/program"
 prog="$(realpath "$work/program")"
-export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$prog"
+export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$prog" TOLVANE_LOG_FILE="$work/run.log"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
 
@@ -51,6 +52,16 @@ blue_in_column() { # blue_in_column X Y1 Y2
 }
 # Lines drawn in a row: the x of every pixel darker than the surface.
 edges() { row "$1" | awk '$1 < 200 { print NR - 1 }'; }
+# A click or key has been handled when the window shows something else
+# than before it, and no longer changes.
+picture_changed() { [[ "$(tol_picture "$wid")" != "$1" ]]; }
+after() { # after COMMAND...: runs it, then waits for the window to show its effect
+  local before
+  before="$(tol_picture "$wid")"
+  "$@"
+  wait_for 10 picture_changed "$before" || true
+  tol_quiet "$wid" || true
+}
 
 "$bin/tolvane" /n & pid=$!
 wid=""
@@ -59,8 +70,13 @@ wait_for 20 bash -c 'xdotool search --onlyvisible --name "Tolvane Special Displa
 wid="$(xdotool search --onlyvisible --name "Tolvane Special Display Monitor" | head -1)"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 w=$WIDTH h=$HEIGHT
+# Started up: the endpoint serves and the main loop has handled what the
+# start posted; the window has the keyboard and holds still.
+tol_wait_endpoint "$work/run" "$pid" || fail "no endpoint"
+tol_handled || fail "the monitor handles nothing"
 xdotool windowfocus --sync "$wid" || true
-sleep 0.5
+wait_for 10 tol_has_focus "$wid" || true
+tol_quiet "$wid" || true
 
 # The tabs stand side by side at the top; their borders cross the row just
 # under their top edge. Application comes first, then Sequence and Log.
@@ -68,8 +84,7 @@ shot start
 mapfile -t tabs < <(edges 8)
 (( ${#tabs[@]} >= 4 )) || fail "tab borders not found: ${tabs[*]}"
 tab_mid() { echo $(( (tabs[$1] + tabs[$1 + 1]) / 2 )); }
-xdotool mousemove --window "$wid" "$(tab_mid 1)" 16 click 1
-sleep 0.5
+after xdotool mousemove --window "$wid" "$(tab_mid 1)" 16 click 1
 
 # The page: its frame's left and right borders cross the middle row, its
 # bottom border the column at two thirds of the width.
@@ -89,16 +104,13 @@ ok "page found: left $left, right $right, bottom $bottom; ribbon empty"
 # The list fills the page from its top left down to the lines of the run.
 # A click inside it, then the name typed, picks the sequence; Tab goes on
 # to Start, the first button of the column beside the list.
-xdotool mousemove --window "$wid" $(( left + 60 )) 150 click 1
-sleep 0.3
-xdotool type --delay 40 "Sample Viewer"
-sleep 0.5
-xdotool key Tab
-sleep 0.2
+after xdotool mousemove --window "$wid" $(( left + 60 )) 150 click 1
+after xdotool type --delay 40 "Sample Viewer"
+after xdotool key Tab
 xdotool key space
 wait_for 20 test -e "$prog/context.dat" || { shot nostart; fail "Start did not start the run"; }
 ok "the run started: context.dat is there"
-sleep 0.5
+tol_quiet "$wid" || true
 shot running
 
 wait_for 60 bash -c "! test -e '$prog/context.dat'" || fail "the run did not finish"
@@ -113,20 +125,24 @@ done
 grep -qx "colour=blue" "$prog/installed/viewer/etc/viewer.cfg" || fail "viewer.cfg not copied"
 ok "the viewer is installed"
 
-sleep 0.5
-shot finished
-ribbon_blue || fail "the ribbon does not reach its end"
+ribbon_full() { shot finished && ribbon_blue; }
+wait_for 10 ribbon_full || fail "the ribbon does not reach its end"
 ok "progress at its end"
 
 # The log, as the Log page saves it: its tab, Save As (Alt+A), a file name.
-xdotool mousemove --window "$wid" "$(tab_mid 2)" 16 click 1
-sleep 0.5
+after xdotool mousemove --window "$wid" "$(tab_mid 2)" 16 click 1
 xdotool key alt+a
-sleep 1
+dlg=""
+save_dialog() { dlg="$(xdotool search --onlyvisible --name 'Save Log File As' 2>/dev/null | tail -1)" && [[ -n "$dlg" ]]; }
+wait_for 20 save_dialog || { shot nodialog; fail "no Save As dialog"; }
+xdotool windowfocus --sync "$dlg" || true
+wait_for 10 tol_has_focus "$dlg" || true
+tol_quiet "$dlg" || true
 xdotool type --delay 20 "$work/saved-log.txt"
 xdotool key Return
-wait_for 10 test -s "$work/saved-log.txt" || { shot savedlg; fail "the log was not saved"; }
-sleep 0.3
+# Saved whole: its last line is there.
+wait_for 10 grep -qF 'finished after 7 of 7 steps.' "$work/saved-log.txt" ||
+  { shot savedlg; fail "the log was not saved"; }
 tr -d '\r' < "$work/saved-log.txt" > "$work/log.txt"
 for line in 'Sequence "Sample Viewer" started: 7 steps into '"$prog/installed." \
             "Step 3: unpacking archives/viewer.tar.gz into $prog/installed." \

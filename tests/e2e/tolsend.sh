@@ -5,10 +5,13 @@
 set -euo pipefail
 bin="${TOLVANE_BINARY_DIR:?}"
 source "${TOLVANE_SOURCE_DIR:?}/tests/support/e2e.sh"
+# An asker's page is known to be up when a screen reader would find it.
+tol_desktop_session "$0" "$@"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
   tol_kill_all "${pids[@]}"
+  tol_a11y_stop
   wait 2>/dev/null || true
   "$bin/tolsend" '!quit' >/dev/null 2>&1 || true
   rm -rf "$work"
@@ -18,7 +21,8 @@ mkdir -p "$work/run" "$work/program" "$work/home" "$work/old"
 chmod 700 "$work/run" "$work/old"
 export TOLVANE_RUNTIME_DIR="$work/run" TOLVANE_PROGRAM_DIR="$work/program"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export QT_QPA_PLATFORM=offscreen
+unset QT_QPA_PLATFORM
+tol_a11y_start
 tolsend="$bin/tolsend"
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -34,6 +38,9 @@ our_monitors() {
   echo "$n"
 }
 ok() { echo "ok: $*"; }
+page_up() { # TITLE: waits until the page's tab shows
+  tol_wait_for 20 tol_showing "page tab" "$1" || fail "no page \"$1\" came"
+}
 
 # run WANT_RC STDERR_PART STDOUT TOLSEND_ARGS...: one case of the table.
 run() {
@@ -73,7 +80,7 @@ run 4 "bound request" "" -w "!okcancel T" "$(head -c 59995 /dev/zero | tr '\0' x
 # Standard input: the whole message; a bound Message page closed by "!msgquit".
 printf '!okcancel Input\nFrom standard input?\n' | "$tolsend" -w -t 10 - >"$work/stdin.out" 2>&1 &
 asker=$!
-sleep 1  # the asker's page is up
+page_up Input
 run 0 "" "" '!msgquit'
 wait $asker || fail "standard input asker: exit $?"
 [[ "$(cat "$work/stdin.out")" == "OK" ]] || fail "standard input asker got '$(cat "$work/stdin.out")'"
@@ -90,7 +97,7 @@ run 3 "" "" -w --timeout=0.3 '!query T' d p T
 # Refused: a page of its kind is open.
 "$tolsend" -w -t 20 '!okcancel First' 'first question' >"$work/first.out" 2>&1 &
 asker=$!
-sleep 1  # the asker's page is up
+page_up First
 run 5 "a message page is already open" "" -w -t 5 '!okcancel Second' 'second question'
 run 0 "" "" '!msgquit'
 wait $asker || fail "first asker: exit $?"
@@ -110,7 +117,7 @@ run 2 "--log needs a TEXT" "" --log
 # Gone: the monitor quits while a script waits for its page.
 "$tolsend" -w '!okcancel Last' 'quit meanwhile' >/dev/null 2>"$work/gone.err" &
 asker=$!
-sleep 1  # the asker's page is up
+page_up Last
 run 0 "" "" '!quit'
 rc=0; wait $asker || rc=$?
 [[ $rc -eq 7 ]] || fail "asker of a monitor that quit: exit $rc ($(cat "$work/gone.err"))"

@@ -10,12 +10,13 @@
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
-[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
-source "$src/tools/desktop.sh"
+source "$src/tests/support/e2e.sh"
+# The user's pages are found as a screen reader finds them.
+tol_desktop_session "$0" "$@"
 
 work="$(mktemp -d)"
 pid=""
-trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; tol_a11y_stop; rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 unset QT_QPA_PLATFORM
@@ -81,7 +82,9 @@ for c in "$work/probe/adir.ini|$work/probe/adir.ini: is a directory, not a regul
   grep -qF "tolvane: $want" "$work/probe/err" || fail "$file: said $(cat "$work/probe/err")"
 done
 [[ -z "$(ls -A "$run")" ]] || fail "the runtime directory was used: $(ls -A "$run")"
-sleep 1
+# A command a script had started could outlive the monitor for a moment.
+no_probe_left() { ! pgrep -f "$work/probe/started" >/dev/null; }
+tol_wait_for 10 no_probe_left || fail "a script's command still runs"
 [[ ! -e "$work/probe/started" ]] || fail "a script was started"
 ok "unusable answers files are said as FILE:LINE with status 2, before anything starts"
 
@@ -129,19 +132,26 @@ ok "an option in the place of a value is refused naming both"
 new_kit user "$work/apps"
 rec="$work/recorded.ini"
 cd "$work/user/start"
+tol_a11y_start
 "$bin/tolvane" --record "$rec" --sequence "Confirmed Viewer" --install "Pad Writer" --exit-when-done &
 pid=$!
 tol_wait_window "$pid" || fail "no monitor window"
-answer_next() { # N: presses OK on the page that comes, then waits for the Nth answer recorded
-  sleep 1.5
+# A page is there when its tab shows, and it is a question when it has a
+# Cancel button (the Query page has none).
+page_is() { # TITLE yes|no
+  tol_showing "page tab" "$1" || return 1
+  if [[ "$2" == yes ]]; then tol_showing "push button" "Cancel"; else ! tol_showing "push button" "Cancel"; fi
+}
+answer_next() { # N TITLE CANCEL: presses OK on that page once it is there, then waits for the Nth answer recorded
+  tol_wait_for 30 page_is "$2" "$3" || { tol_shot "$bin/unattended-failed.png"; fail "page $1 \"$2\" did not come"; }
   tol_focus
   tol_key alt+k
   tol_wait_for 15 bash -c "[[ \$(grep -c '^\[' '$rec') -ge $1 ]]" ||
     { tol_shot "$bin/unattended-failed.png"; fail "answer $1 was not recorded"; }
 }
-answer_next 1   # the sequence's question
-answer_next 2   # the install folder offered on the Query page
-answer_next 3   # "Install Pad Writer 2.1 into ...?"
+answer_next 1 "Confirmed Viewer" yes    # the sequence's question
+answer_next 2 "Install Pad Writer" no   # the install folder offered on the Query page
+answer_next 3 "Install Pad Writer" yes  # "Install Pad Writer 2.1 into ...?"
 set +e
 tol_wait_for 60 bash -c "! kill -0 $pid 2>/dev/null"
 wait "$pid"; rc=$?

@@ -37,8 +37,13 @@ wait_for() { # SECONDS COMMAND...
 }
 
 # A user of the installed programs: they are on PATH, the REXX package is
-# where the interpreter looks for add-ons, nothing names a program directory.
-unset TOLVANE_PROGRAM_DIR TOLVANE_SOURCE_DIR TOLVANE_BINARY_DIR LD_LIBRARY_PATH
+# where the interpreter looks for add-ons, nothing names a program directory
+# or any other place of the monitor's (the source and build trees are
+# hidden, so the test's own helpers are out of reach here).
+for v in $(compgen -e); do
+  [[ "$v" == TOLVANE_* || "$v" == XDG_* ]] && unset "$v"
+done
+unset LD_LIBRARY_PATH
 export PATH="$usr/bin:/usr/bin:/bin"
 addon="$(dirname "$(find "$usr/lib" -name librxtolvane.so | head -1)")"
 [[ -f "$addon/librxtolvane.so" ]] || fail "no REXX function package in the tree"

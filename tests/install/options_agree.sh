@@ -119,7 +119,8 @@ tmux -S "$sock" -f /dev/null new-session -d -x 100 -y 10 \
   "env -i HOME=$HOME TERM=xterm PATH=/usr/bin:/bin bash --rcfile $work/rc -i"
 for _ in $(seq 50); do [[ "$(tmux -S "$sock" capture-pane -p)" == *'$ '* ]] && break; sleep 0.1; done
 tmux -S "$sock" send-keys "tolsend -w !okc" Tab
-sleep 0.5
+# The completion has been put on the command line.
+for _ in $(seq 50); do [[ "$(tmux -S "$sock" capture-pane -p)" == *'!okcancel '* ]] && break; sleep 0.1; done
 tmux -S "$sock" send-keys "Go on?' 'Shall we?'" Enter
 for _ in $(seq 50); do [[ -s "$work/args" ]] && break; sleep 0.1; done
 check "interactive: tolsend -w !okc<Tab> runs" "[-w][!okcancel Go on?][Shall we?]" \

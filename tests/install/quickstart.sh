@@ -67,7 +67,27 @@ echo "ok: the window shows the program icon"
 
 env -i "${login_env[@]}" bash "$work/block2.sh" >"$work/answer" 2>"$work/second.err" &
 second=$!
-sleep 2
+# The question is on its page when a line sent after it has been logged:
+# the monitor reads its clients in the order they connected and handles
+# what they ask in order. The second shell has connected when its tolsend
+# holds a connected socket.
+asker_connected() {
+  local p fd link
+  for p in $(pgrep -f 'tolsend -w'); do
+    grep -qzxF "HOME=$work/home" "/proc/$p/environ" 2>/dev/null || continue
+    for fd in /proc/"$p"/fd/*; do
+      link="$(readlink "$fd" 2>/dev/null)" || continue
+      [[ "$link" == "socket:["*"]" ]] || continue
+      link="${link#socket:[}"
+      awk -v i="${link%]}" '$7 == i && $6 == "03" { f = 1 } END { exit !f }' /proc/net/unix && return 0
+    done
+  done
+  return 1
+}
+logged() { grep -qsF "$1" "$work"/home/.local/state/tolvane/*.log; }
+tol_wait_for 20 asker_connected || fail "the second shell did not reach the monitor"
+env -i "${login_env[@]}" bash -c "build/tolsend --log 'the question was asked'"
+tol_wait_for 20 logged 'the question was asked' || fail "the monitor did not take the question"
 tol_wait_window || fail "the window went away"
 tol_key Return
 wait "$second" || fail "the second shell's command failed: $(cat "$work/second.err")"

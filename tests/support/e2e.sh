@@ -6,7 +6,8 @@
 #                                    its config and data directories, all
 #                                    exported for the monitor
 #   tol_quit_monitor PID             ends a monitor still running: "!quit"
-#                                    first, then a signal a second later
+#                                    first, then a signal when it has not
+#                                    ended within five seconds
 #   tol_check NAME EXPECTED ACTUAL   one check of a test that goes on after a
 #                                    failure: "ok" or "FAIL", counted in
 #                                    tol_failures (with a picture of the
@@ -18,6 +19,10 @@
 #                                    minute at the most (a sanitizer build
 #                                    on a busy machine starts slowly), less
 #                                    when process PID ends first
+#   tol_handled                      waits until the monitor has handled
+#                                    every message sent before: a marked
+#                                    line sent now has reached its run log
+#                                    ($TOLVANE_LOG_FILE; ten seconds)
 #   tol_desktop_session "$0" "$@"    a desktop test's start: it needs the X
 #                                    display, loads tools/desktop.sh and runs
 #                                    again in an accessibility session
@@ -33,7 +38,11 @@ tol_private_dirs() { # WORK [PROGRAM]
 tol_quit_monitor() { # PID
   [[ -n "$1" ]] && kill -0 "$1" 2>/dev/null || return 0
   "${TOLVANE_BINARY_DIR:?}/tolsend" '!quit' >/dev/null 2>&1 || true
-  sleep 1
+  local i
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
   kill "$1" 2>/dev/null || true
 }
 
@@ -67,6 +76,21 @@ tol_wait_endpoint() { # RUNTIME [PID]
   for ((i = 0; i < 600; i++)); do
     [[ -S "$1/pipe/tolvane" ]] && return 0
     [[ -z "${2:-}" ]] || kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# The endpoint reads messages in the order of their connections, and the
+# main loop handles its posts in order.
+tol_handled_n=0
+tol_handled() {
+  local mark i
+  tol_handled_n=$((tol_handled_n + 1))
+  mark="handled mark $$.$tol_handled_n"
+  "${TOLVANE_BINARY_DIR:?}/tolsend" --log "$mark" >/dev/null 2>&1 || return 1
+  for ((i = 0; i < 100; i++)); do
+    grep -qF "$mark" "${TOLVANE_LOG_FILE:?}" 2>/dev/null && return 0
     sleep 0.1
   done
   return 1

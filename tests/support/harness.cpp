@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "../../displaymonitor/tolid.h"
+#include "../../displaymonitor/tolunattended.h"
 #include "endpoint.h"
 #include "tolclient.h"
 
@@ -94,8 +96,25 @@ static std::string MakeDir(const std::string& strPath) {
   return strPath;
 }
 
+// The caller's own settings would lead the monitor elsewhere: its run log
+// into the caller's file, its endpoint into the caller's runtime directory.
+// Kept are where the sources and the build are, and the requests to keep a
+// test's files.
+static void ClearCallersSettings() {
+  std::vector<std::string> vNames;
+  for (char** pp = environ; *pp; pp++) {
+    std::string strName(*pp, std::strcspn(*pp, "="));
+    bool fOurs = strName.rfind("TOLVANE_", 0) == 0 || strName.rfind("XDG_", 0) == 0;
+    bool fKept = strName == "TOLVANE_SOURCE_DIR" || strName == "TOLVANE_BINARY_DIR" ||
+                 strName.rfind("TOLVANE_KEEP_", 0) == 0;
+    if (fOurs && !fKept) vNames.push_back(strName);
+  }
+  for (const std::string& s : vNames) unsetenv(s.c_str());
+}
+
 const HarnessDirs& HarnessPrepare() {
   if (!dirs.strRoot.empty()) return dirs;
+  ClearCallersSettings();
   char szTemplate[] = "/tmp/tolvane-test-XXXXXX";
   char* psz = mkdtemp(szTemplate);
   if (!psz) std::abort();
@@ -164,7 +183,10 @@ std::string SendMessage(const std::string& strMsg) {
   std::thread th([&] {
     std::vector<char> buf(TOLC_MSGMAX + 1);
     size_t cb = 0;
-    if (TolClientSend(strMsg.data(), strMsg.size(), buf.data(), buf.size(), &cb) == TOLC_OK)
+    // Bounded as the pumping is: an endpoint nobody serves (its server
+    // stopped, the socket made again) must not hold the test for ever.
+    if (TolClientSendEx(strMsg.data(), strMsg.size(), buf.data(), buf.size(), &cb, 20000) ==
+        TOLC_OK)
       strReply.assign(buf.data(), cb);
     fDone = true;
   });
@@ -197,6 +219,64 @@ void DrainAnswer() {
 bool NoReplyPending() {
   char sz[64];
   return !TolQueryPendingReply(sz, sizeof sz);
+}
+
+// The button of each temporary page that ends it with the least effect.
+static const struct {
+  TOLPAGESLOT slot;
+  USHORT usId;
+  const char* pszName;
+} aPageEnds[] = {
+    {TPS_QUERY, IDC_OK, "Query"},
+    {TPS_CHOICE, IDC_OK, "Choice"},
+    {TPS_MESSAGE, IDC_OK, "Message"},
+    {TPS_CHECKLIST, IDC_CHECKOK, "Checklist"},
+    {TPS_RADIOLIST, IDC_RADIOOK, "Radiolist"},
+    {TPS_TWOPANEL, IDC_TPCANCEL, "Two Panel"},
+    {TPS_EDITPATH, IDC_EPDISCARD, "EditPath"},
+    {TPS_LIST, IDC_LISTCLOSE, "List"},
+};
+
+static std::string WhatIsLeft() {
+  std::string s;
+  for (const auto& e : aPageEnds)
+    if (TolPageWindow(e.slot)) s += std::string(s.empty() ? "" : ", ") + e.pszName + " page";
+  if (!NoReplyPending()) s += std::string(s.empty() ? "" : ", ") + "a pending reply";
+  if (ULONG n = WinQueryQueueCount())
+    s += (s.empty() ? "" : ", ") + std::to_string(n) + " posts in the main queue";
+  return s;
+}
+
+bool HarnessSettle(std::string* pstrLeft) {
+  if (!fStarted) return true;
+  auto tpEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto msLeft = [&] {
+    auto d = std::chrono::duration_cast<std::chrono::milliseconds>(
+        tpEnd - std::chrono::steady_clock::now());
+    return (ULONG)std::max<long long>(d.count(), 0);
+  };
+  for (;;) {
+    // The endpoint reads one client's messages in order: once this one is
+    // answered, every message sent before it has been posted, and an
+    // answer waiting in the slot is taken.
+    if (PipeHandle && fCommRunning) SendMessage("!dialogwait");
+    PumpUntil([] { return WinQueryQueueCount() == 0; }, msLeft());
+    bool fPage = false;
+    if (hwndNotebook) {
+      for (const auto& e : aPageEnds) {
+        if (HWND hwnd = TolPageWindow(e.slot)) {
+          WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(e.usId), 0);
+          fPage = true;
+        }
+      }
+    }
+    if (!fPage && NoReplyPending() && WinQueryQueueCount() == 0) return true;
+    if (msLeft() == 0) {
+      if (pstrLeft) *pstrLeft = WhatIsLeft();
+      return false;
+    }
+    PumpUntil([] { return WinQueryQueueCount() == 0; }, msLeft());
+  }
 }
 
 bool TryToDismiss(HWND hwnd, const std::vector<std::string>& vKeys, bool fCancel) {

@@ -49,6 +49,13 @@ std::optional<std::string> WaitAnswer(ULONG ulTimeoutMs = 5000);
 void DrainAnswer();
 // TRUE while no answer waits in the reply slot.
 bool NoReplyPending();
+// What a test leaves behind, cleared: every message sent before has been
+// taken by the endpoint, every post handled, every temporary page ended as
+// a user would without choosing (OK, Cancel, Discard or Close) and the
+// reply slot emptied, until all of that holds at once. The test main calls
+// it after each test; FALSE, with what is left in *pstrLeft, when it could
+// not be done in 30 s.
+bool HarnessSettle(std::string* pstrLeft = nullptr);
 // What a user tries on a page that stays until it is answered: the keys
 // (Escape by default), the window's close command and, with fCancel, a
 // Cancel command; then the main loop runs a moment. FALSE when a key could

@@ -84,20 +84,46 @@ check_restored() {  # check_restored NAME
 }
 
 screen() { tmx capture-pane -p; }
+# taken: the monitor has read everything sent to its terminal (nothing
+# waits in the terminal's input queue), and what it drew from it holds
+# still: two captures in a row alike. Two seconds for each at the most.
+unread() {
+  python3 -c 'import fcntl, os, struct, sys, termios
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+print(struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0" * 4))[0])' "$1" 2>/dev/null || echo 0
+}
+taken() {
+  local tty now last
+  tty="$(tmx display -p '#{pane_tty}')"
+  for _ in $(seq 100); do
+    [[ "$(unread "$tty")" == 0 ]] && break
+    sleep 0.02
+  done
+  now="$(screen)"
+  for _ in $(seq 40); do
+    sleep 0.05
+    last="$now"
+    now="$(screen)"
+    [[ "$now" == "$last" ]] && return 0
+  done
+  return 1
+}
+# Keys one at a time, at a typist's pace: an Escape alone must not run
+# into the next key (the monitor tells it from Alt by 25 ms of quiet).
 keys() {
   local k
   for k in "$@"; do
     tmx send-keys "$k"
     sleep 0.08
   done
-  sleep 0.3
+  taken || true
 }
 # locate TEXT: the cell (column and row, from 0) where TEXT starts on the
 # screen (characters of one cell each before it).
 locate() {
   screen | awk -v t="$1" 'index($0, t) { print index($0, t) - 1, NR - 1; exit }'
 }
-type_text() { tmx send-keys -l "$1"; sleep 0.3; }
+type_text() { tmx send-keys -l "$1"; taken || true; }
 # click COL ROW: the left button pressed and released at a cell (from 0), as
 # a terminal reports it (X10 encoding).
 click() {
@@ -106,7 +132,7 @@ click() {
   y="$(printf '\\x%x' $((33 + $2)))"
   tmx send-keys -l "$(printf "\e[M $x$y")"
   tmx send-keys -l "$(printf "\e[M#$x$y")"
-  sleep 0.3
+  taken || true
 }
 
 # wheel COL ROW up|down: a notch of the mouse wheel over a cell (from 0).
@@ -116,7 +142,7 @@ wheel() {
   x="$(printf '\\x%x' $((33 + $1)))"
   y="$(printf '\\x%x' $((33 + $2)))"
   tmx send-keys -l "$(printf "\e[M$b$x$y")"
-  sleep 0.3
+  taken || true
 }
 
 # screen_has TEXT: the screen shows TEXT. The screen is taken whole before

@@ -219,6 +219,8 @@ wait_screen "Proceed?" || true
 read -r col row <<<"$(locate "< Cancel >")"
 click $((col + 3)) "$row"
 check "mouse: a click on Cancel" "Cancel" "$(answer m1)"
+# The tabs move once the answered page has gone from them.
+wait_gone "Proceed?" || true
 read -r col row <<<"$(locate " Log ")"
 click $((col + 2)) "$row"
 check_soon "mouse: a click on a tab turns to its page" "Log" bash -c "tmux -S '$sock' capture-pane -p | tail -1 | awk '{ print \$1 }'"

@@ -53,7 +53,7 @@ check_screen "40x12: the list with the focus in sight" ">[X] first"
 for size in "20 5" "1 1" "3 2" "80 24"; do
   read -r x y <<<"$size"
   tmx resize-window -x "$x" -y "$y"
-  sleep 0.3
+  taken || true  # the monitor has drawn at the new size, or ended
   check "resized to ${x}x${y}: the monitor runs" "still running" "$(wait_exit 0)"
 done
 keys M-k
