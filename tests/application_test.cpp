@@ -357,6 +357,9 @@ TEST_F(ApplicationPage, SettingsTurnsToAnOpenListPage) {
 // the bottom, each control as wide as its text.
 TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
   HWND hwndDlg = hwndApplication;
+  // The list is hidden from start-up until its first catalogue comes, which
+  // this program's catalogue script never sends.
+  Apped("LFirst\nSecond");
   for (LONG cx : {700L, 1000L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cx, 600, SWP_SIZE);
     Pump(100);
