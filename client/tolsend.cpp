@@ -88,8 +88,7 @@ static const char* const aszExitCodes[] = {
     "message too long",
     "refused: a page of its kind is already open",
     "unanswered: an unattended run refused to answer the page",
-    "the page went away without an answer (page removed, monitor quit), or too many requests "
-    "were waiting for their pages",
+    "the page went away unanswered (removed, monitor quit), or too many requests waited",
     "the monitor does not understand the bound form (an older monitor; use --legacy)",
     "--answer: refused, an answer that page could never give",
     "--answer: no page waits for an answer with that ID",
