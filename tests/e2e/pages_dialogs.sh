@@ -11,8 +11,6 @@ fi
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
 source "$src/tests/support/e2e.sh"
-# The pages are known to be up when a screen reader would find them.
-tol_desktop_session "$0" "$@"
 tolsend="$bin/tolsend"
 
 tmp="$(mktemp -d)"
@@ -24,7 +22,6 @@ cleanup() {
     cat "$tmp/monitor.log"
   fi
   tol_quit_monitor "$monitor_pid"
-  tol_a11y_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -36,7 +33,6 @@ echo a >"$tmp/files/sub/first.txt"
 echo b >"$tmp/files/sub/second.txt"
 
 
-tol_a11y_start
 (cd "$tmp" && exec "$bin/tolvane" >"$tmp/monitor.log" 2>&1) &
 monitor_pid=$!
 
@@ -77,19 +73,17 @@ settle() {  # settle WINDOW [PICTURE-BEFORE]
 win="$(find_window 'Tolvane Special Display Monitor')"
 settle "$win"
 
-page_gone() { ! tol_showing "page tab" "$1"; }
 # Sends a request in the background, waiting for its answer into a file;
-# a file "NAME.rc" appears once the client has ended. The page is up when
-# its tab, named by the title, shows; the one asked before with the same
-# title has gone first.
+# a file "NAME.rc" appears once the client has ended.
 ask() {  # ask NAME TEXT [FIELD...]
-  local name="$1" title="${2#* }"
+  local name="$1"
   shift
-  tol_wait_for 20 page_gone "$title" || echo "the page \"$title\" asked before is still there"
+  local before
+  before="$(picture "$win")"
   ("$tolsend" -w -t 60 "$@" >"$tmp/$name.answer" 2>"$tmp/$name.err"; echo $? >"$tmp/$name.rc") &
-  tol_wait_for 30 tol_showing "page tab" "$title" || echo "no page \"$title\" came"
+  settle "$win" "$before"
   xdotool windowfocus --sync "$win"
-  tol_wait_for 5 tol_has_focus "$win" || echo "the monitor's window did not get the keyboard"
+  sleep 0.2
 }
 answer() {  # answer NAME: the answer, once the client has it
   for _ in $(seq 700); do
@@ -98,20 +92,20 @@ answer() {  # answer NAME: the answer, once the client has it
   done
   cat "$tmp/$1.answer" "$tmp/$1.err"
 }
-keys() {  # at a typist's pace
-  xdotool key --delay 150 "$@"
+keys() {
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.15
+  done
 }
 # The file dialogs: the newest visible top-level window with the title.
 dialog=""
-dialog_gone() { ! xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; }
-more_windows() { (( $(shown_windows) > windows_before )); }
-no_more_windows() { ! more_windows; }
 shown_windows() { xdotool search --all --onlyvisible --pid "$monitor_pid" --name '' 2>/dev/null | wc -l; }
 focus_dialog() {  # focus_dialog TITLE
   dialog="$(find_window "$1")" || return 1
   settle "$dialog"  # the dialog fills itself in after it is mapped
   xdotool windowfocus --sync "$dialog"
-  tol_wait_for 5 tol_has_focus "$dialog" || echo "the dialog did not get the keyboard"
+  sleep 0.3
   windows_before="$(shown_windows)"
 }
 # Presses Enter in the dialog. A name typed into it may have opened the
@@ -119,18 +113,20 @@ focus_dialog() {  # focus_dialog TITLE
 accept_dialog() {
   [[ -n "$dialog" ]] || return 0
   settle "$dialog"
-  # The completion list opens once the dialog has read the folder typed
-  # into: a moment after the typing, or never.
-  if tol_wait_for 1 more_windows; then
+  sleep 0.5  # the completion list opens a moment after the typing
+  if (( $(shown_windows) > windows_before )); then
     xdotool key Escape
-    tol_wait_for 5 no_more_windows || echo "the completion list stays"
+    sleep 0.5
   fi
   xdotool key Return
-  tol_wait_for 10 dialog_gone || true
-  if ! dialog_gone; then
+  for _ in $(seq 50); do
+    xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
+    sleep 0.2
+  done
+  if xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable; then
     echo "dialog $dialog did not close; cancelling it"
     xdotool key Escape
-    tol_wait_for 5 dialog_gone || true
+    sleep 0.5
   fi
   dialog=""
   xdotool windowfocus --sync "$win"
