@@ -432,6 +432,10 @@ TEST_F(SequencePage, ButtonsFollowTheMarkersAtTheNextEvaluation) {
 // last one at the bottom.
 TEST_F(SequencePage, ThreeLinesFollowThePageWidth) {
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
+  // The message line shows the latest log line, which an earlier test may
+  // have left longer than any page is wide.
+  SendMessage("!log Laid out");
+  ASSERT_TRUE(PumpUntil([] { return Text(IDC_SEQMESSAGE) == "Laid out"; }));
   SWP swpFrame;
   ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
   for (LONG cx : {900L, 640L}) {
