@@ -28,6 +28,7 @@
 #include <string>
 
 #include "../platform/runtimedir.h"
+#include "helptext.h"
 #include "tolclient.h"
 
 static const char szUsage[] =
@@ -94,34 +95,6 @@ static const char* const aszExitCodes[] = {
     "--answer: no page waits for an answer with that ID",
 };
 
-#define HELP_WIDTH 80
-#define HELP_COLUMN 26
-
-// The text from cchColumn on, words wrapped within HELP_WIDTH; a left part
-// that reaches the column has the text on the lines below.
-static void PrintHelpEntry(const std::string& strLeft, const std::string& strText,
-                           size_t cchColumn) {
-  std::string strLine = "  " + strLeft;
-  if (strLine.size() + 1 > cchColumn) {
-    std::printf("%s\n", strLine.c_str());
-    strLine.clear();
-  }
-  strLine.resize(cchColumn, ' ');
-  size_t cchEmpty = strLine.size(), b = 0;
-  while (b < strText.size()) {
-    size_t e = strText.find(' ', b);
-    if (e == std::string::npos) e = strText.size();
-    std::string strWord = strText.substr(b, e - b);
-    if (strLine.size() > cchEmpty && strLine.size() + 1 + strWord.size() > HELP_WIDTH) {
-      std::printf("%s\n", strLine.c_str());
-      strLine.assign(cchColumn, ' ');
-    }
-    strLine += (strLine.size() > cchEmpty ? " " : "") + strWord;
-    b = e + 1;
-  }
-  std::printf("%s\n", strLine.c_str());
-}
-
 static int PrintHelp(void) {
   std::fputs(szUsage, stdout);
   std::printf(
@@ -133,16 +106,17 @@ static int PrintHelp(void) {
             ? std::string(row.pszShort) + ", " + row.pszLong
             : std::string(row.pszLong ? "    " : "") + (row.pszLong ? row.pszLong : row.pszShort);
     if (row.pszValue) strLeft += std::string(" ") + row.pszValue;
-    PrintHelpEntry(strLeft, row.pszHelp, HELP_COLUMN);
+    TolPrintHelpEntry(strLeft, row.pszHelp, HELP_COLUMN);
   }
   std::printf("\nExit status:\n");
   for (size_t i = 0; i < sizeof aszExitCodes / sizeof aszExitCodes[0]; i++)
-    PrintHelpEntry(std::to_string(i), aszExitCodes[i], 6);
+    TolPrintHelpEntry(std::to_string(i), aszExitCodes[i], 6);
   std::printf("\nEnvironment:\n");
-  PrintHelpEntry("TOLVANE_RUNTIME_DIR",
-                 "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
-                 "else /tmp/tolvane-UID)",
-                 HELP_COLUMN);
+  TolPrintHelpEntry(
+      "TOLVANE_RUNTIME_DIR",
+      "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
+      "else /tmp/tolvane-UID)",
+      HELP_COLUMN);
   return 0;
 }
 

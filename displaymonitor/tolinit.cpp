@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "helptext.h"
 #include "tolclient.h"
 #include "tolunattended.h"
 #include "../platform/progdir.h"
@@ -47,44 +48,14 @@ static const std::span<const TOLOPTION> aOptionTables[] = {
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
-#define HELP_WIDTH 80   // columns of a terminal that nobody widened
-#define HELP_COLUMN 26  // where the texts of the options start
-
-// One entry of the help: its left part, then its text from HELP_COLUMN on,
-// words wrapped within HELP_WIDTH; a left part that reaches the column has
-// the text on the lines below it.
-static void PrintHelpEntry(const std::string& strLeft, const std::string& strText,
-                           size_t cchColumn = HELP_COLUMN) {
-  std::string strLine = "  " + strLeft;
-  if (strLine.size() + 1 > cchColumn) {
-    std::printf("%s\n", strLine.c_str());
-    strLine.clear();
-  }
-  strLine.resize(cchColumn, ' ');
-  size_t cchEmpty = strLine.size();
-  size_t b = 0;
-  while (b < strText.size()) {
-    size_t e = strText.find(' ', b);
-    if (e == std::string::npos) e = strText.size();
-    std::string strWord = strText.substr(b, e - b);
-    if (strLine.size() > cchEmpty && strLine.size() + 1 + strWord.size() > HELP_WIDTH) {
-      std::printf("%s\n", strLine.c_str());
-      strLine.assign(cchColumn, ' ');
-    }
-    strLine += (strLine.size() > cchEmpty ? " " : "") + strWord;
-    b = e + 1;
-  }
-  std::printf("%s\n", strLine.c_str());
-}
-
 static BOOL OptionHelp(const char*) {
   std::printf(
       "Usage: tolvane [/n] [OPTION]...\n"
       "The display monitor of the installer scripts.\n\n");
-  PrintHelpEntry("/n", "do not start ApplicationEd.cmd INIT at start-up");
+  TolPrintHelpEntry("/n", "do not start ApplicationEd.cmd INIT at start-up");
   for (std::span<const TOLOPTION> aOptions : aOptionTables)
     for (const TOLOPTION& opt : aOptions)
-      PrintHelpEntry(
+      TolPrintHelpEntry(
           std::string(opt.pszName) + (opt.pszValue ? std::string(" ") + opt.pszValue : ""),
           opt.pszHelp);
   std::printf("\nExit status:\n");
@@ -99,14 +70,14 @@ static BOOL OptionHelp(const char*) {
       {TOL_EXIT_STOPPED, "the sequence was stopped, or the install cancelled"},
       {TOL_EXIT_UNANSWERED, "a page went unanswered, or its entry was refused"},
   };
-  for (const auto& st : aStatus) PrintHelpEntry(std::to_string(st.iStatus), st.pszText, 6);
+  for (const auto& st : aStatus) TolPrintHelpEntry(std::to_string(st.iStatus), st.pszText, 6);
   std::printf("\nEnvironment:\n");
-  PrintHelpEntry("TOLVANE_PROGRAM_DIR", "the program directory, unless --program-dir is given");
-  PrintHelpEntry("TOLVANE_RUNTIME_DIR",
-                 "where the endpoint and the instance lock live (default: "
-                 "$XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)");
-  PrintHelpEntry("TOLVANE_LOG_FILE", "append the run log to this file, as --log-file does");
-  PrintHelpEntry("TOLVANE_VIEWER", "the command that opens the manual (default: xdg-open)");
+  TolPrintHelpEntry("TOLVANE_PROGRAM_DIR", "the program directory, unless --program-dir is given");
+  TolPrintHelpEntry("TOLVANE_RUNTIME_DIR",
+                    "where the endpoint and the instance lock live (default: "
+                    "$XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)");
+  TolPrintHelpEntry("TOLVANE_LOG_FILE", "append the run log to this file, as --log-file does");
+  TolPrintHelpEntry("TOLVANE_VIEWER", "the command that opens the manual (default: xdg-open)");
   iOptionExit = 0;
   return TRUE;
 }
