@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-void TolPrintHelpEntry(const std::string& strLeft, const std::string& strText,
-                       size_t cchColumn) {
+void TolPrintHelpEntry(const std::string& strLeft, const std::string& strText, size_t cchColumn) {
   std::string strLine = "  " + strLeft;
   if (strLine.size() + 1 > cchColumn) {
     std::printf("%s\n", strLine.c_str());

@@ -23,6 +23,7 @@
 #include "../displaymonitor/tolunattended.h"
 #include "../platform/progdir.h"
 #include "support/harness.h"
+#include "support/options.h"
 
 namespace {
 
@@ -51,17 +52,6 @@ std::vector<std::string> DirNames(const std::string& strDir) {
   }
   std::sort(v.begin(), v.end());
   return v;
-}
-
-int Configure(const std::vector<std::string>& vArgs) {
-  TolResetUnattended();
-  std::vector<std::string> vKeep = vArgs;
-  std::vector<char*> argv;
-  static std::string strName = "tolvane";
-  argv.push_back(strName.data());
-  for (std::string& s : vKeep) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  return TolParseOptions((int)argv.size() - 1, argv.data());
 }
 
 void ReopenRunLog(const std::string& strChoice) {

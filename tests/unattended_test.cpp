@@ -15,6 +15,7 @@
 #include "../displaymonitor/tolid.h"
 #include "../displaymonitor/tolunattended.h"
 #include "listpages.h"
+#include "support/options.h"
 
 namespace {
 
@@ -25,18 +26,6 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 std::string TestFile(const std::string& strName) { return HarnessDirs_().strRoot + "/" + strName; }
-
-// The options as the command line gives them; -1 when the run may go on.
-int Configure(const std::vector<std::string>& vArgs) {
-  TolResetUnattended();
-  std::vector<std::string> vKeep = vArgs;
-  std::vector<char*> argv;
-  static std::string strName = "tolvane";
-  argv.push_back(strName.data());
-  for (std::string& s : vKeep) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  return TolParseOptions((int)argv.size() - 1, argv.data());
-}
 
 // An entry as written in a file, without the reader's checks.
 TOLANSWER EntryOf(const std::string& strEntry, int iLine) {
