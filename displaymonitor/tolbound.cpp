@@ -96,16 +96,16 @@ void TolBindRequest(const char* pszRequest) {
     DosWriteNPipeConn(PipeHandle, hconn, str.data(), (ULONG)str.size());
     return;
   }
-  char* pszCopy = strdup(pszRequest);
-  if (!pszCopy) {
+  TOLTEXT pCopy = TolCopyText(pszRequest);
+  if (!pCopy) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
     return;
   }
   DosWriteNPipeConn(PipeHandle, hconn, "ok", 2);
-  if (!WinPostQueueMsg(hmq, UM_BOUNDREQUEST, MPFROMP(pszCopy), MPFROMLONG(hconn))) {
-    std::free(pszCopy);
+  if (WinPostQueueMsg(hmq, UM_BOUNDREQUEST, MPFROMP(pCopy.get()), MPFROMLONG(hconn)))
+    (void)pCopy.release();  // the handler's now
+  else
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
-  }
 }
 
 static void InsertPageOfKind(const PAGEKIND* pkind, char* pszArg) {
@@ -128,18 +128,15 @@ static void InsertPageOfKind(const PAGEKIND* pkind, char* pszArg) {
 }
 
 void InsertBoundPage(char* pszRequest, HCONN hconn) {
+  TOLTEXT pRequest(pszRequest);  // the posted request is this handler's
   const PAGEKIND* pkind = FindPageKind(pszRequest);
   char szText[160];
-  if (!pkind) {
-    std::free(pszRequest);
-    return;
-  }
+  if (!pkind) return;
   if (!DosQueryNPipeConnAlive(PipeHandle, hconn)) {
     std::snprintf(szText, sizeof szText,
                   "The script that asked for a %s page has gone; the page is not shown.",
                   pkind->pszName);
     LogMessage(szText);
-    std::free(pszRequest);
     return;
   }
   if (*pkind->phwnd) {
@@ -149,16 +146,15 @@ void InsertBoundPage(char* pszRequest, HCONN hconn) {
                   "A %s page was asked for while one is open; the request was refused.",
                   pkind->pszName);
     LogMessage(szText);
-    std::free(pszRequest);
     return;
   }
-  char* pszArg = strdup(PageArgument(pszRequest, pkind));
-  std::free(pszRequest);
-  if (!pszArg) {
+  TOLTEXT pArg = TolCopyText(PageArgument(pszRequest, pkind));
+  pRequest.reset();
+  if (!pArg) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
     return;
   }
-  InsertPageOfKind(pkind, pszArg);
+  InsertPageOfKind(pkind, pArg.release());  // the page's now
   HWND hwnd = *pkind->phwnd;
   if (!hwnd) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "the page could not be built"));
@@ -272,11 +268,11 @@ void TolReplyAndClose(HCONN hconn, const std::string& strReply) {
 void TolPageControlRequest(const char* pszKeyword, const char* pszArg) {
   HCONN hconn = TolCurrentConnection();
   if (!hconn) return;
-  char* pszCopy = strdup((std::string(pszKeyword) + " " + pszArg).c_str());
-  if (!pszCopy) return;
+  TOLTEXT pCopy = TolCopyText((std::string(pszKeyword) + " " + pszArg).c_str());
+  if (!pCopy) return;
   TolHoldCurrentConnection();
-  if (!WinPostQueueMsg(hmq, UM_PAGECONTROL, MPFROMP(pszCopy), MPFROMLONG(hconn))) {
-    std::free(pszCopy);
+  if (WinPostQueueMsg(hmq, UM_PAGECONTROL, MPFROMP(pCopy.get()), MPFROMLONG(hconn)))
+    (void)pCopy.release();  // the handler's now
+  else
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
-  }
 }

@@ -17,6 +17,10 @@ std::atomic<LONG> fCommRunning{0};
 // with a NUL.
 static char szMessage[TOL_MSGMAX + 1];
 static std::mutex mtxReply;
+// The reply slot is there while the server thread serves (pszReturnBuf set);
+// its storage is static, so that a thread still at work while the process
+// ends never writes to freed memory.
+static char szReturnBuf[TOL_MSGMAX];
 static char* pszReturnBuf = nullptr;
 static BOOL fReturnBuf = FALSE;
 // Each change of the slot counts, so that a reply that its client never read
@@ -120,26 +124,21 @@ void CommunicationsProc(ULONG) {
   HPIPE hpipe = PipeHandle;
   {
     std::lock_guard<std::mutex> lock(mtxReply);
-    pszReturnBuf = (char*)std::malloc(TOL_MSGMAX);
-    if (pszReturnBuf) pszReturnBuf[0] = 0;
+    pszReturnBuf = szReturnBuf;
+    pszReturnBuf[0] = 0;
   }
-  if (!pszReturnBuf) {
-    LogMessage("malloc returned NULL");
-  } else {
-    while (fCommRunning) {
-      PIPEEVENT ev{};
-      APIRET rc = DosWaitNPipeEvent(hpipe, &ev, szMessage, TOL_MSGMAX);
-      if (rc != NO_ERROR) {
-        LogCode("DosConnectNPipe error: return code = %u", rc);
-        break;
-      }
-      ServeEvent(hpipe, ev);
+  while (fCommRunning) {
+    PIPEEVENT ev{};
+    APIRET rc = DosWaitNPipeEvent(hpipe, &ev, szMessage, TOL_MSGMAX);
+    if (rc != NO_ERROR) {
+      LogCode("DosConnectNPipe error: return code = %u", rc);
+      break;
     }
-    if (!fCommRunning) {
-      std::lock_guard<std::mutex> lock(mtxReply);
-      std::free(pszReturnBuf);
-      pszReturnBuf = nullptr;
-    }
+    ServeEvent(hpipe, ev);
+  }
+  if (!fCommRunning) {
+    std::lock_guard<std::mutex> lock(mtxReply);
+    pszReturnBuf = nullptr;
   }
   WinDestroyMsgQueue(hmqThread);
   WinTerminate(habThread);

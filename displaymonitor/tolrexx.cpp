@@ -20,7 +20,9 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,20 @@
 // so a script that runs from a terminal runs here too (about 9000 levels).
 #define TOL_REXXSTACK (8 * 1024 * 1024)
 
-struct tag_rexx {
-  char* pchRexxName;
-  char* pchRexxArg;
-  char* pReturnBuf;
-  LONG nReturn;
+// A string the interpreter allocated (a result, a program's tokenised
+// image) goes back to the interpreter's allocator when its holder leaves.
+struct RXHELD {
+  RXSTRING* prx;
+  ~RXHELD() {
+    if (prx->strptr) RexxFreeMemory(prx->strptr);
+  }
+};
+
+// What a script thread runs, owned by that thread from its start on.
+struct REXXRUN {
+  std::string strRexxName;
+  std::string strRexxArg;
+  std::vector<char> vReturn;  // the result buffer, never empty
 };
 
 static const int aiMonitorSignals[] = {SIGHUP, SIGINT, SIGTERM};
@@ -278,10 +289,9 @@ void RexxWarmUp(void) {
   RXSTRING rxArg, rxResult;
   MAKERXSTRING(rxArg, (char*)"", 0);
   MAKERXSTRING(rxResult, nullptr, 0);
+  RXHELD heldImage{&aInstore[1]}, heldResult{&rxResult};
   SHORT sRc = 0;
   RexxStart(1, &rxArg, "warmup", aInstore, "Tolvane", RXCOMMAND, nullptr, &sRc, &rxResult);
-  if (rxResult.strptr) RexxFreeMemory(rxResult.strptr);
-  if (aInstore[1].strptr) RexxFreeMemory(aInstore[1].strptr);
   RestoreMonitorSignals();
 }
 
@@ -298,38 +308,30 @@ void RexxInit(void) {
 
 BOOL StartRexx(const char* pszRexxName, const char* pszRexxArg, char*, int iReturnBufSize) {
   TID tid;
-  tag_rexx* pRexx = (tag_rexx*)std::calloc(1, sizeof(tag_rexx));
-  if (pRexx) {
-    pRexx->pchRexxName = strdup(pszRexxName ? pszRexxName : "");
-    pRexx->pchRexxArg = strdup(pszRexxArg ? pszRexxArg : "");
-    pRexx->nReturn = iReturnBufSize > 0 ? iReturnBufSize : 1;
-    pRexx->pReturnBuf = (char*)std::calloc(1, (size_t)pRexx->nReturn);
+  std::unique_ptr<REXXRUN> pRun(new (std::nothrow) REXXRUN);
+  if (pRun) {
+    pRun->strRexxName = pszRexxName ? pszRexxName : "";
+    pRun->strRexxArg = pszRexxArg ? pszRexxArg : "";
+    pRun->vReturn.assign(iReturnBufSize > 0 ? (size_t)iReturnBufSize : 1, 0);
   }
-  if (!pRexx || !pRexx->pchRexxName || !pRexx->pchRexxArg || !pRexx->pReturnBuf ||
-      DosCreateThread(&tid, RexxProc, (ULONG)(uintptr_t)pRexx, 0, TOL_REXXSTACK) != NO_ERROR) {
-    if (pRexx) {
-      std::free(pRexx->pchRexxName);
-      std::free(pRexx->pchRexxArg);
-      std::free(pRexx->pReturnBuf);
-      std::free(pRexx);
-    }
+  if (!pRun ||
+      DosCreateThread(&tid, RexxProc, (ULONG)(uintptr_t)pRun.get(), 0, TOL_REXXSTACK) != NO_ERROR) {
     LogMessage("Could not start rexx thread");
     return FALSE;
   }
+  (void)pRun.release();  // the thread's now
   return TRUE;
 }
 
 void RexxProc(ULONG ulArg) {
-  tag_rexx* pRexx = (tag_rexx*)(uintptr_t)ulArg;
+  std::unique_ptr<REXXRUN> pRun((REXXRUN*)(uintptr_t)ulArg);
   HAB habThread = WinInitialize(0);
   HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
   TolSetOriginalDir();
   RexxInit();
-  TolRexx(pRexx->pchRexxName, pRexx->pchRexxArg, pRexx->pReturnBuf, (int)pRexx->nReturn);
-  std::free(pRexx->pchRexxName);
-  std::free(pRexx->pchRexxArg);
-  std::free(pRexx->pReturnBuf);
-  std::free(pRexx);
+  TolRexx(pRun->strRexxName.c_str(), pRun->strRexxArg.c_str(), pRun->vReturn.data(),
+          (int)pRun->vReturn.size());
+  pRun.reset();
   WinDestroyMsgQueue(hmqThread);
   WinTerminate(habThread);
 }
@@ -380,6 +382,7 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
     RXSTRING aInstore[2];
     MAKERXSTRING(aInstore[0], strText.data(), (ULONG)strText.size());
     MAKERXSTRING(aInstore[1], nullptr, 0);
+    RXHELD heldImage{&aInstore[1]};
     // A script started while another runs on this thread is parsed with
     // the outer one's exits in place, so its errors come the usual way.
     // The depth is put back as it was, whatever a failed inner start left.
@@ -391,7 +394,6 @@ LONG TolRexx(const char* pszRexxName, const char* pszRexxArg, char* pReturnBuf,
                    &sReturnCode, &rxResult);
     nRexxDepth = nOuterDepth;
     EndParse();
-    if (aInstore[1].strptr) RexxFreeMemory(aInstore[1].strptr);
     size_t iLine = 0;
     while (iLine < strParseOutput.size()) {
       size_t iEnd = strParseOutput.find('\n', iLine);

@@ -21,12 +21,17 @@
 // ---------------------------------------------------------------- texts
 // Texts are owned by std::string, lists of them by std::vector<std::string>.
 // A text that comes from the C heap (what a post carries, a field of
-// parsePipeArg, a list item's copy) is held in a TOLTEXT, which frees it
-// when it goes; a plain char* only ever borrows.
+// parsePipeArg, a list item's copy) is held in a TOLTEXT from the moment it
+// is made, which frees it when it goes; a plain char* only ever borrows.
 struct TOLFREE {
   void operator()(char* psz) const { std::free(psz); }
 };
 typedef std::unique_ptr<char, TOLFREE> TOLTEXT;
+// A heap copy of a text ("" for none) in its owner; empty when out of memory.
+TOLTEXT TolCopyText(const char* pszText);
+// A heap buffer of cb bytes that starts as the empty text; empty when out of
+// memory.
+TOLTEXT TolNewText(size_t cb);
 
 // ---------------------------------------------------------------- identity
 #define TOL_APPNAME "Tolvane Special"

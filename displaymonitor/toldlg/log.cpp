@@ -30,6 +30,7 @@ static BOOL fLogFlushQueued = FALSE;
 #define LOG_BATCHMAX (1024 * 1024)  // a burst larger than this goes in at once
 
 void DisplayLogMessage(char* pszText) {
+  TOLTEXT pText(pszText);  // the posted line is this handler's
   if (pszText) {
     TolEchoLogLine(pszText);
     if (hwndLog) ComposeLogText(pszText, &strLogBatch);
@@ -39,7 +40,6 @@ void DisplayLogMessage(char* pszText) {
     if (!fLogFlushQueued) fLogFlushQueued = WinPostQueueMsg(hmq, UM_LOGFLUSH, 0, 0);
     if (!fLogFlushQueued || strLogBatch.size() >= LOG_BATCHMAX) FlushLogMessages();
   }
-  std::free(pszText);
 }
 
 void FlushLogMessages(void) {

@@ -624,8 +624,9 @@ static std::string AnswerPending(const std::string& strArg) {
 }
 
 void TolServePageControl(char* pszRequest, HCONN hconn) {
+  TOLTEXT pRequest(pszRequest);  // the posted request is this handler's
   std::string strRequest = pszRequest ? pszRequest : "";
-  std::free(pszRequest);
+  pRequest.reset();
   static const char szAnswer[] = "!answer ";
   std::string strReply = strRequest.rfind(szAnswer, 0) == 0
                              ? AnswerPending(strRequest.substr(sizeof szAnswer - 1))

@@ -44,6 +44,14 @@ char* parsePipeArg(const char* pszArg, int n) {
   return pszField;
 }
 
+TOLTEXT TolCopyText(const char* pszText) { return TOLTEXT(strdup(pszText ? pszText : "")); }
+
+TOLTEXT TolNewText(size_t cb) {
+  TOLTEXT p((char*)std::malloc(cb ? cb : 1));
+  if (p) p.get()[0] = 0;
+  return p;
+}
+
 const char* TolField(const std::vector<std::string>& v, size_t k) {
   return k < v.size() ? v[k].c_str() : "";
 }

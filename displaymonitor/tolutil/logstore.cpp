@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "../tolid.h"
 #include "../tolutil.h"
@@ -85,16 +86,13 @@ static ssize_t ReadChunk(int fd, char* pch) {
 }
 
 // Reads the stored log to its end, piece by piece, and closes it; pfnTake
-// owns each piece (malloc'd) it is given.
-static void ReadLogChunks(int fd, void (*pfnTake)(char* pchChunk, ULONG cbChunk)) {
+// is given each piece to own.
+static void ReadLogChunks(int fd, void (*pfnTake)(TOLTEXT pChunk, ULONG cbChunk)) {
   for (;;) {
-    char* pch = (char*)std::malloc(LOG_LOADCHUNK);
-    ssize_t cbRead = pch ? ReadChunk(fd, pch) : -1;
-    if (cbRead <= 0) {
-      std::free(pch);
-      break;
-    }
-    pfnTake(pch, (ULONG)cbRead);
+    TOLTEXT pChunk = TolNewText(LOG_LOADCHUNK);
+    ssize_t cbRead = pChunk ? ReadChunk(fd, pChunk.get()) : -1;
+    if (cbRead <= 0) break;
+    pfnTake(std::move(pChunk), (ULONG)cbRead);
   }
   close(fd);
 }
@@ -105,20 +103,21 @@ static BOOL fLogLoading = FALSE;
 BOOL LogLoading(void) { return fLogLoading; }
 
 void ImportLogChunk(char* pchChunk, ULONG cbChunk) {
+  TOLTEXT pChunk(pchChunk);  // the posted piece is this handler's
   if (pchChunk && cbChunk) {
     ULONG ulSize = cbChunk;
     CreateLogFileBuffer(pchChunk, (USHORT)ulSize);
     ImportLogFile(&lLoadOffset, &ulSize);
     nLogSize += (LONG)cbChunk;
   }
-  std::free(pchChunk);
 }
 
 BOOL LoadLogFile(const char* pszTextFile) {
   int fd = OpenLogFile(pszTextFile);
   if (fd >= 0) {
     lLoadOffset = 0;
-    ReadLogChunks(fd, ImportLogChunk);
+    ReadLogChunks(fd,
+                  [](TOLTEXT pChunk, ULONG cbChunk) { ImportLogChunk(pChunk.release(), cbChunk); });
   }
   DosPostEventSem(hev);
   return fd >= 0;
@@ -126,10 +125,10 @@ BOOL LoadLogFile(const char* pszTextFile) {
 
 // The loader's pieces count against the main queue's bound, so it reads no
 // further ahead of the view than the queue holds.
-static void PostLogChunk(char* pchChunk, ULONG cbChunk) {
-  if (!WinPostQueueMsgCarrying(hmq, UM_LOGLOADCHUNK, MPFROMP(pchChunk), MPFROMLONG((LONG)cbChunk),
-                               cbChunk))
-    std::free(pchChunk);
+static void PostLogChunk(TOLTEXT pChunk, ULONG cbChunk) {
+  if (WinPostQueueMsgCarrying(hmq, UM_LOGLOADCHUNK, MPFROMP(pChunk.get()),
+                              MPFROMLONG((LONG)cbChunk), cbChunk))
+    (void)pChunk.release();  // the handler's now
 }
 
 static void LogLoaderThread(ULONG ulFd) {

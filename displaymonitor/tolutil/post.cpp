@@ -11,10 +11,10 @@
 // The copy's size counts against the main queue's bound, so that a flood of
 // long lines waits for the main loop instead of filling the memory.
 static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
-  char* pszCopy = strdup(pszText ? pszText : "");
-  if (!pszCopy) return;
-  ULONG cb = (ULONG)std::strlen(pszCopy) + 1;
-  if (!WinPostQueueMsgCarrying(hmq, msg, MPFROMP(pszCopy), mp2, cb)) std::free(pszCopy);
+  TOLTEXT pCopy = TolCopyText(pszText);
+  if (!pCopy) return;
+  ULONG cb = (ULONG)std::strlen(pCopy.get()) + 1;
+  if (WinPostQueueMsgCarrying(hmq, msg, MPFROMP(pCopy.get()), mp2, cb)) (void)pCopy.release();
 }
 
 void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }
