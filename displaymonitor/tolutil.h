@@ -150,7 +150,7 @@ MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM
 void TolSetPageFont(HWND hwndCtl);
 void TolSetWhiteBackground(HWND hwnd);
 // Item i of a list box, its exact text; FALSE when there is no such item.
-BOOL TolQueryItemText(HWND hwndList, LONG i, std::string* pstrText);
+BOOL TolQueryItemText(HWND hwndBox, LONG i, std::string* pstrText);
 // Appends text to a prompt, one blank after what it already shows.
 void TolAppendWindowText(HWND hwnd, const char* pszText);
 // Replaces a multi-line field's whole text; line breaks stay line breaks.
@@ -325,13 +325,13 @@ BOOL InsertRadiolistPage(char* pszParameter);
 extern std::atomic<HWND> hwndTwoPanel;
 extern ULONG ulTwoPanelPageId;
 BOOL InsertTwoPanelPage(char* pszParameter);
-void UpdateTwoPanel(char* pszParameter);  // "!tpcallback": the item's description
+void UpdateTwoPanel(char* pszMessage);  // "!tpcallback": the item's description
 
 // ---------------------------------------------------------------- List page
 extern std::atomic<HWND> hwndList;
 extern ULONG ulListPageId;
 BOOL InsertListPage(char* pszParameter);
-void UpdateList(char* pszParameter);  // "!listcallback": the item's description
+void UpdateList(char* pszMessage);  // "!listcallback": the item's description
 
 // ---------------------------------------------------------------- request fields (tolutil/fields)
 // The most items a list box can address (its positions are 16-bit).

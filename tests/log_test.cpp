@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QAbstractScrollArea>
 #include <QClipboard>
+#include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -185,6 +187,33 @@ TEST_F(LogPage, ResizingRecomputesTheLinesThatFit) {
   WinSetWindowPos(hwndFrame, 0, swp.x, swp.y, swp.cx, swp.cy, SWP_SIZE);
   Pump(100);
   EXPECT_EQ(nLogLines, nBefore);
+}
+
+// Dialog units to pixels: the nearest pixel with halves away from zero, so
+// that an offset to the left of or below the origin is the mirror of the
+// same offset the other way; every point of one call is mapped.
+TEST_F(LogPage, DialogPointsMapToTheNearestPixelOnBothSidesOfTheOrigin) {
+  QFontMetricsF fm(pmint::FromHwnd(hwndLog)->fontDlg);
+  const double dUnitX = fm.averageCharWidth() / 4.0, dUnitY = fm.height() / 8.0;
+  // Whole units would round nothing; the dialog's font gives a fraction.
+  ASSERT_TRUE(dUnitX != std::floor(dUnitX) || dUnitY != std::floor(dUnitY))
+      << dUnitX << " x " << dUnitY;
+  auto Nearest = [](double d) { return LONG(d < 0 ? -std::floor(-d + 0.5) : std::floor(d + 0.5)); };
+  const LONG aOffsets[] = {0, 1, 2, 3, 5, 7, 10, 33, 250, -1, -2, -3, -5, -7, -10, -33, -250};
+  std::vector<POINTL> vPoints, vMirrors;
+  for (LONG l : aOffsets) {
+    vPoints.push_back({l, l});
+    vMirrors.push_back({-l, -l});
+  }
+  ASSERT_TRUE(WinMapDlgPoints(hwndLog, vPoints.data(), (ULONG)vPoints.size(), TRUE));
+  ASSERT_TRUE(WinMapDlgPoints(hwndLog, vMirrors.data(), (ULONG)vMirrors.size(), TRUE));
+  for (size_t i = 0; i < vPoints.size(); i++) {
+    SCOPED_TRACE("offset " + std::to_string(aOffsets[i]));
+    EXPECT_EQ(vPoints[i].x, Nearest(aOffsets[i] * dUnitX));
+    EXPECT_EQ(vPoints[i].y, Nearest(aOffsets[i] * dUnitY));
+    EXPECT_EQ(vMirrors[i].x, -vPoints[i].x);
+    EXPECT_EQ(vMirrors[i].y, -vPoints[i].y);
+  }
 }
 
 TEST_F(LogPage, CopyPutsTheSelectionOnTheClipboard) {

@@ -17,76 +17,99 @@
 #include "../pm.h"
 #include "../pmgpi.h"
 
-#define TOL_PM_FUNCTIONS(X)                                                                 \
-  X(BOOL, WinTerminate, (HAB a), (a))                                                       \
-  X(BOOL, WinDestroyMsgQueue, (HMQ a), (a))                                                 \
-  X(BOOL, WinGetMsg, (HAB a, QMSG * b, HWND c, ULONG d, ULONG e), (a, b, c, d, e))          \
-  X(BOOL, WinWaitMsg, (HAB a, QMSG * b, ULONG c), (a, b, c))                                \
-  X(HWND, WinCreateStdWindow,                                                               \
-    (HWND a, ULONG b, ULONG * c, const char* d, const char* e, ULONG f, HMODULE g, ULONG h, \
-     HWND* i),                                                                              \
-    (a, b, c, d, e, f, g, h, i))                                                            \
-  X(BOOL, WinIsWindowVisible, (HWND a), (a))                                                \
-  X(BOOL, WinEnableWindow, (HWND a, BOOL b), (a, b))                                        \
-  X(BOOL, WinIsWindowEnabled, (HWND a), (a))                                                \
-  X(BOOL, WinSetFocus, (HWND a, HWND b), (a, b))                                            \
-  X(HWND, WinQueryFocus, (HWND a), (a))                                                     \
-  X(BOOL, WinSetActiveWindow, (HWND a, HWND b), (a, b))                                     \
-  X(BOOL, WinSetWindowPos, (HWND a, HWND b, LONG c, LONG d, LONG e, LONG f, ULONG g),       \
-    (a, b, c, d, e, f, g))                                                                  \
-  X(BOOL, WinQueryWindowPos, (HWND a, SWP * b), (a, b))                                     \
-  X(BOOL, WinDestroyWindow, (HWND a), (a))                                                  \
-  X(BOOL, WinStoreWindowPos, (const char* a, const char* b, HWND c), (a, b, c))             \
-  X(BOOL, WinRestoreWindowPos, (const char* a, const char* b, HWND c), (a, b, c))           \
-  X(BOOL, WinSetPresParam, (HWND a, ULONG b, ULONG c, PVOID d), (a, b, c, d))               \
-  X(BOOL, WinEnableWindowUpdate, (HWND a, BOOL b), (a, b))                                  \
-  X(BOOL, WinMapDlgPoints, (HWND a, POINTL * b, ULONG c, BOOL d), (a, b, c, d))             \
-  X(ULONG, WinMessageBox, (HWND a, HWND b, const char* c, const char* d, ULONG e, ULONG f), \
-    (a, b, c, d, e, f))                                                                     \
-  X(HWND, WinFileDlg, (HWND a, HWND b, FILEDLG * c), (a, b, c))                             \
-  X(HPS, WinGetPS, (HWND a), (a))                                                           \
-  X(BOOL, WinReleasePS, (HPS a), (a))                                                       \
-  X(BOOL, GpiQueryFontMetrics, (HPS a, LONG b, FONTMETRICS * c), (a, b, c))                 \
-  X(BOOL, GpiSetColor, (HPS a, LONG b), (a, b))                                             \
-  X(LONG, GpiQueryColor, (HPS a), (a))                                                      \
-  X(BOOL, GpiSetCurrentPosition, (HPS a, const POINTL* b), (a, b))                          \
-  X(BOOL, GpiMove, (HPS a, const POINTL* b), (a, b))                                        \
-  X(LONG, GpiLine, (HPS a, const POINTL* b), (a, b))                                        \
-  X(LONG, GpiBox, (HPS a, LONG b, const POINTL* c, LONG d, LONG e), (a, b, c, d, e))        \
-  X(LONG, GpiFullArc, (HPS a, LONG b, FIXED c), (a, b, c))                                  \
-  X(BOOL, WinFlashWindow, (HWND a, BOOL b), (a, b))                                         \
-  X(BOOL, WinSetControlLabel, (HWND a, HWND b), (a, b))                                     \
-  X(BOOL, WinShowSelectionAsChecks, (HWND a, BOOL b), (a, b))                               \
-  X(BOOL, WinFillRect, (HPS a, const RECTL* b, LONG c), (a, b, c))                          \
-  X(LONG, WinDrawText, (HPS a, LONG b, const char* c, RECTL* d, LONG e, LONG f, ULONG g),   \
-    (a, b, c, d, e, f, g))
+#define TOL_PM_FUNCTIONS(X)                                                                        \
+  X(BOOL, WinTerminate, (HAB hab), (hab))                                                          \
+  X(BOOL, WinDestroyMsgQueue, (HMQ hmq), (hmq))                                                    \
+  X(BOOL, WinGetMsg, (HAB hab, QMSG * pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast),      \
+    (hab, pqmsg, hwndFilter, msgFirst, msgLast))                                                   \
+  X(BOOL, WinWaitMsg, (HAB hab, QMSG * pqmsg, ULONG ulTimeout), (hab, pqmsg, ulTimeout))           \
+  X(HWND, WinCreateStdWindow,                                                                      \
+    (HWND hwndParent, ULONG flStyle, ULONG * pflCreateFlags, const char* pszClientClass,           \
+     const char* pszTitle, ULONG flStyleClient, HMODULE hmod, ULONG idResources,                   \
+     HWND* phwndClient),                                                                           \
+    (hwndParent, flStyle, pflCreateFlags, pszClientClass, pszTitle, flStyleClient, hmod,           \
+     idResources, phwndClient))                                                                    \
+  X(BOOL, WinIsWindowVisible, (HWND hwnd), (hwnd))                                                 \
+  X(BOOL, WinEnableWindow, (HWND hwnd, BOOL fEnable), (hwnd, fEnable))                             \
+  X(BOOL, WinIsWindowEnabled, (HWND hwnd), (hwnd))                                                 \
+  X(BOOL, WinSetFocus, (HWND hwndDesktop, HWND hwndFocus), (hwndDesktop, hwndFocus))               \
+  X(HWND, WinQueryFocus, (HWND hwndDesktop), (hwndDesktop))                                        \
+  X(BOOL, WinSetActiveWindow, (HWND hwndDesktop, HWND hwnd), (hwndDesktop, hwnd))                  \
+  X(BOOL, WinSetWindowPos,                                                                         \
+    (HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl),                \
+    (hwnd, hwndInsertBehind, x, y, cx, cy, fl))                                                    \
+  X(BOOL, WinQueryWindowPos, (HWND hwnd, SWP * pswp), (hwnd, pswp))                                \
+  X(BOOL, WinDestroyWindow, (HWND hwnd), (hwnd))                                                   \
+  X(BOOL, WinStoreWindowPos, (const char* pszAppName, const char* pszKeyName, HWND hwnd),          \
+    (pszAppName, pszKeyName, hwnd))                                                                \
+  X(BOOL, WinRestoreWindowPos, (const char* pszAppName, const char* pszKeyName, HWND hwnd),        \
+    (pszAppName, pszKeyName, hwnd))                                                                \
+  X(BOOL, WinSetPresParam, (HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam),                    \
+    (hwnd, id, cbParam, pbParam))                                                                  \
+  X(BOOL, WinEnableWindowUpdate, (HWND hwnd, BOOL fEnable), (hwnd, fEnable))                       \
+  X(BOOL, WinMapDlgPoints, (HWND hwndDlg, POINTL * prgwptl, ULONG cwpt, BOOL fCalcWindowCoords),   \
+    (hwndDlg, prgwptl, cwpt, fCalcWindowCoords))                                                   \
+  X(ULONG, WinMessageBox,                                                                          \
+    (HWND hwndParent, HWND hwndOwner, const char* pszText, const char* pszCaption, ULONG idWindow, \
+     ULONG flStyle),                                                                               \
+    (hwndParent, hwndOwner, pszText, pszCaption, idWindow, flStyle))                               \
+  X(HWND, WinFileDlg, (HWND hwndParent, HWND hwndOwner, FILEDLG * pfild),                          \
+    (hwndParent, hwndOwner, pfild))                                                                \
+  X(HPS, WinGetPS, (HWND hwnd), (hwnd))                                                            \
+  X(BOOL, WinReleasePS, (HPS hps), (hps))                                                          \
+  X(BOOL, GpiQueryFontMetrics, (HPS hps, LONG cbMetrics, FONTMETRICS * pfm),                       \
+    (hps, cbMetrics, pfm))                                                                         \
+  X(BOOL, GpiSetColor, (HPS hps, LONG lColor), (hps, lColor))                                      \
+  X(LONG, GpiQueryColor, (HPS hps), (hps))                                                         \
+  X(BOOL, GpiSetCurrentPosition, (HPS hps, const POINTL* pptl), (hps, pptl))                       \
+  X(BOOL, GpiMove, (HPS hps, const POINTL* pptl), (hps, pptl))                                     \
+  X(LONG, GpiLine, (HPS hps, const POINTL* pptl), (hps, pptl))                                     \
+  X(LONG, GpiBox, (HPS hps, LONG lControl, const POINTL* pptl, LONG lHRound, LONG lVRound),        \
+    (hps, lControl, pptl, lHRound, lVRound))                                                       \
+  X(LONG, GpiFullArc, (HPS hps, LONG lControl, FIXED fxMultiplier), (hps, lControl, fxMultiplier)) \
+  X(BOOL, WinFlashWindow, (HWND hwnd, BOOL fFlash), (hwnd, fFlash))                                \
+  X(BOOL, WinSetControlLabel, (HWND hwndControl, HWND hwndLabel), (hwndControl, hwndLabel))        \
+  X(BOOL, WinShowSelectionAsChecks, (HWND hwndList, BOOL fChecks), (hwndList, fChecks))            \
+  X(BOOL, WinFillRect, (HPS hps, const RECTL* prcl, LONG lColor), (hps, prcl, lColor))             \
+  X(LONG, WinDrawText,                                                                             \
+    (HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG clrFore, LONG clrBack,          \
+     ULONG flCmd),                                                                                 \
+    (hps, cchText, pchText, prcl, clrFore, clrBack, flCmd))
 
-#define TOL_PM_SHARED_FUNCTIONS(X)                                                                 \
-  X(HMQ, WinCreateMsgQueue, (HAB a, LONG b), (a, b))                                               \
-  X(MRESULT, WinDispatchMsg, (HAB a, QMSG * b), (a, b))                                            \
-  X(BOOL, WinPostQueueMsg, (HMQ a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                     \
-  X(BOOL, WinPostQueueMsgCarrying, (HMQ a, ULONG b, MPARAM c, MPARAM d, ULONG e), (a, b, c, d, e)) \
-  X(BOOL, WinPostMsg, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                         \
-  X(MRESULT, WinSendMsg, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                      \
-  X(MRESULT, WinSendDlgItemMsg, (HWND a, ULONG b, ULONG c, MPARAM d, MPARAM e), (a, b, c, d, e))   \
-  X(ULONG, WinQueryQueueCount, (void), ())                                                         \
-  X(ULONG, WinQueryQueueBytes, (void), ())                                                         \
-  X(BOOL, WinIsGuiThread, (void), ())                                                              \
-  X(PFNWP, WinSubclassWindow, (HWND a, PFNWP b), (a, b))                                           \
-  X(BOOL, WinIsWindow, (HAB a, HWND b), (a, b))                                                    \
-  X(HWND, WinWindowFromID, (HWND a, ULONG b), (a, b))                                              \
-  X(ULONG, WinQueryWindowUShortId, (HWND a), (a))                                                  \
-  X(BOOL, WinSetWindowText, (HWND a, const char* b), (a, b))                                       \
-  X(LONG, WinQueryWindowText, (HWND a, LONG b, char* c), (a, b, c))                                \
-  X(LONG, WinQueryWindowTextLength, (HWND a), (a))                                                 \
-  X(BOOL, WinSetDlgItemText, (HWND a, ULONG b, const char* c), (a, b, c))                          \
-  X(ULONG, WinQueryDlgItemText, (HWND a, ULONG b, LONG c, char* d), (a, b, c, d))                  \
-  X(BOOL, WinShowWindow, (HWND a, BOOL b), (a, b))                                                 \
-  X(BOOL, WinEnableControl, (HWND a, ULONG b, BOOL c), (a, b, c))                                  \
-  X(HWND, WinCreateDlg, (HWND a, HWND b, PFNWP c, PVOID d, PVOID e), (a, b, c, d, e))              \
-  X(BOOL, WinDismissDlg, (HWND a, ULONG b), (a, b))                                                \
-  X(MRESULT, WinDefDlgProc, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))                   \
-  X(MRESULT, WinDefWindowProc, (HWND a, ULONG b, MPARAM c, MPARAM d), (a, b, c, d))
+#define TOL_PM_SHARED_FUNCTIONS(X)                                                                \
+  X(HMQ, WinCreateMsgQueue, (HAB hab, LONG cmsg), (hab, cmsg))                                    \
+  X(MRESULT, WinDispatchMsg, (HAB hab, QMSG * pqmsg), (hab, pqmsg))                               \
+  X(BOOL, WinPostQueueMsg, (HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2), (hmq, msg, mp1, mp2))    \
+  X(BOOL, WinPostQueueMsgCarrying, (HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cbCarried), \
+    (hmq, msg, mp1, mp2, cbCarried))                                                              \
+  X(BOOL, WinPostMsg, (HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2), (hwnd, msg, mp1, mp2))      \
+  X(MRESULT, WinSendMsg, (HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2), (hwnd, msg, mp1, mp2))   \
+  X(MRESULT, WinSendDlgItemMsg, (HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2),  \
+    (hwndDlg, idItem, msg, mp1, mp2))                                                             \
+  X(ULONG, WinQueryQueueCount, (void), ())                                                        \
+  X(ULONG, WinQueryQueueBytes, (void), ())                                                        \
+  X(BOOL, WinIsGuiThread, (void), ())                                                             \
+  X(PFNWP, WinSubclassWindow, (HWND hwnd, PFNWP pfnwp), (hwnd, pfnwp))                            \
+  X(BOOL, WinIsWindow, (HAB hab, HWND hwnd), (hab, hwnd))                                         \
+  X(HWND, WinWindowFromID, (HWND hwndParent, ULONG id), (hwndParent, id))                         \
+  X(ULONG, WinQueryWindowUShortId, (HWND hwnd), (hwnd))                                           \
+  X(BOOL, WinSetWindowText, (HWND hwnd, const char* pszText), (hwnd, pszText))                    \
+  X(LONG, WinQueryWindowText, (HWND hwnd, LONG cchBuf, char* pchBuf), (hwnd, cchBuf, pchBuf))     \
+  X(LONG, WinQueryWindowTextLength, (HWND hwnd), (hwnd))                                          \
+  X(BOOL, WinSetDlgItemText, (HWND hwndDlg, ULONG idItem, const char* pszText),                   \
+    (hwndDlg, idItem, pszText))                                                                   \
+  X(ULONG, WinQueryDlgItemText, (HWND hwndDlg, ULONG idItem, LONG cchBufferMax, char* pchBuffer), \
+    (hwndDlg, idItem, cchBufferMax, pchBuffer))                                                   \
+  X(BOOL, WinShowWindow, (HWND hwnd, BOOL fShow), (hwnd, fShow))                                  \
+  X(BOOL, WinEnableControl, (HWND hwndDlg, ULONG id, BOOL fEnable), (hwndDlg, id, fEnable))       \
+  X(HWND, WinCreateDlg,                                                                           \
+    (HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCreateParams),        \
+    (hwndParent, hwndOwner, pfnDlgProc, pdlgt, pCreateParams))                                    \
+  X(BOOL, WinDismissDlg, (HWND hwndDlg, ULONG usResult), (hwndDlg, usResult))                     \
+  X(MRESULT, WinDefDlgProc, (HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2),                    \
+    (hwndDlg, msg, mp1, mp2))                                                                     \
+  X(MRESULT, WinDefWindowProc, (HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2),                    \
+    (hwnd, msg, mp1, mp2))
 
 // WinInitialize is not a row: it is where the front end is chosen.
 #define TOL_DECLARE_ONE_Qt(ret, name, params, args) ret Qt##name params;

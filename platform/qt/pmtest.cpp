@@ -282,7 +282,7 @@ LONG WinTestContrast(HWND hwnd, const RECTL* prcl, ULONG* pulText, ULONG* pulBac
     }
     if (pulText) *pulText = rgbText;
     if (pulBack) *pulBack = rgbBack;
-    n = rgbText == rgbBack ? 0 : LONG(dBest * 100 + 0.5);
+    n = rgbText == rgbBack ? 0 : LONG(std::lround(dBest * 100));
   });
   return n;
 }

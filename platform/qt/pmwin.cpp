@@ -123,6 +123,11 @@ static QSizeF DlgUnit(Wnd* pwndDlg) {
   return QSizeF(fm.averageCharWidth() / 4.0, fm.height() / 8.0);
 }
 
+// To the nearest pixel, halves away from zero, so that an offset to the
+// left of or below its origin maps to the mirror of the same offset the
+// other way.
+static LONG DuToPixels(LONG lDu, qreal rUnit) { return LONG(std::lround(lDu * rUnit)); }
+
 void ApplyPmRect(Wnd* pwnd) {
   if (!pwnd->w || !pwnd->fPlaced) return;
   QWidget* parent = pwnd->w->parentWidget();
@@ -503,7 +508,7 @@ pmcore::WndCore* NewDialog(const DLGTEMPLATE* pt) {
   dlg->setWindowTitle(FromBytes(pt->pszText));
   dlg->setAccessibleName(FromBytes(pt->pszText));
   QSizeF u = DlgUnit(pd);
-  dlg->resize(int(pt->cx * u.width() + 0.5), int(pt->cy * u.height() + 0.5));
+  dlg->resize(int(DuToPixels(pt->cx, u.width())), int(DuToPixels(pt->cy, u.height())));
   pd->rcDu = QRect(pt->x, pt->y, pt->cx, pt->cy);
   return pd;
 }
@@ -525,8 +530,8 @@ HWND NewControl(pmcore::WndCore* pwndDlg, const DLGCONTROL* pc) {
   QFont f = pc->pszFont ? FontFromPresParam(pc->pszFont) : pd->fontDlg;
   w->setFont(f);
   QSizeF u = DlgUnit(pd);
-  pn->rcPm = QRect(int(pc->x * u.width() + 0.5), int(pc->y * u.height() + 0.5),
-                   int(pc->cx * u.width() + 0.5), int(pc->cy * u.height() + 0.5));
+  pn->rcPm = QRect(int(DuToPixels(pc->x, u.width())), int(DuToPixels(pc->y, u.height())),
+                   int(DuToPixels(pc->cx, u.width())), int(DuToPixels(pc->cy, u.height())));
   pn->fPlaced = true;
   pn->rcDu = QRect(pc->x, pc->y, pc->cx, pc->cy);
   pd->aTemplateOrder.push_back(hwnd);
@@ -608,8 +613,8 @@ BOOL WinMapDlgPoints(HWND hwndDlg, POINTL* prgwptl, ULONG cwpt, BOOL fCalcWindow
     QSizeF u = DlgUnit(pd);
     for (ULONG i = 0; i < cwpt; i++) {
       if (fCalcWindowCoords) {
-        prgwptl[i].x = LONG(prgwptl[i].x * u.width() + 0.5);
-        prgwptl[i].y = LONG(prgwptl[i].y * u.height() + 0.5);
+        prgwptl[i].x = DuToPixels(prgwptl[i].x, u.width());
+        prgwptl[i].y = DuToPixels(prgwptl[i].y, u.height());
       } else {
         prgwptl[i].x = LONG(prgwptl[i].x / u.width());
         prgwptl[i].y = LONG(prgwptl[i].y / u.height());

@@ -163,8 +163,8 @@ struct Placement {
   int row0 = 1, col0 = 0;                        // the dialog's top-left cell on the screen
   int rowClip0 = 1, rowClip1 = 1, colClip1 = 0;  // the area it may draw in
 };
-void DrawDialog(Wnd* pwndDlg, const Placement& pl, bool fActive);
-void CellRect(Wnd* pwndDlg, Wnd* pwnd, int* prow, int* pcol, int* pcRows, int* pcCols);
+void DrawDialog(Wnd* pd, const Placement& pl, bool fActive);
+void CellRect(Wnd* pd, Wnd* pwnd, int* prow, int* pcol, int* pcRows, int* pcCols);
 // Keys: < 0x110000 characters, above that function keys (KEY_* + TERM_FKEY).
 #define TERM_FKEY 0x200000
 #define TERM_ALT 0x400000
