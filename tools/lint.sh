@@ -3,8 +3,9 @@
 # sources (displaymonitor/, platform/, client/, wplocate/), compiled as the
 # build compiles them (its compile_commands.json). Fails on any finding that
 # the committed baseline does not list; the baseline names each finding by
-# file, check and message, without line numbers, so that moving code does
-# not make an old finding new. It also fails on a new pair of the monitor's
+# file, check, message and the code of its line, without line numbers, so
+# that moving code does not make an old finding new and a new finding does
+# not hide behind a fixed one of the same kind. It also fails on a new pair of the monitor's
 # modules that use each other both ways (tools/moddeps.py --check).
 #
 #   tools/lint.sh [BUILD-DIR]            check against tools/lint-baseline.txt
@@ -41,12 +42,23 @@ PY
 start=$(date +%s)
 xargs -a "$work/files" -P "$jobs" -I{} sh -c 'clang-tidy -p "$1" --quiet "$2" > "$3/$(echo "$2" | tr / _).out" 2>/dev/null || true' \
   sh "$build" {} "$work"
-# "path:line:col: warning: message [check]" -> "path: [check] message", each
-# finding once (a header's findings come with every file that includes it).
+# "path:line:col: warning: message [check]" -> "path: [check] message | code",
+# each finding once (a header's findings come with every file that includes
+# it). The code is the finding's source line with its spaces collapsed: two
+# findings of one kind in one file differ by it, so that a new one never
+# passes for an old one that was fixed, and moving the line keeps it.
 cat "$work"/*.out 2>/dev/null | python3 -c '
 import os, re, sys
 root = sys.argv[1]
-seen, out = set(), []
+seen, out, lines = set(), [], {}
+def code(path, n):
+    if path not in lines:
+        try:
+            lines[path] = open(os.path.join(root, path), errors="replace").read().split("\n")
+        except OSError:
+            lines[path] = []
+    text = lines[path][n - 1] if 0 < n <= len(lines[path]) else ""
+    return " ".join(text.split())
 for line in sys.stdin:
     m = re.match(r"^(\S+):(\d+):(\d+): (?:warning|error): (.*) \[([^]]+)\]$", line.rstrip("\n"))
     if not m:
@@ -55,7 +67,7 @@ for line in sys.stdin:
     if (path, m.group(2), m.group(3), m.group(5)) in seen:
         continue
     seen.add((path, m.group(2), m.group(3), m.group(5)))
-    out.append("%s: [%s] %s" % (path, m.group(5), m.group(4)))
+    out.append("%s: [%s] %s | %s" % (path, m.group(5), m.group(4), code(path, int(m.group(2)))))
 print("\n".join(sorted(out)), end="\n" if out else "")
 ' "$root" > "$work/findings"
 echo "lint: $(wc -l < "$work/files") files, $(wc -l < "$work/findings") findings, $(( $(date +%s) - start )) s"
