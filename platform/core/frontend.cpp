@@ -61,7 +61,7 @@ std::string ModulePath(const char* pszFile) {
 
 const TOLWINSYS* Accept(Module* pmod, const TOLWINSYS* pws) {
   if (pws && pws->cbSize == sizeof(TOLWINSYS) &&
-      std::strcmp(pws->pszVersion, TOL_VERSION_NUMBER) == 0)
+      std::strcmp(pws->pszVersion, TOL_WINSYS_VERSION) == 0)
     return pws;
   pmod->strWhy = std::string(pmod->pszFile) + " is of another version of the monitor";
   return nullptr;

@@ -7,7 +7,8 @@
 // forwards every call to the front end chosen at start-up.
 //
 // TOL_PM_SHARED_FUNCTIONS are defined once, under their own names, in
-// platform/core (the main queue and the window table), for both front ends.
+// platform/core (the main queue and its loops, and the window table), for
+// both front ends.
 //
 // Every Win and Gpi function that pm.h or pmgpi.h declares is a row of one of
 // the two, but for WinInitialize and WinQueryDisplay, which are called before
@@ -19,10 +20,6 @@
 
 #define TOL_PM_FUNCTIONS(X)                                                                        \
   X(BOOL, WinTerminate, (HAB hab), (hab))                                                          \
-  X(BOOL, WinDestroyMsgQueue, (HMQ hmq), (hmq))                                                    \
-  X(BOOL, WinGetMsg, (HAB hab, QMSG * pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast),      \
-    (hab, pqmsg, hwndFilter, msgFirst, msgLast))                                                   \
-  X(BOOL, WinWaitMsg, (HAB hab, QMSG * pqmsg, ULONG ulTimeout), (hab, pqmsg, ulTimeout))           \
   X(HWND, WinCreateStdWindow,                                                                      \
     (HWND hwndParent, ULONG flStyle, ULONG * pflCreateFlags, const char* pszClientClass,           \
      const char* pszTitle, ULONG flStyleClient, HMODULE hmod, ULONG idResources,                   \
@@ -77,6 +74,10 @@
     (hps, cchText, pchText, prcl, clrFore, clrBack, flCmd))
 
 #define TOL_PM_SHARED_FUNCTIONS(X)                                                                \
+  X(BOOL, WinDestroyMsgQueue, (HMQ hmq), (hmq))                                                   \
+  X(BOOL, WinGetMsg, (HAB hab, QMSG * pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast),     \
+    (hab, pqmsg, hwndFilter, msgFirst, msgLast))                                                  \
+  X(BOOL, WinWaitMsg, (HAB hab, QMSG * pqmsg, ULONG ulTimeout), (hab, pqmsg, ulTimeout))          \
   X(HMQ, WinCreateMsgQueue, (HAB hab, LONG cmsg), (hab, cmsg))                                    \
   X(MRESULT, WinDispatchMsg, (HAB hab, QMSG * pqmsg), (hab, pqmsg))                               \
   X(BOOL, WinPostQueueMsg, (HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2), (hmq, msg, mp1, mp2))    \

@@ -178,6 +178,40 @@ MRESULT WinDispatchMsg(HAB, QMSG* pqmsg) {
   return mr;
 }
 
+BOOL WinDestroyMsgQueue(HMQ) {
+  // Script threads have queues of their own, nominal ones.
+  if (!OnMainThread()) return TRUE;
+  EndQueueBound();
+  if (pwsQueue->pfnMainQueueDestroyed) pwsQueue->pfnMainQueueDestroyed();
+  return TRUE;
+}
+
+// Both loops serve the window system's own work before each look at the
+// queue, so that a flood of posts never starves the screen or the keys.
+BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
+  if (!pwsQueue) return FALSE;
+  for (;;) {
+    pwsQueue->pfnServeDue();
+    if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
+    if (pwsQueue->pfnQueueEmpty) pwsQueue->pfnQueueEmpty();
+    pwsQueue->pfnWaitForWork(-1);
+  }
+}
+
+BOOL WinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
+  ULONG ulEnd = NowMs() + ulTimeout;
+  while (pwsQueue) {
+    pwsQueue->pfnServeDue();
+    if (PopQueue(pqmsg)) return TRUE;
+    if (pwsQueue->pfnQueueEmpty) pwsQueue->pfnQueueEmpty();
+    ULONG ulNow = NowMs();
+    if ((LONG)(ulEnd - ulNow) <= 0) break;
+    pwsQueue->pfnWaitForWork((LONG)(ulEnd - ulNow));
+  }
+  *pqmsg = QMSG{0, WM_NULL, nullptr, nullptr, NowMs()};
+  return FALSE;
+}
+
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
   if (!hmq) return FALSE;
   return PostQueue(0, msg, mp1, mp2, 0);

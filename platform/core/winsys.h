@@ -38,6 +38,16 @@ struct WindowSystem {
   void (*pfnWakeForSend)(void);
   // After the main thread has run a send or dispatched a post; may be null.
   void (*pfnAfterWork)(void);
+  // The main loop's steps (WinGetMsg, WinWaitMsg): what is due before each
+  // look at the queue (the toolkit's or the terminal's own work); what to do
+  // when the queue is empty, before the wait (may be null); the wait itself,
+  // until something comes or msTimeout passes (-1: no limit).
+  void (*pfnServeDue)(void);
+  void (*pfnQueueEmpty)(void);
+  void (*pfnWaitForWork)(LONG msTimeout);
+  // When the main thread's queue is destroyed, the main loop having ended;
+  // may be null.
+  void (*pfnMainQueueDestroyed)(void);
   // Whether an entry of the table stands for a window yet (or still); null
   // when every entry does.
   bool (*pfnAlive)(const WndCore* pwnd);
@@ -56,8 +66,8 @@ struct WindowSystem {
 
 // A window system's table with what only it can do to a window, in the
 // order of the table (each hook's type differs from the others', so a
-// misplaced one does not compile); the main loop's part is left to its
-// WinInitialize.
+// misplaced one does not compile); the main loop's part (the wake-ups and
+// the steps) is left to its WinInitialize.
 inline WindowSystem WindowSystemOf(decltype(WindowSystem::pfnMessage) pfnMessage,
                                    decltype(WindowSystem::pfnSetText) pfnSetText,
                                    decltype(WindowSystem::pfnText) pfnText,

@@ -14,6 +14,11 @@
 // logic without drawing and without reading the terminal.
 #define TOL_WI_NOOUTPUT 0x40000000UL
 
+// The table's own revision, counted up whenever its rows change: a module of
+// the same version of the monitor but of another table is refused too.
+#define TOL_WINSYS_REVISION "2"
+#define TOL_WINSYS_VERSION TOL_VERSION_NUMBER "/" TOL_WINSYS_REVISION
+
 #define TOL_WINSYS_MEMBER(ret, name, params, args) std::add_pointer_t<ret params> pfn##name;
 
 struct TOLWINSYS {
@@ -33,7 +38,7 @@ struct TOLWINSYS {
 // The table of a window system whose functions take the prefix given.
 #define TOL_WINSYS_TABLE(prefix, pfnWayland)                                  \
   {                                                                           \
-    sizeof(TOLWINSYS), TOL_VERSION_NUMBER, prefix##WinInitialize, pfnWayland, \
+    sizeof(TOLWINSYS), TOL_WINSYS_VERSION, prefix##WinInitialize, pfnWayland, \
         TOL_PM_FUNCTIONS(TOL_WINSYS_ROW_##prefix)                             \
   }
 

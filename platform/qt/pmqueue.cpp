@@ -1,6 +1,7 @@
-// The Qt window system's part of the main queue (platform/core/queue.cpp):
-// the GUI thread waits in the toolkit's event loop, and a post or a
-// blocking send from another thread wakes it with an event of its own.
+// The Qt window system's part of the main queue (platform/core/queue.cpp,
+// which runs the main loops): the GUI thread waits in the toolkit's event
+// loop, and a post or a blocking send from another thread wakes it with an
+// event of its own.
 #include <cstdio>
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 namespace {
 
 using pmcore::NowMs;
-using pmcore::PopQueue;
 
 class Waker : public QObject {
  public:
@@ -62,6 +62,16 @@ void ServeToolkitIfDue() {
   pApp->processEvents(QEventLoop::AllEvents);
 }
 
+void ServeDue() {
+  ServeToolkitIfDue();
+  FlushDeferredDeletes(false);
+}
+
+void WaitForWork(LONG msTimeout) {
+  if (msTimeout >= 0) QTimer::singleShot((int)msTimeout, pWaker, [] {});
+  pApp->processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // A run without a desktop session (headless, from cron, Ansible or a rescue
 // shell) has no XDG_RUNTIME_DIR, and the toolkit would say so on standard
 // error of every such run. Nothing of the monitor depends on it (its own
@@ -100,40 +110,12 @@ HAB WinInitialize(ULONG) {
     static pmcore::WindowSystem ws = pmint::WindowHooks();
     ws.pfnWakeForPost = WakeLoop;
     ws.pfnWakeForSend = WakeLoop;
+    ws.pfnServeDue = ServeDue;
+    ws.pfnQueueEmpty = [] { FlushDeferredDeletes(true); };
+    ws.pfnWaitForWork = WaitForWork;
     pmcore::StartMainQueue(&ws);
   }
   return (HAB)1;
 }
 
 BOOL WinTerminate(HAB) { return TRUE; }
-
-BOOL WinDestroyMsgQueue(HMQ) {
-  if (WinIsGuiThread()) pmcore::EndQueueBound();
-  return TRUE;
-}
-
-BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
-  for (;;) {
-    ServeToolkitIfDue();
-    FlushDeferredDeletes(false);
-    if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
-    FlushDeferredDeletes(true);
-    pApp->processEvents(QEventLoop::WaitForMoreEvents);
-  }
-}
-
-BOOL WinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
-  ULONG ulEnd = NowMs() + ulTimeout;
-  for (;;) {
-    ServeToolkitIfDue();
-    FlushDeferredDeletes(false);
-    if (PopQueue(pqmsg)) return TRUE;
-    FlushDeferredDeletes(true);
-    ULONG ulNow = NowMs();
-    if ((LONG)(ulEnd - ulNow) <= 0) break;
-    QTimer::singleShot((int)(ulEnd - ulNow), pWaker, [] {});
-    pApp->processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  *pqmsg = QMSG{0, WM_NULL, nullptr, nullptr, NowMs()};
-  return FALSE;
-}

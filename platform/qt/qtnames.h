@@ -7,9 +7,6 @@
 
 #define WinInitialize QtWinInitialize
 #define WinTerminate QtWinTerminate
-#define WinDestroyMsgQueue QtWinDestroyMsgQueue
-#define WinGetMsg QtWinGetMsg
-#define WinWaitMsg QtWinWaitMsg
 #define WinCreateStdWindow QtWinCreateStdWindow
 #define WinIsWindowVisible QtWinIsWindowVisible
 #define WinEnableWindow QtWinEnableWindow

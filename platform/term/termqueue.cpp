@@ -1,4 +1,5 @@
-// The main queue of the terminal window system. The main thread waits on the
+// The terminal window system's part of the main queue (platform/core/
+// queue.cpp, which runs the main loops). The main thread waits on the
 // terminal, on a wake-up pipe that posts and blocking sends write to, and on
 // the signals that end the program; posts are taken by WinGetMsg only, in
 // the order of posting, while sends from other threads are served from any
@@ -19,7 +20,6 @@
 namespace tterm {
 
 using pmcore::NowMs;
-using pmcore::PopQueue;
 using pmcore::RunSends;
 
 namespace {
@@ -124,6 +124,13 @@ static void ServeQuitSignal(void) {
     PostQueue(0, WM_QUIT, 0, 0, 0);
 }
 
+// Before each look at the main queue (platform/core/queue.cpp).
+static void ServeDue(void) {
+  ServeQuitSignal();
+  RunSends();
+  ServeIfDue();
+}
+
 }  // namespace tterm
 
 using namespace tterm;
@@ -141,6 +148,10 @@ HAB TermWinInitialize(ULONG flOptions) {
   ws.pfnWakeForPost = WakeForPost;
   ws.pfnWakeForSend = Wake;
   ws.pfnAfterWork = Invalidate;
+  ws.pfnServeDue = ServeDue;
+  ws.pfnWaitForWork = [](LONG msTimeout) { ServeOnce((int)msTimeout); };
+  // The terminal is given back as soon as the main loop has ended.
+  ws.pfnMainQueueDestroyed = CloseScreen;
   pmcore::StartMainQueue(&ws);
   fInitialized = true;
   // Without a screen a pager would wait for keys that never come.
@@ -154,37 +165,4 @@ HAB TermWinInitialize(ULONG flOptions) {
 BOOL TermWinTerminate(HAB) {
   if (WinIsGuiThread()) CloseScreen();
   return TRUE;
-}
-
-BOOL TermWinDestroyMsgQueue(HMQ) {
-  if (!WinIsGuiThread()) return TRUE;
-  pmcore::EndQueueBound();
-  // The terminal is given back as soon as the main loop has ended.
-  CloseScreen();
-  return TRUE;
-}
-
-BOOL TermWinGetMsg(HAB, QMSG* pqmsg, HWND, ULONG, ULONG) {
-  for (;;) {
-    ServeQuitSignal();
-    RunSends();
-    ServeIfDue();
-    if (PopQueue(pqmsg)) return pqmsg->msg != WM_QUIT;
-    ServeOnce(-1);
-  }
-}
-
-BOOL TermWinWaitMsg(HAB, QMSG* pqmsg, ULONG ulTimeout) {
-  ULONG ulEnd = NowMs() + ulTimeout;
-  for (;;) {
-    ServeQuitSignal();
-    RunSends();
-    ServeIfDue();
-    if (PopQueue(pqmsg)) return TRUE;
-    ULONG ulNow = NowMs();
-    if ((LONG)(ulEnd - ulNow) <= 0) break;
-    ServeOnce((int)(ulEnd - ulNow));
-  }
-  *pqmsg = QMSG{0, WM_NULL, nullptr, nullptr, NowMs()};
-  return FALSE;
 }
