@@ -119,6 +119,24 @@ WndCore* DialogOf(WndCore* pwnd);
 // What a dialog and each of its controls take from the template.
 void TakeDialogTemplate(WndCore* pd, const DLGTEMPLATE* pt, HWND hwndOwner, PFNWP pfnDlgProc);
 void TakeControlTemplate(WndCore* pn, const DLGCONTROL* pc, HWND hwndDlg);
+// The table seen as a front end's own records W (each begins with WndCore):
+// both front ends make, find and climb to a window's dialog the same way.
+template <class W>
+HWND AddWndOf(Kind kind) {
+  return pmcore::AddWnd(std::make_unique<W>(), kind);
+}
+template <class W>
+W* RawWndOf(HWND hwnd) {
+  return static_cast<W*>(pmcore::RawWnd(hwnd));
+}
+template <class W>
+W* LiveWndOf(HWND hwnd) {
+  return static_cast<W*>(pmcore::LiveWnd(hwnd));
+}
+template <class W>
+W* DialogOfWnd(W* pwnd) {
+  return static_cast<W*>(pmcore::DialogOf(pwnd));
+}
 // Calls a window's procedure, or its notebook or control, on the main thread.
 MRESULT SendOnGui(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -65,14 +65,18 @@ struct ControlClass {
 void RegisterControlClass(const ControlClass* pcls);
 const ControlClass* FindControlClass(const char* pszClass);
 
-Wnd* FromHwnd(HWND hwnd);
+// An entry stands for a window once its widget is attached, and until the
+// widget is gone.
+inline Wnd* FromHwnd(HWND hwnd) { return pmcore::LiveWndOf<Wnd>(hwnd); }
 Wnd* FromWidget(const QWidget* w);
 HWND NewHwnd(Kind kind, QWidget* w);
-void ForgetHwnd(HWND hwnd);
+inline void ForgetHwnd(HWND hwnd) { pmcore::RemoveWnd(hwnd); }
 // Deletes a widget once the main loop is back in the queue: the widget may
 // be the one whose message is being handled.
 void DeleteLater(QObject* o);
-Wnd* RawFromHwnd(HWND hwnd);  // also entries whose widget is not attached yet
+// Also entries whose widget is not attached yet.
+inline Wnd* RawFromHwnd(HWND hwnd) { return pmcore::RawWndOf<Wnd>(hwnd); }
+inline Wnd* DialogOf(Wnd* pwnd) { return pmcore::DialogOfWnd(pwnd); }
 void AttachWidget(Wnd* pwnd, QWidget* w);
 
 // Texts: shown as UTF-8 when valid, else byte for byte as Latin-1.

@@ -44,10 +44,6 @@ const ControlClass* FindControlClass(const char* pszClass) {
   return nullptr;
 }
 
-// An entry stands for a window once its widget is attached, and until the
-// widget is gone.
-Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::LiveWnd(hwnd)); }
-
 Wnd* FromWidget(const QWidget* w) {
   if (!w) return nullptr;
   QVariant v = w->property("tolHwnd");
@@ -56,22 +52,14 @@ Wnd* FromWidget(const QWidget* w) {
 }
 
 HWND NewHwnd(Kind kind, QWidget* w) {
-  HWND hwnd = pmcore::AddWnd(std::make_unique<Wnd>(), kind);
+  HWND hwnd = pmcore::AddWndOf<Wnd>(kind);
   if (w) AttachWidget(RawFromHwnd(hwnd), w);
   return hwnd;
 }
 
-Wnd* RawFromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
-
 void AttachWidget(Wnd* pwnd, QWidget* w) {
   pwnd->w = w;
   w->setProperty("tolHwnd", (qulonglong)pwnd->hwnd);
-}
-
-void ForgetHwnd(HWND hwnd) {
-  Wnd* p = RawFromHwnd(hwnd);
-  if (!p) return;
-  pmcore::RemoveWnd(hwnd);
 }
 
 QString FromBytes(const QByteArray& ba) {
@@ -115,8 +103,6 @@ QFont FontFromPresParam(const char* psz) {
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
-
-static Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
 
 static QSizeF DlgUnit(Wnd* pwndDlg) {
   QFontMetricsF fm(pwndDlg ? pwndDlg->fontDlg : QApplication::font());

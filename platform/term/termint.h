@@ -70,10 +70,10 @@ struct Wnd : pmcore::WndCore {
 // ---------------------------------------------------------------- windows (termwin.cpp)
 extern HWND hwndTermFrame;
 extern HWND hwndTermNotebook;
-Wnd* FromHwnd(HWND hwnd);
-HWND NewWnd(Kind kind);
-void ForgetWnd(HWND hwnd);
-Wnd* DialogOf(Wnd* pwnd);
+inline Wnd* FromHwnd(HWND hwnd) { return pmcore::RawWndOf<Wnd>(hwnd); }
+inline HWND NewWnd(Kind kind) { return pmcore::AddWndOf<Wnd>(kind); }
+inline void ForgetWnd(HWND hwnd) { pmcore::RemoveWnd(hwnd); }
+inline Wnd* DialogOf(Wnd* pwnd) { return pmcore::DialogOfWnd(pwnd); }
 using pmcore::OnWindow;
 using pmcore::SendOnGui;
 // What the window table asks of the terminal window system; the queue's

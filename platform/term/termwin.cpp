@@ -12,14 +12,6 @@ namespace tterm {
 HWND hwndTermFrame = 0;
 HWND hwndTermNotebook = 0;
 
-Wnd* FromHwnd(HWND hwnd) { return static_cast<Wnd*>(pmcore::RawWnd(hwnd)); }
-
-HWND NewWnd(Kind kind) { return pmcore::AddWnd(std::make_unique<Wnd>(), kind); }
-
-void ForgetWnd(HWND hwnd) { pmcore::RemoveWnd(hwnd); }
-
-Wnd* DialogOf(Wnd* pwnd) { return static_cast<Wnd*>(pmcore::DialogOf(pwnd)); }
-
 // ---------------------------------------------------------------- the window table's hooks
 
 namespace {
