@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../displaymonitor/tolutil.h"
+#include "../../displaymonitor/toldlg/pages.h"
 #include "../../platform/pmtest.h"
 
 struct HarnessDirs {
