@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../displaymonitor/toldlg/pages.h"
 #include "../../platform/pmtest.h"
 
 struct HarnessDirs {
