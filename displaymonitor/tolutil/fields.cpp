@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../tolutil.h"
+#include "fields.h"
+#include "post.h"
+#include "texts.h"
 
 std::vector<std::string> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty) {
   std::vector<std::string> v;
@@ -42,14 +44,6 @@ char* parsePipeArg(const char* pszArg, int n) {
   std::memcpy(pszField, pszStart, cch);
   pszField[cch] = 0;
   return pszField;
-}
-
-TOLTEXT TolCopyText(const char* pszText) { return TOLTEXT(strdup(pszText ? pszText : "")); }
-
-TOLTEXT TolNewText(size_t cb) {
-  TOLTEXT p((char*)std::malloc(cb ? cb : 1));
-  if (p) p.get()[0] = 0;
-  return p;
 }
 
 const char* TolField(const std::vector<std::string>& v, size_t k) {

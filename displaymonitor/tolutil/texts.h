@@ -1,0 +1,22 @@
+// Texts: who owns a text, and the texts several modules show.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+// Texts are owned by std::string, lists of them by std::vector<std::string>.
+// A text that comes from the C heap (what a post carries, a field of
+// parsePipeArg, a list item's copy) is held in a TOLTEXT from the moment it
+// is made, which frees it when it goes; a plain char* only ever borrows.
+struct TOLFREE {
+  void operator()(char* psz) const { std::free(psz); }
+};
+typedef std::unique_ptr<char, TOLFREE> TOLTEXT;
+// A heap copy of a text ("" for none) in its owner; empty when out of memory.
+TOLTEXT TolCopyText(const char* pszText);
+// A heap buffer of cb bytes that starts as the empty text; empty when out of
+// memory.
+TOLTEXT TolNewText(size_t cb);
+
+// What a description field shows while a script is working on it.
+extern const char szInstructions[];
