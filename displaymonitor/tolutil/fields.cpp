@@ -39,11 +39,11 @@ char* parsePipeArg(const char* pszArg, int n) {
   }
   if (!*p && n != nLineFeeds + 1) return nullptr;
   size_t cch = (size_t)(p - pszStart);
-  char* pszField = (char*)std::malloc(cch + 1);
-  if (!pszField) return nullptr;
-  std::memcpy(pszField, pszStart, cch);
-  pszField[cch] = 0;
-  return pszField;
+  TOLTEXT pField = TolNewText(cch + 1);
+  if (!pField) return nullptr;
+  std::memcpy(pField.get(), pszStart, cch);
+  pField.get()[cch] = 0;
+  return pField.release();  // the caller's
 }
 
 const char* TolField(const std::vector<std::string>& v, size_t k) {

@@ -11,7 +11,8 @@
 #define TOL_LISTITEMMAX 32767
 
 // Field n (from 1) of a request's line-feed separated argument text in a
-// heap copy (the caller frees it); null when the text has fewer fields.
+// heap copy that the caller owns (in a TOLTEXT); null when the text has
+// fewer fields.
 char* parsePipeArg(const char* pszArg, int n);
 // The line-feed separated fields of pszText from field nFirst on, numbered
 // from 1 as parsePipeArg numbers them. With fSkipEmpty, empty fields are
