@@ -95,4 +95,36 @@ env -u DISPLAY "$tmp/solo/tolvane" --frontend terminal </dev/null >/dev/null 2>"
 check "no terminal module: exit code" "1" "$rc"
 check "no terminal module: says why" "yes" \
   "$(grep -q 'terminal front end cannot be loaded.*libtolvane-term.so' "$tmp/err" && echo yes || echo no)"
+# ---------------------------------------------------------------- a module of another build
+# The program beside a module it must refuse (built with another version, a
+# table of another size, no entry), under either front end's name: it stops
+# with one line that says why instead of calling into the module. DIR in
+# what the line says stands for the program's directory.
+other="is of another version of the monitor"
+# name | module built | file name | arguments | environment | what the line says
+cases=(
+  "terminal, another version|version|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "terminal, a table of another size|size|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "terminal, no entry|entry|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (DIR/libtolvane-term.so has no TolTermWindowSystem)"
+  "headless, another version|version|libtolvane-term.so|--headless|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "desktop, another version|version|libtolvane-qt.so|--frontend qt|QT_QPA_PLATFORM=offscreen|(libtolvane-qt.so $other)"
+  "desktop, a table of another size|size|libtolvane-qt.so|--frontend qt|QT_QPA_PLATFORM=offscreen|(libtolvane-qt.so $other)"
+  "desktop chosen for itself, no entry|entry|libtolvane-qt.so||QT_QPA_PLATFORM=offscreen|DIR/libtolvane-qt.so has no TolQtWindowSystem"
+)
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name kind file args envs says <<<"$row"
+  read -r -a aargs <<<"$args"
+  n=$((n + 1))
+  dir="$tmp/other.$n"
+  mkdir "$dir"
+  cp "$bin/tolvane" "$dir/"
+  cp "$bin/othermodules/$kind/libtolvane-term.so" "$dir/$file"
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$envs" "$dir/tolvane" --program-dir "$tmp" \
+    "${aargs[@]}" </dev/null >/dev/null 2>"$tmp/err" || rc=$?
+  check "$name: exit code" "1" "$rc"
+  check "$name: one line" "1" "$(wc -l <"$tmp/err")"
+  check "$name: says why" "yes" "$(grep -qF "${says//DIR/$dir}" "$tmp/err" && echo yes || echo no)"
+done
 finish
