@@ -42,8 +42,8 @@ struct Peer {
 };
 
 struct Run {
-  double ms = -1;    // to the marker; -1 when it never came
-  double mib = -1;   // VmRSS when idle; -1 when not taken
+  double ms = -1;      // to the marker; -1 when it never came
+  double mib = -1;     // VmRSS when idle; -1 when not taken
   std::string strOut;  // the tail of the output, to show when the marker did not come
 };
 
@@ -91,7 +91,8 @@ bool Drain(int fd, std::string* pstrOut, const char* pszMarker, Clock::time_poin
     if (n <= 0) break;  // the program ended, the terminal's far side closed
     if (!fSeen) {
       // The marker may straddle two reads: search the part it can end in.
-      size_t ibFrom = pstrOut->size() > std::strlen(pszMarker) ? pstrOut->size() - std::strlen(pszMarker) : 0;
+      size_t ibFrom =
+          pstrOut->size() > std::strlen(pszMarker) ? pstrOut->size() - std::strlen(pszMarker) : 0;
       pstrOut->append(ach, (size_t)n);
       fSeen = pstrOut->find(pszMarker, ibFrom) != std::string::npos;
     }
@@ -189,9 +190,24 @@ int main(int argc, char* argv[]) {
 
   const char* pszText = "Ready to install";
   std::vector<Peer> vPeers = {
-      {"tolvane --frontend terminal", {strBin, "/n", "--frontend", "terminal"}, "F6 next page", true, {}, {}},
-      {"whiptail --msgbox", {"/usr/bin/whiptail", "--msgbox", pszText, "8", "40"}, pszText, true, {}, {}},
-      {"dialog --msgbox", {"/usr/bin/dialog", "--msgbox", pszText, "8", "40"}, pszText, true, {}, {}},
+      {"tolvane --frontend terminal",
+       {strBin, "/n", "--frontend", "terminal"},
+       "F6 next page",
+       true,
+       {},
+       {}},
+      {"whiptail --msgbox",
+       {"/usr/bin/whiptail", "--msgbox", pszText, "8", "40"},
+       pszText,
+       true,
+       {},
+       {}},
+      {"dialog --msgbox",
+       {"/usr/bin/dialog", "--msgbox", pszText, "8", "40"},
+       pszText,
+       true,
+       {},
+       {}},
       {"floor: /bin/echo", {"/bin/echo", pszText}, pszText, false, {}, {}},
   };
   std::string strLoadBefore = Load();
@@ -201,8 +217,9 @@ int main(int argc, char* argv[]) {
       if (access(peer.vArgs[0].c_str(), X_OK) != 0) continue;
       Run run = RunOnce(peer, nRun++);
       if (run.ms < 0) {
-        std::fprintf(stderr, "%s: its first screen did not come; it wrote:\n%s\n", peer.pszName,
-                     run.strOut.substr(run.strOut.size() > 400 ? run.strOut.size() - 400 : 0).c_str());
+        std::fprintf(
+            stderr, "%s: its first screen did not come; it wrote:\n%s\n", peer.pszName,
+            run.strOut.substr(run.strOut.size() > 400 ? run.strOut.size() - 400 : 0).c_str());
         continue;
       }
       if (r == 0) continue;  // the unmeasured round
@@ -212,7 +229,8 @@ int main(int argc, char* argv[]) {
   }
   std::string strLoadAfter = Load();
   std::string strRm = "rm -rf '" + strRoot + "'";
-  if (std::system(strRm.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
+  if (std::system(strRm.c_str()) != 0)
+    std::fprintf(stderr, "could not remove %s\n", strRoot.c_str());
 
   std::printf("terminal start-up, 80 x 24, median (min-max) of %d interleaved rounds\n", nRounds);
   std::printf("load average before %s, after %s; %ld cores online\n", strLoadBefore.c_str(),

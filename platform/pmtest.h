@@ -36,6 +36,9 @@ BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
 LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y);
 // The font's pixel height a control is drawn with.
 LONG WinTestFontHeight(HWND hwnd);
+// The size in pixels of the icon a frame window carries; FALSE when it has
+// none.
+BOOL WinTestIconSize(HWND hwndFrame, LONG* pcx, LONG* pcy);
 
 // Message boxes: when answering is on, a box is not shown but recorded and
 // answered with OK at once. Returns the number recorded so far and copies the

@@ -1,9 +1,11 @@
 // Buttons, static texts and entry fields.
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,14 +30,34 @@ void NotifyControl(Wnd* pwnd, USHORT usCode) {
 
 // ---------------------------------------------------------------- bitmaps
 
+// The format of a bitmap's data, named for the toolkit's own decoder: a
+// reader left to guess loads every image plugin there is to ask each one
+// first, which cost the window a few milliseconds before it could be shown
+// (its icon) and the resident memory of the plugins' libraries.
+static const char* BitmapFormat(const void* pb, ULONG cb) {
+  static const unsigned char abPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (cb >= sizeof abPng && std::memcmp(pb, abPng, sizeof abPng) == 0) return "png";
+  if (cb >= 2 && std::memcmp(pb, "BM", 2) == 0) return "bmp";
+  return nullptr;
+}
+
 // The bitmap a control's text "#id" names; null when there is none.
 QPixmap BitmapOf(const char* pszText) {
   QPixmap pm;
   if (!pszText || pszText[0] != '#') return pm;
   const void* pb = nullptr;
   ULONG cb = 0;
-  if (pmcore::BitmapResource((ULONG)std::strtoul(pszText + 1, nullptr, 10), &pb, &cb))
-    pm.loadFromData((const uchar*)pb, (uint)cb);
+  if (!pmcore::BitmapResource((ULONG)std::strtoul(pszText + 1, nullptr, 10), &pb, &cb)) return pm;
+  if (const char* pszFormat = BitmapFormat(pb, cb)) {
+    QByteArray ab = QByteArray::fromRawData((const char*)pb, (qsizetype)cb);
+    QBuffer buf(&ab);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, pszFormat);
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
+    if (!img.isNull()) return QPixmap::fromImage(std::move(img));
+  }
+  pm.loadFromData((const uchar*)pb, (uint)cb);
   return pm;
 }
 

@@ -175,6 +175,20 @@ LONG WinTestFontHeight(HWND hwnd) {
   return n;
 }
 
+BOOL WinTestIconSize(HWND hwndFrame, LONG* pcx, LONG* pcy) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndFrame);
+    if (!p || !p->w) return;
+    QList<QSize> aSizes = p->w->windowIcon().availableSizes();
+    if (aSizes.isEmpty()) return;
+    *pcx = aSizes.first().width();
+    *pcy = aSizes.first().height();
+    f = TRUE;
+  });
+  return f;
+}
+
 void WinTestAnswerMessageBoxes(BOOL fAnswer) {
   std::lock_guard<std::mutex> lock(mtxTestBoxes);
   fTestAnswerBoxes = fAnswer;
