@@ -20,15 +20,21 @@ wait_endpoint() {
 }
 
 # ---------------------------------------------------------------- the terminal
-# name | arguments
+# A Wayland session whose compositor is gone: its socket refuses the
+# connection, or is not there at all. The monitor finds it out without
+# loading the toolkit.
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/refusing.sock"
+# name | arguments | the session's Wayland display
 cases=(
-  "no display|"
-  "--frontend terminal|--frontend terminal"
+  "no display||"
+  "--frontend terminal|--frontend terminal|"
+  "a Wayland socket that refuses||$tmp/refusing.sock"
+  "a Wayland socket that is not there||$tmp/missing.sock"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r name args <<<"$row"
+  IFS='|' read -r name args wayland <<<"$row"
   read -r -a aargs <<<"$args"
-  start_monitor 80 24 "${aargs[@]}"
+  TEST_WAYLAND="$wayland" start_monitor 80 24 "${aargs[@]}"
   pid="$(monitor_pid)"
   check "$name: no Qt library mapped" "0" "$(qt_mappings "$pid")"
   check "$name: the terminal module mapped" "libtolvane-term.so " "$(modules_of "$pid")"
