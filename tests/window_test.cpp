@@ -7,8 +7,13 @@
 
 #include <string>
 
+#include "../displaymonitor/tolcom.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolmain.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolwin.h"
 #include "../platform/core/winsys.h"
+#include "../platform/pm.h"
 #include "support/endpoint.h"
 #include "support/harness.h"
 
