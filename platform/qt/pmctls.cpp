@@ -32,8 +32,8 @@ void NotifyControl(Wnd* pwnd, USHORT usCode) {
 
 // The format of a bitmap's data, named for the toolkit's own decoder: a
 // reader left to guess loads every image plugin there is to ask each one
-// first, which cost the window a few milliseconds before it could be shown
-// (its icon) and the resident memory of the plugins' libraries.
+// first, which cost the window about a millisecond before it could be shown
+// (its icon is decoded then).
 static const char* BitmapFormat(const void* pb, ULONG cb) {
   static const unsigned char abPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (cb >= sizeof abPng && std::memcmp(pb, abPng, sizeof abPng) == 0) return "png";
