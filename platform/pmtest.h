@@ -34,6 +34,9 @@ BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
 // The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's
 // top-left corner, as the window draws itself now; -1 when there is none.
 LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y);
+// How many paint events a window and the widgets within it have had since
+// counting began; counting begins at the first call (any hwnd, 0 too).
+LONG WinTestPaintCount(HWND hwnd);
 // The font's pixel height a control is drawn with.
 LONG WinTestFontHeight(HWND hwnd);
 

@@ -169,6 +169,28 @@ TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
   }
 }
 
+// A message page is painted once when it comes up: its text, set before
+// the page is shown, is in that first paint, and no deferred repaint of the
+// text (text that keeps coming is painted at most once a frame) follows.
+TEST_F(Desktop, MessagePagesArePaintedOnce) {
+  WinTestPaintCount(0);
+  for (const char* pszRequest :
+       {"!message Note\nThe files are copied now.", "!okcancel Go on\nCopy the files now?"}) {
+    SCOPED_TRACE(pszRequest);
+    SendMessage(pszRequest);
+    ASSERT_TRUE(PumpUntil([] {
+      return hwndMessage && WinTestPaintCount(WinWindowFromID(hwndMessage, IDC_MESSAGETEXT)) > 0;
+    }));
+    HWND hwndText = WinWindowFromID(hwndMessage, IDC_MESSAGETEXT);
+    LONG nFirst = WinTestPaintCount(hwndText);
+    Pump(100);  // several frames
+    EXPECT_EQ(WinTestPaintCount(hwndText), nFirst);
+    WinPostMsg(hwndMessage, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+    ASSERT_TRUE(PumpUntil([] { return !hwndMessage; }));
+    DrainAnswer();
+  }
+}
+
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // Titles far longer than the screen is wide neither widen the window nor

@@ -167,6 +167,39 @@ LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {
   return rgb;
 }
 
+namespace {
+
+// Counts every widget's paint events, for the whole program.
+class PaintCounter : public QObject {
+ public:
+  std::map<const QObject*, LONG> mapPaints;
+  PaintCounter() { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    auto [it, fNew] = mapPaints.try_emplace(o, 0);
+    it->second++;
+    // A later widget may be made at the same address.
+    if (fNew) connect(o, &QObject::destroyed, this, [this, o] { mapPaints.erase(o); });
+    return false;
+  }
+};
+
+}  // namespace
+
+LONG WinTestPaintCount(HWND hwnd) {
+  LONG n = 0;
+  RunOnGui([&] {
+    static auto* pCounter = new PaintCounter;  // for the rest of the program
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !p->w) return;
+    for (const auto& [o, nPaints] : pCounter->mapPaints)
+      if (o == p->w || p->w->isAncestorOf(qobject_cast<const QWidget*>(o))) n += nPaints;
+  });
+  return n;
+}
+
 LONG WinTestFontHeight(HWND hwnd) {
   LONG n = 0;
   RunOnGui([&] {
