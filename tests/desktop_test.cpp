@@ -140,8 +140,8 @@ TEST_F(Desktop, ListsMarkTheCurrentItemWhileTheyHaveTheKeyboard) {
   }
 }
 
-// A check box is square, a radio mark round: the corner of the box is drawn
-// on a checklist and left empty on a radiolist.
+// A checklist's item holds the desktop's check box, a radiolist's a round
+// mark: its corner is left empty.
 TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
   SendMessage("!checklist Parts\nTick.\nCatalog\nProgram");
   SendMessage("!radiolist Language\nPick.\nCatalog\nEnglish");
@@ -152,7 +152,7 @@ TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
   struct {
     const std::atomic<HWND>* phwnd;
     ULONG idList, ulPage;
-    bool fCornerDrawn;
+    bool fCheckBox;
   } aCases[] = {{&hwndChecklist, IDC_CHECKLIST, ulChecklistPageId, true},
                 {&hwndRadiolist, IDC_RADIOLIST, ulRadiolistPageId, false}};
   for (const auto& c : aCases) {
@@ -163,10 +163,74 @@ TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
     ASSERT_TRUE(WinTestItemRect(hwndList, 0, &rcl));
     QImage img = Grab(hwndList);
     LONG h = rcl.yBottom - rcl.yTop, m = h / 4;
-    bool fCorner = IsDark(img.pixel((int)(rcl.xLeft + m), (int)(rcl.yBottom - 1 - m)));
-    EXPECT_EQ(fCorner, c.fCornerDrawn) << "list " << c.idList;
+    EXPECT_EQ(MarkOf(img, rcl), c.fCheckBox ? Mark::Ticked : Mark::None) << "list " << c.idList;
+    if (c.fCheckBox) continue;
+    EXPECT_FALSE(IsDark(img.pixel((int)(rcl.xLeft + m), (int)(rcl.yBottom - 1 - m))));
     EXPECT_TRUE(LookAtItem(img, rcl).fBox) << "the mark's left edge at mid-height";
   }
+}
+
+// The check items of the Checklist and Two Panel pages look like the check
+// box controls of the Application page: the same mark, drawn by the same
+// style in the same palette, ticked and unticked told apart, in the light
+// and the dark colour scheme.
+TEST_F(Desktop, CheckItemsShowTheDesktopsCheckBoxInBothSchemes) {
+  struct {
+    const char* pszRequest;
+    const std::atomic<HWND>* phwnd;
+    ULONG idList;
+    LONG nItems;
+    std::vector<Mark> vMarks;
+  } aCases[] = {
+      {"!checklist Parts\nTick.\nCatalog\nProgram\n!Samples",
+       &hwndChecklist,
+       IDC_CHECKLIST,
+       2,
+       {Mark::Ticked, Mark::Unticked}},
+      {"!twopanel Fruit\nPick some\ndescribe.cmd\nApple\n!Pear\n;Tropical\nMango",
+       &hwndTwoPanel,
+       IDC_TPLIST,
+       4,
+       {Mark::Ticked, Mark::Unticked, Mark::None, Mark::Ticked}},
+  };
+  for (bool fDark : {false, true}) {
+    SCOPED_TRACE(fDark ? "dark" : "light");
+    WinTestUseDarkPalette(fDark);
+    Pump(50);
+    QImage imgTicked = CheckBoxMark(true), imgUnticked = CheckBoxMark(false);
+    EXPECT_NE(imgTicked, imgUnticked);
+    EXPECT_EQ(imgTicked.size(), imgUnticked.size());
+
+    // The reference is a check box as the program's own pages show it.
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
+    Pump(50);
+    HWND hwndBox = WinWindowFromID(hwndApplication, IDC_APPLOCAL);
+    bool fTicked = LONGFROMMR(WinSendMsg(hwndBox, BM_QUERYCHECK, 0, 0)) != 0;
+    QImage imgBox = Grab(hwndBox);
+    ASSERT_FALSE(imgBox.isNull());
+    EXPECT_TRUE(ShowsMark(imgBox, imgBox.rect(),
+                          CheckBoxMark(fTicked, WinIsWindowEnabled(hwndBox) != FALSE,
+                                       imgBox.pixel(0, 0))));  // on the page's background
+
+    for (const auto& c : aCases) {
+      SCOPED_TRACE(c.pszRequest);
+      SendMessage(c.pszRequest);
+      ASSERT_TRUE(PumpUntil([&] { return *c.phwnd && ItemCount(*c.phwnd, c.idList) == c.nItems; }));
+      Pump(50);
+      HWND hwndList = WinWindowFromID(*c.phwnd, c.idList);
+      QImage img = Grab(hwndList);
+      for (LONG i = 0; i < c.nItems; i++) {
+        RECTL rcl{};
+        ASSERT_TRUE(WinTestItemRect(hwndList, i, &rcl));
+        EXPECT_STREQ(MarkName(MarkOf(img, rcl)), MarkName(c.vMarks[(size_t)i])) << "item " << i;
+      }
+      WinPostMsg(*c.phwnd, WM_COMMAND,
+                 MPFROMSHORT(c.phwnd == &hwndChecklist ? IDC_CHECKOK : IDC_TPOK), 0);
+      ASSERT_TRUE(PumpUntil([&] { return !*c.phwnd; }));
+      DrainAnswer();
+    }
+  }
+  WinTestUseDarkPalette(FALSE);
 }
 
 // A message page is painted once when it comes up: its text, set before
