@@ -255,6 +255,52 @@ TEST_F(Desktop, MessagePagesArePaintedOnce) {
   }
 }
 
+// A control whose text has no room in the window shows it elided, with
+// "..." after it, and has the whole text as its tool tip and accessible
+// name, within its page; the program reads back the whole text it set.
+// Given a short text again, it shows it whole, without a tool tip.
+TEST_F(Desktop, TextsWithoutRoomAreElidedWithTheWholeTextAsTipAndName) {
+  std::string strLong = "Elided";
+  while (strLong.size() < 400) strLong += " and a text far wider than the window";
+  SendMessage("!choice Kind\nWhich kind of install?\n" + strLong + "\n" + strLong + "\nCustom");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  struct {
+    const char* pszWhat;
+    const std::atomic<HWND>* phwnd;
+    ULONG id;
+  } aCases[] = {
+      {"static text", &hwndApplication, IDC_APPSTATUS},
+      {"push button", &hwndApplication, IDC_APPREFRESH},
+      {"check box", &hwndApplication, IDC_APPLOCAL},
+      {"radio button", &hwndChoice, IDC_CHOICE1},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pszWhat);
+    HWND hwndDlg = *c.phwnd, hwnd = WinWindowFromID(hwndDlg, c.id);
+    // The Choice page came with the long text; the others are given it.
+    bool fGiven = c.phwnd != &hwndChoice;
+    std::string strBefore = fGiven ? DlgText(hwndDlg, c.id) : "Typical";
+    if (fGiven) WinSetDlgItemText(hwndDlg, c.id, strLong.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return WinTestElided(hwnd) && !WinTestToolTip(hwnd).empty(); }));
+    std::string strShown = WinTestShownText(hwnd);
+    EXPECT_LT(strShown.size(), strLong.size());
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(strLong.compare(0, strShown.size() - 3, strShown, 0, strShown.size() - 3), 0)
+        << strShown;
+    EXPECT_EQ(WinTestToolTip(hwnd), strLong);
+    EXPECT_EQ(WinTestAccessibleName(hwnd), strLong);
+    EXPECT_EQ(DlgText(hwndDlg, c.id), strLong);
+    EXPECT_FALSE(WinTestTextFits(hwnd));
+    PageBox page = PageSize(hwndDlg), b = BoxOf(hwndDlg, c.id);
+    EXPECT_TRUE(Holds(page, b)) << b.x << "," << b.y << " " << b.cx << "x" << b.cy;
+
+    WinSetDlgItemText(hwndDlg, c.id, strBefore.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return !WinTestElided(hwnd) && WinTestToolTip(hwnd).empty(); }));
+    EXPECT_TRUE(WinTestTextFits(hwnd));
+    EXPECT_EQ(DlgText(hwndDlg, c.id), strBefore);
+  }
+}
+
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
 // Titles far longer than the screen is wide neither widen the window nor

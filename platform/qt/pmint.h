@@ -83,6 +83,12 @@ QByteArray TextOf(Wnd* pwnd, const QString& strNow);
 void SetTextOf(Wnd* pwnd, const char* psz);
 QFont FontFromPresParam(const char* psz);  // "10.Helv"
 
+// What a static text or a button shows at its present size, as the user
+// reads it: its whole text, or where there is no room for it, the text cut
+// with "..." after it; and that whole text (pmctls.cpp).
+QString ShownText(const QWidget* w);
+QString WholeText(const QWidget* w);
+
 // Lays a dialog's shown controls out from the top left at its present
 // size (pmlayout.cpp) and returns them in the order the eye reads them.
 std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);

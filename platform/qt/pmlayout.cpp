@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStyle>
 
 #include <algorithm>
@@ -408,24 +407,18 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
         apOrder.push_back(it->p);
         for (Item* k : it->apKids) apOrder.push_back(k->p);
       }
-  // Where the page is smaller than its controls need, they are cut at its
-  // margin rather than drawn past its edge; the whole text is then the
-  // control's tool tip.
+  // Where the page is smaller than its controls need, they end at its
+  // margin rather than past its edge, and a text without room for the
+  // whole is shown elided; the whole text is then the control's tool tip
+  // (its accessible name is the whole text anyway).
   auto place = [&](Item* it) {
     QRect rc = it->rc;
     rc.setWidth(std::clamp(cxPage - m.cxMargin - rc.x(), 0, rc.width()));
-    if (rc.width() < it->rc.width() && !GrowsAcross(it->role)) {
-      auto* ab = qobject_cast<QAbstractButton*>(it->p->w.data());
-      auto* lbl = qobject_cast<QLabel*>(it->p->w.data());
-      QString str = ab    ? ab->text().remove(QRegularExpression("&(?!&)"))
-                    : lbl ? lbl->text()
-                          : QString();
-      it->p->w->setToolTip(str);
-    } else {
-      it->p->w->setToolTip(QString());
-    }
     it->rc = rc;
-    it->p->w->setGeometry(it->rc);
+    QWidget* w = it->p->w;
+    w->setGeometry(it->rc);
+    QString strWhole = WholeText(w);
+    w->setToolTip(!strWhole.isEmpty() && ShownText(w) != strWhole ? strWhole : QString());
     it->p->rcPm =
         QRect(it->rc.x(), cyPage - (it->rc.y() + it->rc.height()), it->rc.width(), it->rc.height());
     it->p->fPlaced = true;

@@ -1,5 +1,6 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -165,6 +166,43 @@ LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {
     if (img.valid(pt)) rgb = (LONG)(img.pixel(pt) & 0xFFFFFF);
   });
   return rgb;
+}
+
+std::string WinTestShownText(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) str = ShownText(p->w).toStdString();
+  });
+  return str;
+}
+
+BOOL WinTestElided(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QString strShown = ShownText(p->w);
+    f = strShown != WholeText(p->w) && strShown.endsWith("...");
+  });
+  return f;
+}
+
+std::string WinTestToolTip(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) str = p->w->toolTip().toStdString();
+  });
+  return str;
+}
+
+std::string WinTestAccessibleName(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    QAccessibleInterface* pai = p ? QAccessible::queryAccessibleInterface(p->w) : nullptr;
+    if (pai) str = pai->text(QAccessible::Name).toStdString();
+  });
+  return str;
 }
 
 namespace {
