@@ -338,7 +338,7 @@ TEST_F(Desktop, StoredGeometryIsFittedToTheScreen) {
   } aCases[] = {
       {0, 0, rcAvail.width() + 720, rcAvail.height() + 400},
       {rcAvail.width() - 100, rcAvail.height() - 80, 600, 400},
-      {40, 30, 500, 360},
+      {40, 30, 640, 440},  // above the least size the pages need
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + " at " + std::to_string(c.x));

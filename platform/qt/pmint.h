@@ -43,6 +43,7 @@ struct Wnd : pmcore::WndCore {
   QRect rcDu;
   std::vector<HWND> aTemplateOrder;
   std::vector<HWND> aReadingOrder;  // as the last layout placed them
+  QSize szNeed;  // dialogs: the least room their layout keeps its controls whole in
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
@@ -90,7 +91,8 @@ QString ShownText(const QWidget* w);
 QString WholeText(const QWidget* w);
 
 // Lays a dialog's shown controls out from the top left at its present
-// size (pmlayout.cpp) and returns them in the order the eye reads them.
+// size (pmlayout.cpp) and returns them in the order the eye reads them;
+// sets the dialog's szNeed.
 std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
 // The first shown, enabled control in reading order that takes the
 // keyboard from Tab; with fInputOnly, only one the user enters something

@@ -187,6 +187,14 @@ void PlaceGroupKids(Item* pGroup, const Metrics& m) {
   }
 }
 
+// The width a control needs for the page not to be squeezed: lists and
+// fields their least, texts their own, but a text far longer than a
+// template's (a script's) is given no more than a few words' room.
+int WidthNeeded(const Item* it, const Metrics& m) {
+  if (GrowsAcross(it->role)) return it->szNat.width();
+  return std::min(it->szNat.width(), m.cyLine * 12);
+}
+
 int HeightAt(const Item* it, int cx) {
   if (it->role != Role::Wrap) return it->szNat.height();
   auto* lbl = qobject_cast<QLabel*>(it->p->w.data());
@@ -365,7 +373,7 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
                    [](const Band& a, const Band& b) { return a.top < b.top; });
 
   int cxPage = dlg->width(), cyPage = dlg->height();
-  int cyUsed = 2 * m.cyMargin;
+  int cyUsed = 2 * m.cyMargin, cxNeed = 0;
   double weightSum = 0;
   std::vector<int> aGap(aBands.size(), 0);
   for (size_t i = 0; i < aBands.size(); i++) {
@@ -375,11 +383,19 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
     double duIndent = b.aCols.front().front()->rcT.left() - duLeft;
     int xIndent = duIndent >= 16 ? m.cyLine * 2 : 0;
     PlaceColumns(&b, cxPage, xIndent, m);
+    int cxBand = 2 * m.cxMargin + xIndent;
+    for (size_t c = 0; c < b.aCols.size(); c++) {
+      int cxCol = 0;
+      for (const Item* it : b.aCols[c]) cxCol = std::max(cxCol, WidthNeeded(it, m));
+      cxBand += cxCol + (c ? m.cxGapMin : 0);
+    }
+    cxNeed = std::max(cxNeed, cxBand);
     if (i > 0)
       aGap[i] = GapBetween(b.top - aBands[i - 1].bottom, m.u.height(), m.cyGapMin * 2, m.cyGapMax);
     cyUsed += b.cyNat + aGap[i];
     if (b.fGrow) weightSum += b.bottom - b.top;
   }
+  pwndDlg->szNeed = QSize(cxNeed, cyUsed);
   int cySpare = std::max(cyPage - cyUsed, 0);
   int y = m.cyMargin, cyGiven = 0;
   size_t iLastGrow = aBands.size();
