@@ -22,7 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
 #include "../platform/qt/pmint.h"
 #include "benchutil.h"
 
