@@ -107,14 +107,29 @@ QString ReadText(const QString& str, bool fMnemonics) {
 // never parting a mnemonic mark from its letter or the halves of a
 // character; str itself when it fits.
 QString ElideText(const QFontMetrics& fm, const QString& str, int cx, bool fMnemonics) {
-  if (fm.horizontalAdvance(ReadText(str, fMnemonics)) <= cx) return str;
-  for (qsizetype n = str.size(); n-- > 0;) {
-    if (n > 0 && str.at(n - 1) == '&' && fMnemonics) continue;
-    if (n > 0 && str.at(n).isLowSurrogate()) continue;
-    QString s = str.left(n).trimmed() + "...";
-    if (fm.horizontalAdvance(ReadText(s, fMnemonics)) <= cx || n == 0) return s;
+  auto width = [&](const QString& s) { return fm.horizontalAdvance(ReadText(s, fMnemonics)); };
+  // The beginnings measured grow until one is too wide, so that a text of
+  // a script (tens of thousands of characters) costs what is shown of it.
+  qsizetype nTooWide = 64;
+  while (nTooWide < str.size() && width(str.left(nTooWide)) <= cx) nTooWide *= 2;
+  if (nTooWide >= str.size()) {
+    if (width(str) <= cx) return str;
+    nTooWide = str.size();
   }
-  return "...";
+  // A clean place to cut at or before n.
+  auto cut = [&](qsizetype n) {
+    while (n > 0 && ((fMnemonics && str.at(n - 1) == '&') || str.at(n).isLowSurrogate())) n--;
+    return n;
+  };
+  auto shown = [&](qsizetype n) { return str.left(n).trimmed() + "..."; };
+  auto fits = [&](qsizetype n) { return width(shown(n)) <= cx; };
+  // The longer the beginning, the wider: the longest that fits, halving.
+  qsizetype nFits = 0;
+  while (nTooWide - nFits > 1) {
+    qsizetype n = nFits + (nTooWide - nFits) / 2;
+    (fits(n) ? nFits : nTooWide) = n;
+  }
+  return shown(cut(nFits));
 }
 
 // The room a button's text has within it at its present size.
