@@ -68,6 +68,7 @@
   X(BOOL, WinSetControlLabel, (HWND hwndControl, HWND hwndLabel), (hwndControl, hwndLabel))        \
   X(BOOL, WinShowSelectionAsChecks, (HWND hwndList, BOOL fChecks), (hwndList, fChecks))            \
   X(BOOL, WinFillRect, (HPS hps, const RECTL* prcl, LONG lColor), (hps, prcl, lColor))             \
+  X(BOOL, WinDrawCheckBox, (HPS hps, const RECTL* prcl, BOOL fChecked), (hps, prcl, fChecked))     \
   X(LONG, WinDrawText,                                                                             \
     (HPS hps, LONG cchText, const char* pchText, RECTL* prcl, LONG clrFore, LONG clrBack,          \
      ULONG flCmd),                                                                                 \
