@@ -68,6 +68,12 @@ struct Pipe {
   bool fListenPaused = false;         // out of descriptors: accept later
   size_t nServingMax = 0;             // connections not held, at most
   size_t nHeldMax = 0;                // held connections, at most
+  uid_t uidOwn = 0;                   // the only peer taken
+  // The loop is in poll, the lock let go: a change from another thread must
+  // wake it. Outside poll the loop looks at every change in its next pass,
+  // so a change made meanwhile (the serving thread's own, after each
+  // message) costs no write to the wake pipe.
+  bool fPolling = false;
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -123,6 +129,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
     return ERROR_ACCESS_DENIED;
   auto pp = std::make_shared<Pipe>();
   pp->strPath = strDir + "/" + pszBase;
+  pp->uidOwn = getuid();
   SetLimits(pp.get());
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
@@ -152,6 +159,10 @@ namespace {
 
 // Wakes the loop so that it looks at the connections again.
 void Wake(Pipe* pp) {
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    if (!pp->fPolling && !pp->fClosed) return;
+  }
   char c = 1;
   ssize_t n = write(pp->afdWake[1], &c, 1);
   (void)n;
@@ -258,7 +269,7 @@ bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
     }
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != pp->uidOwn) {
       close(fd);
       PIPEEVENT ev{};
       ev.ulEvent = NPE_REFUSED;
@@ -435,10 +446,12 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       int msTimeout = PollTimeout(pp.get(), tpNow, tpGiveWay);
       // The lock is let go while waiting; a write or a close request from
       // another thread wakes the wait through the wake pipe.
+      pp->fPolling = true;
       pp->mtx.unlock();
       int n = poll(vpfd.data(), vpfd.size(), msTimeout);
       int e = errno;
       pp->mtx.lock();
+      pp->fPolling = false;
       if (n < 0 && e != EINTR) return FromErrno(e);
       if (n > 0 && vpfd[0].revents) DrainWake(pp.get());
       for (size_t i = iFirstConn; n > 0 && i < vpfd.size(); i++) {
