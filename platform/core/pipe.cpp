@@ -32,8 +32,12 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-// Connections the socket holds before the endpoint takes them.
-constexpr int kBacklog = 64;
+// Connections the socket holds before the endpoint takes them: a few
+// milliseconds of serving, more than a client that found it full sleeps
+// before it tries again, so that one fast client never leaves the endpoint
+// idle, and still short enough that a page request waits behind no more
+// than that.
+constexpr int kBacklog = 256;
 
 enum ConnState {
   CS_READING,  // waiting for its message, until tpDue
@@ -74,6 +78,9 @@ struct Pipe {
   // so a change made meanwhile (the serving thread's own, after each
   // message) costs no write to the wake pipe.
   bool fPolling = false;
+  // Where the pass that handed out its first message straight away goes on,
+  // 0 when the next call begins a new pass.
+  HCONN hconnResume = 0;
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -147,9 +154,9 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   umask(maskOld);
   if (rc != 0) return FromErrno(e);
   chmod(pp->strPath.c_str(), 0600);
-  // A short backlog: clients that find it full wait and try again, rather
-  // than queue up behind one another a whole flood that a page request
-  // would then wait behind.
+  // A short backlog (kBacklog): clients that find it full wait and try
+  // again, rather than queue up behind one another a whole flood that a
+  // page request would then wait behind.
   if (listen(pp->fdListen, kBacklog) != 0) return FromErrno(errno);
   *phPipe = pmcore::AddHandle(&tabPipes, pp);
   return NO_ERROR;
@@ -305,9 +312,16 @@ void MarkArrived(Pipe* pp) {
 }
 
 // Reads what the connections have for us and cuts off those past their
-// time. Called with the lock held; pBuffer has room for cbBuffer bytes.
-void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG cbBuffer) {
-  for (auto it = pp->mapConns.begin(); it != pp->mapConns.end();) {
+// time, in the order of the connections. A message found while no event
+// waits stays where it was read, in pBuffer, and goes to the caller as
+// *pevDirect (TRUE) without a copy; the pass goes on from the next
+// connection at the next call. Called with the lock held; pBuffer has room
+// for cbBuffer bytes.
+bool ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG cbBuffer,
+                  PIPEEVENT* pevDirect) {
+  auto it = pp->hconnResume ? pp->mapConns.lower_bound(pp->hconnResume) : pp->mapConns.begin();
+  pp->hconnResume = 0;
+  while (it != pp->mapConns.end()) {
     Conn& c = it->second;
     HCONN h = it->first;
     if (c.state == CS_CLOSING) {
@@ -376,9 +390,19 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
       continue;
     }
     c.state = CS_SERVING;
-    PushEvent(pp, NPE_MESSAGE, h, NO_ERROR, (const char*)pBuffer, cb);
     ++it;
+    if (pp->qEvents.empty()) {
+      *pevDirect = PIPEEVENT{};
+      pevDirect->ulEvent = NPE_MESSAGE;
+      pevDirect->hconn = h;
+      pevDirect->rc = NO_ERROR;
+      pevDirect->cbMessage = cb;
+      pp->hconnResume = it == pp->mapConns.end() ? 0 : it->first;
+      return true;
+    }
+    PushEvent(pp, NPE_MESSAGE, h, NO_ERROR, (const char*)pBuffer, cb);
   }
+  return false;
 }
 
 // How long poll may sleep: until the earliest deadline of a reading or
@@ -419,9 +443,12 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
         return NO_ERROR;
       }
       Clock::time_point tpNow = Clock::now();
-      if (AcceptAll(pp.get(), tpNow)) MarkArrived(pp.get());
-      ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer);
-      if (!pp->qEvents.empty()) continue;
+      // A pass that is going on takes no new clients before it has read
+      // the connections it has.
+      bool fGoingOn = pp->hconnResume != 0;
+      if (!fGoingOn && AcceptAll(pp.get(), tpNow)) MarkArrived(pp.get());
+      if (ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer, pev)) return NO_ERROR;
+      if (!pp->qEvents.empty() || fGoingOn) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
       // With the table full, a waiting client matters only once a silent
