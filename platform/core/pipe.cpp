@@ -32,12 +32,8 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-// Connections the socket holds before the endpoint takes them: a few
-// milliseconds of serving, more than a client that found it full sleeps
-// before it tries again, so that one fast client never leaves the endpoint
-// idle, and still short enough that a page request waits behind no more
-// than that.
-constexpr int kBacklog = 256;
+// Connections the socket holds before the endpoint takes them.
+constexpr int kBacklog = 64;
 
 enum ConnState {
   CS_READING,  // waiting for its message, until tpDue
@@ -154,9 +150,9 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
   umask(maskOld);
   if (rc != 0) return FromErrno(e);
   chmod(pp->strPath.c_str(), 0600);
-  // A short backlog (kBacklog): clients that find it full wait and try
-  // again, rather than queue up behind one another a whole flood that a
-  // page request would then wait behind.
+  // A short backlog: clients that find it full wait and try again, rather
+  // than queue up behind one another a whole flood that a page request
+  // would then wait behind.
   if (listen(pp->fdListen, kBacklog) != 0) return FromErrno(errno);
   *phPipe = pmcore::AddHandle(&tabPipes, pp);
   return NO_ERROR;
