@@ -91,10 +91,10 @@ static int Connect(int* pfd, long long llDeadline) {
     return TOLC_NOMONITOR;
   }
   // A full backlog (a monitor that is busy) makes the connect fail for now
-  // rather than block: try again until the limit.
-  // The wait before the next try grows from a tenth of a millisecond to
-  // one: a busy monitor drains its backlog in about a millisecond, and a
-  // client that always slept that long would leave it idle meanwhile.
+  // rather than block: try again until the limit. The wait before the next
+  // try grows from a tenth of a millisecond to one: a busy monitor drains
+  // its backlog in about a millisecond, and a client that always slept that
+  // long would leave it idle meanwhile.
   unsigned ulWaitUs = 100;
   while (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
     if (errno == EINTR) continue;
