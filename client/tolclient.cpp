@@ -51,6 +51,12 @@ static int WaitReady(int fd, short ev, long long llDeadline) {
   }
 }
 
+static void SleepUs(unsigned ulUs) {
+  timespec ts{(time_t)(ulUs / 1000000), (long)(ulUs % 1000000) * 1000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
 static void SleepMs(unsigned ulMs) {
   timespec ts{(time_t)(ulMs / 1000), (long)(ulMs % 1000) * 1000000L};
   while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
@@ -85,11 +91,16 @@ static int Connect(int* pfd, long long llDeadline) {
     return TOLC_NOMONITOR;
   }
   // A full backlog (a monitor that is busy) makes the connect fail for now
-  // rather than block: try again until the limit.
+  // rather than block: try again until the limit. The wait before the next
+  // try grows from a tenth of a millisecond to one: a busy monitor drains
+  // its backlog in about a millisecond, and a client that always slept that
+  // long would leave it idle meanwhile.
+  unsigned ulWaitUs = 100;
   while (connect(fd, (sockaddr*)&sa, sizeof sa) != 0) {
     if (errno == EINTR) continue;
     if (errno == EAGAIN && MsLeft(llDeadline) != 0) {
-      SleepMs(1);
+      SleepUs(ulWaitUs);
+      ulWaitUs = ulWaitUs < 1000 ? ulWaitUs * 2 : 1000;
       continue;
     }
     int e = errno;

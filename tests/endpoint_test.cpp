@@ -5,8 +5,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../platform/dos.h"
@@ -65,5 +68,65 @@ TEST(Endpoint, OneClientsMessagesComeInTheOrderItSentThem) {
   EXPECT_EQ(NextMessage(hpipe), "slow 1");
   EXPECT_EQ(NextMessage(hpipe), "slow 2");
   EXPECT_EQ(NextMessage(hpipe), "slow 3");
+  DosClose(hpipe);
+}
+
+// Messages and other events found in one pass come out in the order of
+// their connections, whether a message goes out in the read buffer itself
+// (the first of a pass, while nothing else waits) or is kept for later
+// behind an event; each whole and its own.
+TEST(Endpoint, EventsAndMessagesOfOnePassKeepTheOrderOfTheirConnections) {
+  HarnessPrepare();
+  HPIPE hpipe = 0;
+  ASSERT_EQ(DosCreateNPipe("\\pipe\\passtest", &hpipe, NP_ACCESS_DUPLEX,
+                           NP_WAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, 256, 256, 0),
+            (APIRET)NO_ERROR);
+  std::string strPath = HarnessDirs_().strRuntime + "/pipe/passtest";
+  // Too long for NextMessage's buffer: a read error for its connection.
+  const std::vector<std::string> vSent = {"first",  std::string(2000, 'x'), "third",
+                                          "fourth", std::string(3000, 'y'), "sixth"};
+  for (const std::string& str : vSent) ASSERT_TRUE(SendOnce(strPath, str));
+  std::vector<std::string> vGot;
+  for (size_t i = 0; i < vSent.size(); i++) vGot.push_back(NextMessage(hpipe));
+  EXPECT_EQ(vGot, (std::vector<std::string>{"first", "(event 5)", "third", "fourth", "(event 5)",
+                                            "sixth"}));
+  DosClose(hpipe);
+}
+
+// Clients side by side, each sending its numbered lines one connection
+// after the other while the loop serves: every line comes once, and each
+// client's in the order it sent them.
+TEST(Endpoint, ManyClientsEachInTheirOwnOrder) {
+  HarnessPrepare();
+  HPIPE hpipe = 0;
+  ASSERT_EQ(DosCreateNPipe("\\pipe\\manytest", &hpipe, NP_ACCESS_DUPLEX,
+                           NP_WAIT | NP_TYPE_MESSAGE | NP_READMODE_MESSAGE | 1, 256, 256, 0),
+            (APIRET)NO_ERROR);
+  std::string strPath = HarnessDirs_().strRuntime + "/pipe/manytest";
+  const int nClients = 8, nLines = 300;
+  std::vector<std::thread> vth;
+  std::atomic<int> nFailed{0};
+  for (int c = 0; c < nClients; c++)
+    vth.emplace_back([&, c] {
+      for (int i = 0; i < nLines; i++)
+        if (!SendOnce(strPath, std::to_string(c) + " " + std::to_string(i))) nFailed++;
+    });
+  std::vector<int> viNext(nClients, 0);
+  int nOutOfOrder = 0, nOther = 0;
+  for (int n = 0; n < nClients * nLines; n++) {
+    std::string str = NextMessage(hpipe);
+    int c = -1, i = -1;
+    if (std::sscanf(str.c_str(), "%d %d", &c, &i) != 2 || c < 0 || c >= nClients) {
+      nOther++;
+      continue;
+    }
+    if (i != viNext[c]) nOutOfOrder++;
+    viNext[c] = i + 1;
+  }
+  for (std::thread& th : vth) th.join();
+  EXPECT_EQ(nFailed, 0);
+  EXPECT_EQ(nOther, 0);
+  EXPECT_EQ(nOutOfOrder, 0);
+  for (int c = 0; c < nClients; c++) EXPECT_EQ(viNext[c], nLines) << "client " << c;
   DosClose(hpipe);
 }

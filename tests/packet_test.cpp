@@ -58,7 +58,10 @@ TEST(ReadPacket, PacketSentWhileReadingIsNeverEmpty) {
 }
 
 // An empty packet, no packet at all, a packet too long, and a packet that
-// has not come yet, each as the reader must report it.
+// has not come yet, each as the reader must report it. An empty packet
+// cannot be told from the end of the stream, which must be read once more
+// to be sure of: a client that sends a packet after an empty one has it
+// read as its message, with the client gone or not.
 TEST(ReadPacket, EdgesOfOneConnection) {
   struct Case {
     const char* pszName;
@@ -66,18 +69,26 @@ TEST(ReadPacket, EdgesOfOneConnection) {
     bool fSend, fClose;
     APIRET rc;
     ULONG cb;
+    std::string strThen = std::string();  // a second packet, sent after the first
+    bool fThen = false;
   } aCases[] = {
       {"empty packet", "", true, true, NO_ERROR, 0},
       {"closed without a packet", "", false, true, NO_ERROR, 0},
       {"too long", std::string(100, 'x'), true, true, ERROR_MORE_DATA, 32},
       {"nothing yet", "", false, false, ERROR_NO_DATA, 0},
       {"a packet, client still there", "abc", true, false, NO_ERROR, 3},
+      {"empty packet, client still there", "", true, false, NO_ERROR, 0},
+      {"empty packet, then another, closed", "", true, true, NO_ERROR, 4, "next", true},
+      {"empty packet, then another", "", true, false, NO_ERROR, 4, "next", true},
   };
   for (const Case& c : aCases) {
     int afd[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, afd), 0);
     if (c.fSend) {
       ASSERT_EQ(send(afd[1], c.strSent.data(), c.strSent.size(), 0), (ssize_t)c.strSent.size());
+    }
+    if (c.fThen) {
+      ASSERT_EQ(send(afd[1], c.strThen.data(), c.strThen.size(), 0), (ssize_t)c.strThen.size());
     }
     if (c.fClose) close(afd[1]);
     char sz[32];

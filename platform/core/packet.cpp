@@ -6,8 +6,9 @@
 // is queued. A pending ECONNRESET (the client closed with unread data of its
 // own) is likewise reported before queued packets, and taken by that call.
 // Either report means the client has closed, so everything it sent is in the
-// queue by then: a peek settles which case it is, and the read after a peek
-// that did not find "nothing yet" is definitive.
+// queue by then: one more receive after such a report is definitive. A
+// packet, or "nothing yet", is definitive at once, so a message costs one
+// receive.
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -24,10 +25,10 @@ static ssize_t Receive(int fd, PVOID pBuffer, ULONG cbRead, int flFlags) {
 
 APIRET TolReadPacket(int fd, PVOID pBuffer, ULONG cbRead, ULONG* pcbActual) {
   *pcbActual = 0;
-  ssize_t cb = Receive(fd, pBuffer, cbRead, MSG_PEEK);
+  ssize_t cb = Receive(fd, pBuffer, cbRead, 0);
   if (cb < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ERROR_NO_DATA;
   if (cb < 0 && errno != ECONNRESET) return (APIRET)(10000 + errno);
-  cb = Receive(fd, pBuffer, cbRead, 0);
+  if (cb <= 0) cb = Receive(fd, pBuffer, cbRead, 0);
   // A client that closed without a packet reads as no bytes, as it always has.
   if (cb < 0 && (errno == ECONNRESET || errno == EAGAIN || errno == EWOULDBLOCK)) return NO_ERROR;
   if (cb < 0) return (APIRET)(10000 + errno);

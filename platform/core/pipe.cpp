@@ -68,6 +68,15 @@ struct Pipe {
   bool fListenPaused = false;         // out of descriptors: accept later
   size_t nServingMax = 0;             // connections not held, at most
   size_t nHeldMax = 0;                // held connections, at most
+  uid_t uidOwn = 0;                   // the only peer taken
+  // The loop is in poll, the lock let go: a change from another thread must
+  // wake it. Outside poll the loop looks at every change in its next pass,
+  // so a change made meanwhile (the serving thread's own, after each
+  // message) costs no write to the wake pipe.
+  bool fPolling = false;
+  // Where the pass that handed out its first message straight away goes on,
+  // 0 when the next call begins a new pass.
+  HCONN hconnResume = 0;
   ~Pipe() {
     for (auto& [h, c] : mapConns)
       if (c.fd >= 0) close(c.fd);
@@ -123,6 +132,7 @@ APIRET DosCreateNPipe(const char* pszName, HPIPE* phPipe, ULONG, ULONG, ULONG, U
     return ERROR_ACCESS_DENIED;
   auto pp = std::make_shared<Pipe>();
   pp->strPath = strDir + "/" + pszBase;
+  pp->uidOwn = getuid();
   SetLimits(pp.get());
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
@@ -152,6 +162,10 @@ namespace {
 
 // Wakes the loop so that it looks at the connections again.
 void Wake(Pipe* pp) {
+  {
+    std::lock_guard<std::mutex> lock(pp->mtx);
+    if (!pp->fPolling && !pp->fClosed) return;
+  }
   char c = 1;
   ssize_t n = write(pp->afdWake[1], &c, 1);
   (void)n;
@@ -258,7 +272,7 @@ bool AcceptAll(Pipe* pp, const Clock::time_point& tpNow) {
     }
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != getuid()) {
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != pp->uidOwn) {
       close(fd);
       PIPEEVENT ev{};
       ev.ulEvent = NPE_REFUSED;
@@ -294,9 +308,16 @@ void MarkArrived(Pipe* pp) {
 }
 
 // Reads what the connections have for us and cuts off those past their
-// time. Called with the lock held; pBuffer has room for cbBuffer bytes.
-void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG cbBuffer) {
-  for (auto it = pp->mapConns.begin(); it != pp->mapConns.end();) {
+// time, in the order of the connections. A message found while no event
+// waits stays where it was read, in pBuffer, and goes to the caller as
+// *pevDirect (TRUE) without a copy; the pass goes on from the next
+// connection at the next call. Called with the lock held; pBuffer has room
+// for cbBuffer bytes.
+bool ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG cbBuffer,
+                  PIPEEVENT* pevDirect) {
+  auto it = pp->hconnResume ? pp->mapConns.lower_bound(pp->hconnResume) : pp->mapConns.begin();
+  pp->hconnResume = 0;
+  while (it != pp->mapConns.end()) {
     Conn& c = it->second;
     HCONN h = it->first;
     if (c.state == CS_CLOSING) {
@@ -365,9 +386,19 @@ void ServiceConns(Pipe* pp, const Clock::time_point& tpNow, PVOID pBuffer, ULONG
       continue;
     }
     c.state = CS_SERVING;
-    PushEvent(pp, NPE_MESSAGE, h, NO_ERROR, (const char*)pBuffer, cb);
     ++it;
+    if (pp->qEvents.empty()) {
+      *pevDirect = PIPEEVENT{};
+      pevDirect->ulEvent = NPE_MESSAGE;
+      pevDirect->hconn = h;
+      pevDirect->rc = NO_ERROR;
+      pevDirect->cbMessage = cb;
+      pp->hconnResume = it == pp->mapConns.end() ? 0 : it->first;
+      return true;
+    }
+    PushEvent(pp, NPE_MESSAGE, h, NO_ERROR, (const char*)pBuffer, cb);
   }
+  return false;
 }
 
 // How long poll may sleep: until the earliest deadline of a reading or
@@ -408,9 +439,12 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
         return NO_ERROR;
       }
       Clock::time_point tpNow = Clock::now();
-      if (AcceptAll(pp.get(), tpNow)) MarkArrived(pp.get());
-      ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer);
-      if (!pp->qEvents.empty()) continue;
+      // A pass that is going on takes no new clients before it has read
+      // the connections it has.
+      bool fGoingOn = pp->hconnResume != 0;
+      if (!fGoingOn && AcceptAll(pp.get(), tpNow)) MarkArrived(pp.get());
+      if (ServiceConns(pp.get(), tpNow, pBuffer, cbBuffer, pev)) return NO_ERROR;
+      if (!pp->qEvents.empty() || fGoingOn) continue;
       vpfd.clear();
       vpfd.push_back({pp->afdWake[0], POLLIN, 0});
       // With the table full, a waiting client matters only once a silent
@@ -435,10 +469,12 @@ APIRET DosWaitNPipeEvent(HPIPE hpipe, PIPEEVENT* pev, PVOID pBuffer, ULONG cbBuf
       int msTimeout = PollTimeout(pp.get(), tpNow, tpGiveWay);
       // The lock is let go while waiting; a write or a close request from
       // another thread wakes the wait through the wake pipe.
+      pp->fPolling = true;
       pp->mtx.unlock();
       int n = poll(vpfd.data(), vpfd.size(), msTimeout);
       int e = errno;
       pp->mtx.lock();
+      pp->fPolling = false;
       if (n < 0 && e != EINTR) return FromErrno(e);
       if (n > 0 && vpfd[0].revents) DrainWake(pp.get());
       for (size_t i = iFirstConn; n > 0 && i < vpfd.size(); i++) {

@@ -11,6 +11,9 @@
 // handler), a flood of clients then waits in the endpoint's backlog, and
 // nothing is lost. The main thread's own posts never wait: only it empties
 // the queue. Once the main loop has ended, posts no longer wait either.
+// Waiting posters are woken once the queue has drained to half its bound,
+// not at every post taken: each then posts a burst, where a wake per post
+// taken would make every post of a flood a round trip between two threads.
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -50,6 +53,7 @@ size_t cbQueued = 0;
 constexpr size_t kQueueBytesMax = size_t{512} * 1024;
 std::deque<SendJob*> sends;
 bool fWakePending = false;
+int nRoomWaiters = 0;  // threads waiting in PostQueue for room
 
 bool OnMainThread() { return pwsQueue && std::this_thread::get_id() == idMain; }
 
@@ -61,6 +65,12 @@ void AfterWork() {
 bool HasRoom(size_t cb) {
   if (cPostsMax == 0 || queue.empty()) return true;
   return queue.size() < cPostsMax && cbQueued + cb <= kQueueBytesMax;
+}
+
+// Drained far enough to wake the posters that wait for room.
+bool AtLowWater() {
+  return cPostsMax == 0 || queue.empty() ||
+         (queue.size() <= cPostsMax / 2 && cbQueued <= kQueueBytesMax / 2);
 }
 
 }  // namespace
@@ -86,7 +96,11 @@ BOOL PostQueue(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, ULONG cb) {
   bool fMain = OnMainThread();
   {
     std::unique_lock<std::mutex> lock(mtxQueue);
-    if (!fMain) cvRoom.wait(lock, [cb] { return HasRoom(cb); });
+    if (!fMain && !HasRoom(cb)) {
+      nRoomWaiters++;
+      cvRoom.wait(lock, [cb] { return HasRoom(cb); });
+      nRoomWaiters--;
+    }
     queue.push_back(Post{QMSG{hwnd, msg, mp1, mp2, NowMs()}, cb});
     cbQueued += cb;
     if (!fWakePending) {
@@ -108,8 +122,8 @@ bool PopQueue(QMSG* pqmsg) {
   *pqmsg = queue.front().qmsg;
   cbQueued -= queue.front().cb;
   queue.pop_front();
-  cvRoom.notify_all();
   if (pqmsg->msg == WM_QUIT) cPostsMax = 0;  // nobody takes posts any more
+  if (nRoomWaiters > 0 && AtLowWater()) cvRoom.notify_all();
   return true;
 }
 

@@ -10,12 +10,8 @@
 
 #include "../runtimedir.h"
 
-static bool CheckPrivateDir(const std::string& strDir, char* pszWhy, ULONG cbWhy) {
-  struct stat st;
-  if (lstat(strDir.c_str(), &st) != 0) {
-    std::snprintf(pszWhy, cbWhy, "%s: %s", strDir.c_str(), std::strerror(errno));
-    return false;
-  }
+static bool JudgePrivateDir(const std::string& strDir, const struct stat& st, char* pszWhy,
+                            ULONG cbWhy) {
   if (!S_ISDIR(st.st_mode)) {
     std::snprintf(pszWhy, cbWhy, "%s is not a directory", strDir.c_str());
     return false;
@@ -33,13 +29,25 @@ static bool CheckPrivateDir(const std::string& strDir, char* pszWhy, ULONG cbWhy
   return true;
 }
 
+// Every client connection comes here, and the directory is nearly always
+// there: a look is enough then, where a make would lock the parent
+// directory that clients side by side share, only to fail.
 BOOL TolMakePrivateDir(const char* pszDir, char* pszWhy, ULONG cbWhy) {
   std::string strDir(pszDir);
-  if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST) {
+  struct stat st;
+  int rc = lstat(strDir.c_str(), &st);
+  if (rc != 0 && errno == ENOENT) {
+    if (mkdir(strDir.c_str(), 0700) != 0 && errno != EEXIST) {
+      std::snprintf(pszWhy, cbWhy, "%s: %s", strDir.c_str(), std::strerror(errno));
+      return false;
+    }
+    rc = lstat(strDir.c_str(), &st);
+  }
+  if (rc != 0) {
     std::snprintf(pszWhy, cbWhy, "%s: %s", strDir.c_str(), std::strerror(errno));
     return false;
   }
-  return CheckPrivateDir(strDir, pszWhy, cbWhy);
+  return JudgePrivateDir(strDir, st, pszWhy, cbWhy);
 }
 
 BOOL TolRuntimeDir(char* pszDir, ULONG cbDir, char* pszWhy, ULONG cbWhy) {
