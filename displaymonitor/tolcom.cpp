@@ -233,25 +233,16 @@ struct COMMAND {
   void (*pfnRun)(const char* pszArg);
 };
 
-// In the order of the tests; each is compared over its own length.
+// In the order of the tests; each is compared over its own length. The page
+// requests (aTolPageRequests) are tried after these.
 static const COMMAND aCommands[] = {
     {"!sequence", FALSE, DisplaySequence},
     {"!line", FALSE, DisplayLine},
     {"!application", FALSE, DisplayApplication},
-    {"!query", TRUE, CreateQueryPage},
     {"!dialogwait", FALSE, [](const char*) { PipeWait(); }},
-    {"!choice", TRUE, CreateChoicePage},
-    {"!message", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_MESSAGE); }},
-    {"!timedmsg", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_TIMED); }},
-    {"!okcancel", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_OKCANCEL); }},
     {"!msgquit", TRUE, [](const char*) { CloseMessagePage(); }},
-    {"!checklist", TRUE, CreateChecklistPage},
-    {"!radiolist", TRUE, CreateRadiolistPage},
-    {"!twopanel", TRUE, CreateTwoPanelPage},
     {"!tpcallback", FALSE, TwoPanelCallback},
-    {"!listpanel", FALSE, CreateListPage},
     {"!listcallback", FALSE, ListCallback},
-    {"!editpath", TRUE, CreateEditPath},
     {"!setseqbar", FALSE, [](const char* pszArg) { SetSeqBar(std::atoi(pszArg)); }},
     {"!scanseq", FALSE, [](const char*) { TolFindGroups(); }},
     {"!seqbuttons", FALSE, [](const char*) { SetSeqButtons(); }},
@@ -286,5 +277,18 @@ void ProcessMessage(char* message) {
     cmd.pfnRun(pszArg);
     return;
   }
+  if (const TOLPAGEKINDROW* prow = TolFindPageRequest(message)) {
+    const TOLPAGEREQUEST& req = aTolPageRequests[prow->kind];
+    if (req.fAnswers) ClearReturnText();
+    TolPostPageRequest(prow->kind, ArgumentOf(message, std::strlen(req.pszKeyword)));
+    return;
+  }
   LogMessage(message);
+}
+
+std::vector<std::string> TolCommandKeywords(void) {
+  std::vector<std::string> v;
+  for (const COMMAND& cmd : aCommands) v.push_back(cmd.pszKeyword);
+  for (const TOLPAGEREQUEST& req : aTolPageRequests) v.push_back(req.pszKeyword);
+  return v;
 }

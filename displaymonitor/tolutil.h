@@ -17,6 +17,7 @@
 #include "../platform/dos.h"
 #include "../platform/pm.h"
 #include "../platform/pmgpi.h"
+#include "pagekinds.h"
 
 // ---------------------------------------------------------------- texts
 // Texts are owned by std::string, lists of them by std::vector<std::string>.
@@ -44,16 +45,8 @@ typedef std::unique_ptr<char, TOLFREE> TOLTEXT;
 
 // ---------------------------------------------------------------- private messages
 #define UM_LOGMESSAGE (WM_USER + 202)
-#define UM_QUERYPAGE (WM_USER + 203)
-#define UM_CHOICEPAGE (WM_USER + 204)
-#define UM_MESSAGEPAGE (WM_USER + 205)
-#define UM_CHECKLISTPAGE (WM_USER + 207)
-#define UM_RADIOLISTPAGE (WM_USER + 208)
-#define UM_TWOPANELPAGE (WM_USER + 209)
 #define UM_TWOPANELUPDATE (WM_USER + 210)
-#define UM_LISTPAGE (WM_USER + 211)
 #define UM_LISTUPDATE (WM_USER + 212)
-#define UM_EDITPATHPAGE (WM_USER + 214)
 #define UM_APPLICATIONCMD (WM_USER + 215)
 #define UM_LOGFLUSH (WM_USER + 216)      // the lines handled so far go into the view
 #define UM_LOGLOADCHUNK (WM_USER + 217)  // mp1 a malloc'ed piece of the stored log, mp2 its bytes
@@ -135,8 +128,6 @@ void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId);
 // A page asked for again (the Message page, reused) counts as the most
 // recent request.
 void TolPageAskedAgain(ULONG ulPageId);
-// Whether a script-requested page is waiting for the user's answer.
-BOOL TolIsPageWaiting(void);
 // Marks the monitor window for the user's attention while it is not active.
 void TolAskForAttention(void);
 // The skeleton's re-entrancy limit: at most five activations at once.
@@ -171,12 +162,12 @@ template <size_t N>
 void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE (&aPlace)[N]) {
   TolPlaceControls(hwndDlg, pswp, aPlace, N);
 }
-// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
+// The owner-drawn item of the list pages that tick or pick items: its
 // height from the page's font (WM_MEASUREITEM), and the item drawn with a
 // square box (fBox) holding an X (fCross), its text in lTextColor.
 MRESULT TolMeasureItem(HWND hwndPage);
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
-// The Radiolist page's item: a round mark, filled when the item is chosen,
+// An item that is one choice among several: a round mark, filled when the item is chosen,
 // so that it reads as one choice among several, not as a tick box.
 MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);
 
@@ -254,18 +245,8 @@ void LogMessage(const char* pszText);
 void TolLogAfterClients(const char* pszText);
 // Logs that a message of cbMessage bytes was cut at a NUL byte, if it was.
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
-void CreateQueryPage(const char* pszArg);
-void CreateChoicePage(const char* pszArg);
-// The three kinds of the Message page, as they travel in UM_MESSAGEPAGE's mp2.
-enum MSGKIND { MSGK_MESSAGE = 0, MSGK_OKCANCEL = 1, MSGK_TIMED = 2 };
-void CreateMessagePage(const char* pszArg, LONG nMessageType);
-void CreateChecklistPage(const char* pszArg);
-void CreateRadiolistPage(const char* pszArg);
-void CreateTwoPanelPage(const char* pszArg);
 void TwoPanelCallback(const char* pszArg);
-void CreateListPage(const char* pszArg);
 void ListCallback(const char* pszArg);
-void CreateEditPath(const char* pszArg);
 void ApplicationEdCmd(const char* pszArg);
 void TolvaneQuit(void);
 // The monitor's window to the front, with the keyboard (a second start).
@@ -280,52 +261,27 @@ void ThreadTimerProc(ULONG ulArg);
 void TimerProc(void);
 
 // ---------------------------------------------------------------- Message page
-extern std::atomic<HWND> hwndMessage;
-extern ULONG ulMessagePageId;
 extern ULONG ulMessagePrevId;
-BOOL InsertMessagePage(char* pszParameter, LONG nMessageType);
 MRESULT MessagePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayMessageText(const char* pszMessage);
 
 // ---------------------------------------------------------------- Query page
-extern std::atomic<HWND> hwndQuery;
-extern ULONG ulQueryPageId;
 extern ULONG ulQueryPrevId;
-BOOL InsertQueryPage(char* pszParameter);
 MRESULT QueryPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayQueryText(const char* pszText);
 void DisplayEntryText(const char* pszText);
 
 // ---------------------------------------------------------------- Choice page
-extern std::atomic<HWND> hwndChoice;
-extern ULONG ulChoicePageId;
 extern TOLTEXT aszChoice[6];  // slots 1 to 5, in button order
-BOOL InsertChoicePage(char* pszParameter);
 MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayChoiceText(const char* pszText);
 void DisplayChoices(void);
 void SetDefaultChoice(const char* pszText);
 
-// ---------------------------------------------------------------- Checklist page
-extern std::atomic<HWND> hwndChecklist;
-extern ULONG ulChecklistPageId;
-BOOL InsertChecklistPage(char* pszParameter);
-
-// ---------------------------------------------------------------- Radiolist page
-extern std::atomic<HWND> hwndRadiolist;
-extern ULONG ulRadiolistPageId;
-BOOL InsertRadiolistPage(char* pszParameter);
-
 // ---------------------------------------------------------------- Two Panel page
-extern std::atomic<HWND> hwndTwoPanel;
-extern ULONG ulTwoPanelPageId;
-BOOL InsertTwoPanelPage(char* pszParameter);
 void UpdateTwoPanel(char* pszParameter);  // "!tpcallback": the item's description
 
 // ---------------------------------------------------------------- List page
-extern std::atomic<HWND> hwndList;
-extern ULONG ulListPageId;
-BOOL InsertListPage(char* pszParameter);
 void UpdateList(char* pszParameter);  // "!listcallback": the item's description
 
 // ---------------------------------------------------------------- request fields (tolutil/fields)
@@ -347,9 +303,6 @@ std::string TolPipeField(const char* pszArg, int n);
 void TolLimitListItems(std::vector<std::string>* pv, const char* pszPage);
 
 // ---------------------------------------------------------------- Edit Path page
-extern std::atomic<HWND> hwndEditPath;
-extern ULONG ulEditPathId;
-BOOL InsertEditPath(char* pszParameter);
 MRESULT EditPathProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The directory picker: pszName (TOL_PATHMAX bytes, may be null) holds the
 // starting directory and, after OK, the chosen one; pszTitle may be null.

@@ -59,11 +59,6 @@ BOOL StartNotebook(void) {
   return TRUE;
 }
 
-BOOL TolIsPageWaiting(void) {
-  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist || hwndTwoPanel ||
-         hwndList || hwndEditPath;
-}
-
 // A page that waits for the user never takes the keyboard from the program
 // the user works in; the window asks to be looked at instead.
 void TolAskForAttention(void) {
@@ -154,21 +149,15 @@ MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen) {
 // The text that tells a screen reader what a control without a text of
 // its own is for: the prompt above an entry, the instructions of a list.
 static void LabelPageControls(ULONG idTemplate, HWND hwndDlg) {
-  static const struct {
-    ULONG idTemplate, idControl, idLabel;
-  } aLabels[] = {
-      {IDD_QUERYPAGE, IDC_QUERYENTRY, IDC_QUERYTEXT},
-      {IDD_CHECKLISTPAGE, IDC_CHECKLIST, IDC_CHECKINSTRUCTIONS},
-      {IDD_RADIOLISTPAGE, IDC_RADIOLIST, IDC_RADIOINSTRUCTIONS},
-      {IDD_TWOPANELPAGE, IDC_TPLIST, IDC_TPMESSAGE},
-      {IDD_LISTPAGE, IDC_LISTLIST, IDC_LISTDESCRIPTION},
-      {IDD_EDITPATHPAGE, IDC_EPLIST, IDC_EPTEXT},
-      {IDD_SEQUENCEPAGE, IDC_SEQLIST, IDC_SEQNAME},
-  };
-  for (const auto& l : aLabels)
-    if (l.idTemplate == idTemplate)
-      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl),
-                         WinWindowFromID(hwndDlg, l.idLabel));
+  if (idTemplate == IDD_SEQUENCEPAGE)
+    WinSetControlLabel(WinWindowFromID(hwndDlg, IDC_SEQLIST),
+                       WinWindowFromID(hwndDlg, IDC_SEQNAME));
+  const TOLPAGEKINDROW* prow = nullptr;
+  for (const TOLPAGEKINDROW& row : aTolPageKinds)
+    if (row.idTemplate == idTemplate) prow = &row;
+  if (prow && prow->idLabel)
+    WinSetControlLabel(WinWindowFromID(hwndDlg, prow->idInput),
+                       WinWindowFromID(hwndDlg, prow->idLabel));
 }
 
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,

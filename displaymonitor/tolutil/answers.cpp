@@ -35,35 +35,6 @@
 
 #include "../tolunattended.h"
 
-static const char* const aszKind[TPK_COUNT] = {"query",    "choice",    "message",   "okcancel",
-                                               "timedmsg", "checklist", "radiolist", "twopanel",
-                                               "editpath", "listpanel"};
-
-const char* TolPageKindName(TOLPAGEKIND kind) {
-  return kind >= 0 && kind < TPK_COUNT ? aszKind[kind] : "?";
-}
-
-int TolFindPageKind(const char* pszName) {
-  for (int k = 0; k < TPK_COUNT; k++)
-    if (std::strcmp(aszKind[k], pszName) == 0) return k;
-  return -1;
-}
-
-TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind) {
-  switch (kind) {
-    case TPK_QUERY: return TPS_QUERY;
-    case TPK_CHOICE: return TPS_CHOICE;
-    case TPK_MESSAGE:
-    case TPK_OKCANCEL:
-    case TPK_TIMEDMSG: return TPS_MESSAGE;
-    case TPK_CHECKLIST: return TPS_CHECKLIST;
-    case TPK_RADIOLIST: return TPS_RADIOLIST;
-    case TPK_TWOPANEL: return TPS_TWOPANEL;
-    case TPK_EDITPATH: return TPS_EDITPATH;
-    default: return TPS_LIST;
-  }
-}
-
 // ---------------------------------------------------------------- titles
 //
 // A pattern is taken apart at its unescaped "*": the first part must start
@@ -444,9 +415,7 @@ static void ReadLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTIO
   int k = TolFindPageKind(strKind.c_str());
   if (k < 0)
     return Problem(pp, ps, iLine,
-                   "unknown page kind \"" + strKind +
-                       "\" (query, choice, message, okcancel, timedmsg, checklist, radiolist, "
-                       "twopanel, editpath, listpanel)");
+                   "unknown page kind \"" + strKind + "\" (" + TolPageKindNames() + ")");
   ps->kind = (TOLPAGEKIND)k;
   ps->fSkip = FALSE;
 }
