@@ -8,16 +8,16 @@
 // keywords (each over its own length, after the other commands): the kind's
 // name in the code, the request's keyword, and whether the request waits
 // for an answer (it empties the pending reply first and can be bound).
-#define TOL_PAGE_REQUESTS(X)           \
-  X(QUERY, "!query", 1)                \
-  X(CHOICE, "!choice", 1)              \
-  X(MESSAGE, "!message", 1)            \
-  X(OKCANCEL, "!okcancel", 1)          \
-  X(TIMEDMSG, "!timedmsg", 1)          \
-  X(CHECKLIST, "!checklist", 1)        \
-  X(RADIOLIST, "!radiolist", 1)        \
-  X(TWOPANEL, "!twopanel", 1)          \
-  X(EDITPATH, "!editpath", 1)          \
+#define TOL_PAGE_REQUESTS(X)    \
+  X(QUERY, "!query", 1)         \
+  X(CHOICE, "!choice", 1)       \
+  X(MESSAGE, "!message", 1)     \
+  X(OKCANCEL, "!okcancel", 1)   \
+  X(TIMEDMSG, "!timedmsg", 1)   \
+  X(CHECKLIST, "!checklist", 1) \
+  X(RADIOLIST, "!radiolist", 1) \
+  X(TWOPANEL, "!twopanel", 1)   \
+  X(EDITPATH, "!editpath", 1)   \
   X(LISTPANEL, "!listpanel", 0)
 
 // The kinds, also as an answers file names them: the keyword without "!".
@@ -73,16 +73,16 @@ struct TOLPAGEKINDROW {
   TOLPAGESLOT slot;
   std::atomic<HWND>* phwnd;  // the page's window: set while it exists
   ULONG idTemplate;
-  USHORT idDefault;  // what OK on the untouched page presses
-  USHORT idClose;    // the command that answers and removes the page without a choice
-  ULONG aidText[2];  // the page's own texts, as a recording shows them (0: none)
-  ULONG idInput;     // the entry or the list the answer comes from (0: none)
-  ULONG idLabel;     // the text that names idInput to a screen reader (0: none)
+  USHORT idDefault;     // what OK on the untouched page presses
+  USHORT idClose;       // the command that answers and removes the page without a choice
+  ULONG aidText[2];     // the page's own texts, as a recording shows them (0: none)
+  ULONG idInput;        // the entry or the list the answer comes from (0: none)
+  ULONG idLabel;        // the text that names idInput to a screen reader (0: none)
   const char* pszName;  // as log lines about a bound page name it
   // Gives an answer through the page's controls, as an answers file's entry
   // does; FALSE with the reason when the page cannot give it.
-  BOOL (*pfnAnswer)(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
-                    std::string* pstrWhy);
+  BOOL(*pfnAnswer)
+  (const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer, std::string* pstrWhy);
   // What the page asks and what answers it takes, a line each, for the
   // recording and the list of waiting pages; strDefault is the entry as it
   // came, on a page that has one.
@@ -114,8 +114,10 @@ BOOL TolIsPageWaiting(void);
 void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg);
 // Every keyword the dispatcher knows, in the order it tries them: its own
 // commands, then the page requests (tolcom). No keyword may begin with an
-// earlier one, which would take its messages.
-std::vector<std::string> TolCommandKeywords(void);
+// earlier one, which would take its messages. Without fWithOwn, only those
+// that scripts write: not those that the monitor's own programs send (a
+// second start, tolsend --pending and --answer).
+std::vector<std::string> TolCommandKeywords(BOOL fWithOwn = TRUE);
 
 // ---------------------------------------------------------------- the pages
 #define UM_QUERYPAGE (WM_USER + 203)

@@ -226,11 +226,13 @@ static const char* ArgumentOf(const char* message, size_t cchKeyword) {
 }
 
 // A command is one row: its keyword, whether it empties the pending reply
-// text first, and what it does with the argument text.
+// text first, what it does with the argument text, and whether only the
+// monitor's own programs send it (scripts are offered the others).
 struct COMMAND {
   const char* pszKeyword;
   BOOL fClear;
   void (*pfnRun)(const char* pszArg);
+  BOOL fOwn = FALSE;
 };
 
 // In the order of the tests; each is compared over its own length. The page
@@ -249,7 +251,7 @@ static const COMMAND aCommands[] = {
     {"!apped", FALSE, ApplicationEdCmd},
     {"!quit", FALSE, [](const char*) { TolvaneQuit(); }},
     // A second start of the monitor asks for its window.
-    {"!raise", FALSE, [](const char*) { RaiseMonitorWindow(); }},
+    {"!raise", FALSE, [](const char*) { RaiseMonitorWindow(); }, TRUE},
     // Text from outside (a file or catalogue name) may begin like a command;
     // sent after "!log" it is a log line whatever it holds.
     {"!log", FALSE, [](const char* pszText) { LogMessage(pszText); }},
@@ -258,8 +260,9 @@ static const COMMAND aCommands[] = {
     {"!bound", FALSE, TolBindRequest},
     // The pages that wait for an answer, listed and answered from another
     // shell (tolsend --pending, tolsend --answer).
-    {"!pending", FALSE, [](const char* pszArg) { TolPageControlRequest("!pending", pszArg); }},
-    {"!answer", FALSE, [](const char* pszArg) { TolPageControlRequest("!answer", pszArg); }},
+    {"!pending", FALSE, [](const char* pszArg) { TolPageControlRequest("!pending", pszArg); },
+     TRUE},
+    {"!answer", FALSE, [](const char* pszArg) { TolPageControlRequest("!answer", pszArg); }, TRUE},
 };
 
 void ProcessMessage(char* message) {
@@ -286,9 +289,10 @@ void ProcessMessage(char* message) {
   LogMessage(message);
 }
 
-std::vector<std::string> TolCommandKeywords(void) {
+std::vector<std::string> TolCommandKeywords(BOOL fWithOwn) {
   std::vector<std::string> v;
-  for (const COMMAND& cmd : aCommands) v.push_back(cmd.pszKeyword);
+  for (const COMMAND& cmd : aCommands)
+    if (fWithOwn || !cmd.fOwn) v.push_back(cmd.pszKeyword);
   for (const TOLPAGEREQUEST& req : aTolPageRequests) v.push_back(req.pszKeyword);
   return v;
 }
