@@ -1,7 +1,7 @@
 // The page kinds a script can ask for. The first part, the list of page
 // requests, needs nothing but the compiler and is shared with the client;
 // what the monitor knows of each kind is one row of aTolPageKinds
-// (pagekinds.cpp).
+// (toldlg/pagekinds.cpp).
 #pragma once
 
 // One row per page request, in the order the dispatcher tries their

@@ -1,12 +1,12 @@
 // The page kinds: one row each of what the dispatcher, the main loop, the
 // bound requests, the window module and the unattended runs need to know.
-#include "pagekinds.h"
+#include "../pagekinds.h"
 
 #include <cstring>
 
-#include "tolid.h"
-#include "tolunattended.h"
-#include "tolutil.h"
+#include "../tolid.h"
+#include "../tolunattended.h"
+#include "../tolutil.h"
 
 // Insert functions in the one form a row holds.
 template <BOOL (*pfn)(char*)>
