@@ -8,6 +8,7 @@
 
 #include "tolid.h"
 #include "tolunattended.h"
+#include "pageskeleton.h"
 #include "tolutil.h"
 
 std::atomic<HWND> hwndFrame{0};
@@ -213,6 +214,44 @@ MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM
   MRESULT mr = pfnWork(hwnd, msg, mp1, mp2);
   (*pBlock)--;
   return mr;
+}
+
+static MRESULT PageWork(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG: return pparts->pfnInit(hwnd);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) pparts->pfnLayout(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (hwnd == *pparts->phwnd) pparts->pfnCommand(hwnd, SHORT1FROMMP(mp1));
+      return 0;
+    case WM_CONTROL:
+      if (!pparts->pfnControl) break;
+      if (hwnd == *pparts->phwnd) pparts->pfnControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      return 0;
+    case WM_SYSCOMMAND: return 0;
+  }
+  return pparts->pfnOther ? pparts->pfnOther(hwnd, msg, mp1, mp2)
+                          : WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT TolPageProc(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (pparts->lBlock > 4) return 0;
+  pparts->lBlock++;
+  MRESULT mr = PageWork(pparts, hwnd, msg, mp1, mp2);
+  pparts->lBlock--;
+  return mr;
+}
+
+BOOL TolTakePageRequest(char* pszParameter, TOLTEXT* pText, HWND hwndOpen, const char* pszName) {
+  pText->reset(pszParameter);
+  if (!hwndOpen) return TRUE;
+  LogMessage(
+      ("An attempt was made to add a " + std::string(pszName) + " page when one already exists.")
+          .c_str());
+  return FALSE;
 }
 
 void TolSetPageFont(HWND hwndCtl) {
