@@ -112,6 +112,10 @@ HWND TolPageWindow(TOLPAGESLOT slot);
 BOOL TolIsPageWaiting(void);
 // Posts a page request to the main thread: a heap copy of its argument text.
 void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg);
+// Posts msg to the main thread with a heap copy of pszText in mp1, which
+// its handler owns (tolutil/post): what a command that the main thread
+// carries out hands over.
+void TolPostText(ULONG msg, const char* pszText);
 // Every keyword the dispatcher knows, in the order it tries them: its own
 // commands, then the page requests (tolcom). No keyword may begin with an
 // earlier one, which would take its messages. Without fWithOwn, only those

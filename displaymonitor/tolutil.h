@@ -245,9 +245,6 @@ void LogMessage(const char* pszText);
 void TolLogAfterClients(const char* pszText);
 // Logs that a message of cbMessage bytes was cut at a NUL byte, if it was.
 void LogDroppedTail(const char* pchMessage, ULONG cbMessage);
-void TwoPanelCallback(const char* pszArg);
-void ListCallback(const char* pszArg);
-void ApplicationEdCmd(const char* pszArg);
 void TolvaneQuit(void);
 // The monitor's window to the front, with the keyboard (a second start).
 void RaiseMonitorWindow(void);

@@ -18,13 +18,11 @@ static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
 }
 
 void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }
-void TwoPanelCallback(const char* pszArg) { PostCopy(UM_TWOPANELUPDATE, pszArg, 0); }
-void ListCallback(const char* pszArg) { PostCopy(UM_LISTUPDATE, pszArg, 0); }
 void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg) {
   const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
   if (prow) PostCopy(prow->msg, pszArg, MPFROMLONG(prow->lParam));
 }
-void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 0); }
+void TolPostText(ULONG msg, const char* pszText) { PostCopy(msg, pszText, 0); }
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
 
