@@ -68,17 +68,17 @@ enum TOLPAGESLOT {
 struct TOLPAGEKINDROW {
   TOLPAGEKIND kind;
   ULONG msg;
-  LONG lParam;
+  LONG lParam = 0;
   BOOL (*pfnInsert)(char* pszArg, LONG lParam);
   TOLPAGESLOT slot;
   std::atomic<HWND>* phwnd;  // the page's window: set while it exists
   ULONG idTemplate;
-  USHORT idDefault;     // what OK on the untouched page presses
-  USHORT idClose;       // the command that answers and removes the page without a choice
-  ULONG aidText[2];     // the page's own texts, as a recording shows them (0: none)
-  ULONG idInput;        // the entry or the list the answer comes from (0: none)
-  ULONG idLabel;        // the text that names idInput to a screen reader (0: none)
-  const char* pszName;  // as log lines about a bound page name it
+  USHORT idDefault;       // what OK on the untouched page presses
+  USHORT idClose;         // the command that answers and removes the page without a choice
+  ULONG aidText[2] = {};  // the page's own texts, as a recording shows them (0: none)
+  ULONG idInput = 0;      // the entry or the list the answer comes from (0: none)
+  ULONG idLabel = 0;      // the text that names idInput to a screen reader (0: none)
+  const char* pszName;    // as log lines about a bound page name it
   // Gives an answer through the page's controls, as an answers file's entry
   // does; FALSE with the reason when the page cannot give it.
   BOOL(*pfnAnswer)
