@@ -46,7 +46,8 @@ inline constexpr TOLPAGEREQUEST aTolPageRequests[TPK_COUNT] = {
 #include <string>
 #include <vector>
 
-#include "../platform/os2def.h"
+#include "../platform/pm.h"
+#include "tolutil/texts.h"
 
 // The page windows: one per kind, except that the three message kinds share
 // the Message page.
@@ -110,18 +111,13 @@ TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
 HWND TolPageWindow(TOLPAGESLOT slot);
 // Whether any page that waits for the user is open.
 BOOL TolIsPageWaiting(void);
-// Posts a page request to the main thread: a heap copy of its argument text.
+// The start of a page's builder: pText takes the posted request, which the
+// builder owns from here on. FALSE, with a log line that names the page as
+// pszName, while a page of its kind is up (hwndOpen).
+BOOL TolTakePageRequest(char* pszParameter, TOLTEXT* pText, HWND hwndOpen, const char* pszName);
+// Posts a page request to the main thread: a heap copy of its argument
+// text, with the message and mp2 of its kind's row.
 void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg);
-// Posts msg to the main thread with a heap copy of pszText in mp1, which
-// its handler owns (tolutil/post): what a command that the main thread
-// carries out hands over.
-void TolPostText(ULONG msg, const char* pszText);
-// Every keyword the dispatcher knows, in the order it tries them: its own
-// commands, then the page requests (tolcom). No keyword may begin with an
-// earlier one, which would take its messages. Without fWithOwn, only those
-// that scripts write: not those that the monitor's own programs send (a
-// second start, tolsend --pending and --answer).
-std::vector<std::string> TolCommandKeywords(BOOL fWithOwn = TRUE);
 
 // ---------------------------------------------------------------- the pages
 #define UM_QUERYPAGE (WM_USER + 203)

@@ -18,8 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "../platform/dos.h"
+#include "../platform/pm.h"
+#include "tolbound.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
-#include "tolutil.h"
+#include "tolutil/handles.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
 
 // One bound page: its window, the asker's connection, and whether the asker
 // is still owed an answer. A page whose asker has gone, or was refused, keeps

@@ -6,10 +6,15 @@
 #include <cstring>
 #include <vector>
 
+#include "../platform/pmgpi.h"
+#include "log/logstore.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
-#include "tolunattended.h"
-#include "pageskeleton.h"
-#include "tolutil.h"
+#include "pagekinds.h"
+#include "tolutil/identity.h"
+#include "tolwin.h"
+#include "unattended/tolunattended.h"
 
 std::atomic<HWND> hwndFrame{0};
 std::atomic<HWND> hwndNotebook{0};
@@ -243,15 +248,6 @@ MRESULT TolPageProc(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPAR
   MRESULT mr = PageWork(pparts, hwnd, msg, mp1, mp2);
   pparts->lBlock--;
   return mr;
-}
-
-BOOL TolTakePageRequest(char* pszParameter, TOLTEXT* pText, HWND hwndOpen, const char* pszName) {
-  pText->reset(pszParameter);
-  if (!hwndOpen) return TRUE;
-  LogMessage(
-      ("An attempt was made to add a " + std::string(pszName) + " page when one already exists.")
-          .c_str());
-  return FALSE;
 }
 
 void TolSetPageFont(HWND hwndCtl) {

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/pagekinds.h"
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolinit.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 #include "tolclient.h"
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
+#include "../displaymonitor/tolcom.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,8 +5,9 @@
 #include <cstring>
 
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../unattended/tolunattended.h"
+#include "../tolutil/post.h"
+#include "pages.h"
 
 // Insert functions in the one form a row holds.
 template <BOOL (*pfn)(char*)>
@@ -208,8 +209,22 @@ HWND TolPageWindow(TOLPAGESLOT slot) {
   return prow ? prow->phwnd->load() : 0;
 }
 
+void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg) {
+  const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
+  if (prow) TolPostText(prow->msg, pszArg, MPFROMLONG(prow->lParam));
+}
+
 BOOL TolIsPageWaiting(void) {
   for (const TOLPAGEKINDROW& row : aTolPageKinds)
     if (*row.phwnd) return TRUE;
+  return FALSE;
+}
+
+BOOL TolTakePageRequest(char* pszParameter, TOLTEXT* pText, HWND hwndOpen, const char* pszName) {
+  pText->reset(pszParameter);
+  if (!hwndOpen) return TRUE;
+  LogMessage(
+      ("An attempt was made to add a " + std::string(pszName) + " page when one already exists.")
+          .c_str());
   return FALSE;
 }

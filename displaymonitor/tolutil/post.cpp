@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "../tolutil.h"
+#include "../../platform/pm.h"
+#include "../tolwin.h"
+#include "handles.h"
+#include "post.h"
 #include "tolclient.h"
 
 // The copy's size counts against the main queue's bound, so that a flood of
@@ -18,11 +21,7 @@ static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
 }
 
 void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }
-void TolPostPageRequest(TOLPAGEKIND kind, const char* pszArg) {
-  const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
-  if (prow) PostCopy(prow->msg, pszArg, MPFROMLONG(prow->lParam));
-}
-void TolPostText(ULONG msg, const char* pszText) { PostCopy(msg, pszText, 0); }
+void TolPostText(ULONG msg, const char* pszText, MPARAM mp2) { PostCopy(msg, pszText, mp2); }
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
 

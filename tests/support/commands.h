@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../../displaymonitor/pagekinds.h"
+#include "../../displaymonitor/tolcom.h"
 
 inline const std::vector<std::string>& CommandKeywords() {
   static const std::vector<std::string> v = TolCommandKeywords(FALSE);

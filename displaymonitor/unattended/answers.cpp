@@ -33,7 +33,8 @@
 #include <map>
 #include <tuple>
 
-#include "../tolunattended.h"
+#include "../toldos.h"
+#include "tolunattended.h"
 
 // ---------------------------------------------------------------- titles
 //

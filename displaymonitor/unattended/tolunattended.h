@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tolutil.h"
+#include "../../platform/dos.h"
+#include "../../platform/pm.h"
+#include "../pagekinds.h"
+#include "../tolinit.h"
 
 // ---------------------------------------------------------------- page kinds
 // The kinds and their windows are rows of aTolPageKinds (pagekinds.h). How
