@@ -34,7 +34,7 @@ struct TOLPAGEREQUEST {
 };
 
 inline constexpr TOLPAGEREQUEST aTolPageRequests[TPK_COUNT] = {
-#define TOL_PAGE_REQUEST_ROW(kind, keyword, answers) {keyword, answers != 0},
+#define TOL_PAGE_REQUEST_ROW(kind, keyword, answers) {(keyword), (answers) != 0},
     TOL_PAGE_REQUESTS(TOL_PAGE_REQUEST_ROW)
 #undef TOL_PAGE_REQUEST_ROW
 };
