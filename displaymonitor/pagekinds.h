@@ -89,6 +89,10 @@ struct TOLPAGEKINDROW {
   // came, on a page that has one.
   void (*pfnDescribe)(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
                       std::vector<std::string>* pv);
+  // Whether an answers file's entry can be answered by such a page, as far
+  // as that can be told without the page; null: any answer may do.
+  BOOL(*pfnCheck)
+  (const TOLPAGEKINDROW* prow, const std::string& strAnswer, std::string* pstrWhy) = nullptr;
 };
 
 extern const TOLPAGEKINDROW aTolPageKinds[TPK_COUNT];

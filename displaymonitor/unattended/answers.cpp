@@ -292,27 +292,31 @@ static size_t CharacterCount(const std::string& s) {
 
 #define QUERY_ENTRY_MAX 250  // characters the Query page's entry field holds
 
+BOOL TolCheckEntryAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
+                         std::string* pstrWhy) {
+  if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
+  *pstrWhy = "the entry field holds at most 250 characters";
+  return FALSE;
+}
+
+BOOL TolCheckMessageAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                           std::string* pstrWhy) {
+  BOOL fCancel = prow->kind == TPK_OKCANCEL;
+  if (strAnswer == "OK" || (fCancel && strAnswer == "Cancel")) return TRUE;
+  *pstrWhy = fCancel ? "the page answers OK or Cancel" : "the page answers OK";
+  return FALSE;
+}
+
+BOOL TolCheckCloseAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
+                         std::string* pstrWhy) {
+  if (strAnswer == "Close") return TRUE;
+  *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+  return FALSE;
+}
+
 BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy) {
-  switch (kind) {
-    case TPK_MESSAGE:
-    case TPK_TIMEDMSG:
-      if (strAnswer == "OK") return TRUE;
-      *pstrWhy = "the page answers OK";
-      return FALSE;
-    case TPK_OKCANCEL:
-      if (strAnswer == "OK" || strAnswer == "Cancel") return TRUE;
-      *pstrWhy = "the page answers OK or Cancel";
-      return FALSE;
-    case TPK_LISTPANEL:
-      if (strAnswer == "Close") return TRUE;
-      *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
-      return FALSE;
-    case TPK_QUERY:
-      if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
-      *pstrWhy = "the entry field holds at most 250 characters";
-      return FALSE;
-    default: return TRUE;
-  }
+  const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
+  return !prow || !prow->pfnCheck || prow->pfnCheck(prow, strAnswer, pstrWhy);
 }
 
 static void EndSection(PROBLEMS* pp, SECTION* ps, std::vector<TOLANSWER>* pv,

@@ -77,6 +77,14 @@ BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vecto
 // be told without the page (the answers of the message kinds and the List
 // page, the length of a query's answer); FALSE with the reason when not.
 BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy);
+// The checks of the kinds that have one (the rows' pfnCheck): the length of
+// a Query page's answer, the answers of the message kinds, the List page's.
+BOOL TolCheckEntryAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                         std::string* pstrWhy);
+BOOL TolCheckMessageAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                           std::string* pstrWhy);
+BOOL TolCheckCloseAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                         std::string* pstrWhy);
 // The entries in the file's format.
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v);
 // Whether a title pattern of an entry takes a page's title.
