@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 
+// Only the list of page requests, which needs nothing of the monitor.
+#define TOL_PAGE_REQUESTS_ONLY
+#include "../displaymonitor/pagekinds.h"
 #include "../platform/runtimedir.h"
 
 // Per thread: script threads of the monitor use the client at the same time.
@@ -194,20 +197,16 @@ int TolClientSend(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply, 
 
 // ---------------------------------------------------------------- asking
 
-// The page requests that have an answer, as the monitor's dispatcher matches
-// them: the keyword over its own length.
-static const char* const apszPageRequests[] = {"!query",     "!choice",   "!message",
-                                               "!timedmsg",  "!okcancel", "!checklist",
-                                               "!radiolist", "!twopanel", "!editpath"};
-
 static bool StartsWith(const char* pMsg, size_t cbMsg, const char* pszKeyword) {
   size_t cch = std::strlen(pszKeyword);
   return cbMsg >= cch && std::memcmp(pMsg, pszKeyword, cch) == 0;
 }
 
+// The page requests that have an answer, as the monitor's dispatcher matches
+// them: the keyword over its own length.
 int TolClientIsPageRequest(const char* pMsg, size_t cbMsg) {
-  for (const char* psz : apszPageRequests)
-    if (StartsWith(pMsg, cbMsg, psz)) return 1;
+  for (const TOLPAGEREQUEST& req : aTolPageRequests)
+    if (req.fAnswers && StartsWith(pMsg, cbMsg, req.pszKeyword)) return 1;
   return 0;
 }
 

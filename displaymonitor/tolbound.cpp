@@ -28,25 +28,6 @@
 #include "tolutil/identity.h"
 #include "tolutil/post.h"
 
-struct PAGEKIND {
-  const char* pszKeyword;
-  std::atomic<HWND>* phwnd;  // the page's window global: set while it exists
-  USHORT idClose;            // the command that answers and removes the page
-  const char* pszName;       // as the log lines name the page
-};
-
-static const PAGEKIND aPageKinds[] = {
-    {"!query", &hwndQuery, IDC_OK, "query"},
-    {"!choice", &hwndChoice, IDC_OK, "choice"},
-    {"!message", &hwndMessage, IDC_OK, "message"},
-    {"!timedmsg", &hwndMessage, IDC_OK, "message"},
-    {"!okcancel", &hwndMessage, IDC_OK, "message"},
-    {"!checklist", &hwndChecklist, IDC_CHECKOK, "checklist"},
-    {"!radiolist", &hwndRadiolist, IDC_RADIOOK, "radiolist"},
-    {"!twopanel", &hwndTwoPanel, IDC_TPCANCEL, "TwoPanel"},
-    {"!editpath", &hwndEditPath, IDC_EPDISCARD, "Edit Path"},
-};
-
 // One bound page: its window, the asker's connection, and whether the asker
 // is still owed an answer. A page whose asker has gone, or was refused, keeps
 // its entry until it is answered, so that its late answer is dropped and
@@ -54,23 +35,23 @@ static const PAGEKIND aPageKinds[] = {
 struct BINDING {
   HWND hwnd;
   HCONN hconn;
-  const PAGEKIND* pkind;
+  const TOLPAGEKINDROW* pkind;
   BOOL fOwed;
 };
 
 static std::mutex mtxBindings;
 static std::vector<BINDING> aBindings;
 
-static const PAGEKIND* FindPageKind(const char* pszRequest) {
-  for (const PAGEKIND& kind : aPageKinds)
-    if (std::strncmp(pszRequest, kind.pszKeyword, std::strlen(kind.pszKeyword)) == 0) return &kind;
-  return nullptr;
+// Only a request that waits for an answer can be bound.
+static const TOLPAGEKINDROW* FindPageKind(const char* pszRequest) {
+  const TOLPAGEKINDROW* pkind = TolFindPageRequest(pszRequest);
+  return pkind && aTolPageRequests[pkind->kind].fAnswers ? pkind : nullptr;
 }
 
 // The argument text, by the dispatcher's own rule: one separator character
 // after the keyword, or the empty text.
-static const char* PageArgument(const char* pszRequest, const PAGEKIND* pkind) {
-  const char* p = pszRequest + std::strlen(pkind->pszKeyword);
+static const char* PageArgument(const char* pszRequest, const TOLPAGEKINDROW* pkind) {
+  const char* p = pszRequest + std::strlen(TolPageKeyword(pkind->kind));
   return *p ? p + 1 : p;
 }
 
@@ -88,7 +69,7 @@ static std::string Refusal(ULONG ulCode, const char* pszReason) {
 void TolBindRequest(const char* pszRequest) {
   HCONN hconn = TolCurrentConnection();
   if (!hconn) return;
-  const PAGEKIND* pkind = FindPageKind(pszRequest);
+  const TOLPAGEKINDROW* pkind = FindPageKind(pszRequest);
   if (!pkind) {
     // Told on the connection; the dispatcher then closes it.
     std::string str = Refusal(TOL_RC_USAGE, "only a page request that has an answer can be bound");
@@ -115,28 +96,9 @@ void TolBindRequest(const char* pszRequest) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
 }
 
-static void InsertPageOfKind(const PAGEKIND* pkind, char* pszArg) {
-  if (pkind->phwnd == &hwndQuery)
-    InsertQueryPage(pszArg);
-  else if (pkind->phwnd == &hwndChoice)
-    InsertChoicePage(pszArg);
-  else if (pkind->phwnd == &hwndChecklist)
-    InsertChecklistPage(pszArg);
-  else if (pkind->phwnd == &hwndRadiolist)
-    InsertRadiolistPage(pszArg);
-  else if (pkind->phwnd == &hwndTwoPanel)
-    InsertTwoPanelPage(pszArg);
-  else if (pkind->phwnd == &hwndEditPath)
-    InsertEditPath(pszArg);
-  else
-    InsertMessagePage(pszArg, std::strcmp(pkind->pszKeyword, "!okcancel") == 0   ? MSGK_OKCANCEL
-                              : std::strcmp(pkind->pszKeyword, "!timedmsg") == 0 ? MSGK_TIMED
-                                                                                 : MSGK_MESSAGE);
-}
-
 void InsertBoundPage(char* pszRequest, HCONN hconn) {
   TOLTEXT pRequest(pszRequest);  // the posted request is this handler's
-  const PAGEKIND* pkind = FindPageKind(pszRequest);
+  const TOLPAGEKINDROW* pkind = FindPageKind(pszRequest);
   char szText[160];
   if (!pkind) return;
   if (!DosQueryNPipeConnAlive(PipeHandle, hconn)) {
@@ -161,7 +123,7 @@ void InsertBoundPage(char* pszRequest, HCONN hconn) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
     return;
   }
-  InsertPageOfKind(pkind, pArg.release());  // the page's now
+  pkind->pfnInsert(pArg.release(), pkind->lParam);  // the page's now
   HWND hwnd = *pkind->phwnd;
   if (!hwnd) {
     WriteFinal(hconn, Refusal(TOL_RC_GONE, "the page could not be built"));
@@ -233,7 +195,7 @@ BOOL TolRefusePageRequest(HWND hwndPage, ULONG ulCode, const char* pszReason) {
 
 void TolBoundAskerGone(HCONN hconn) {
   HWND hwnd = 0;
-  const PAGEKIND* pkind = nullptr;
+  const TOLPAGEKINDROW* pkind = nullptr;
   {
     std::lock_guard<std::mutex> lock(mtxBindings);
     for (BINDING& b : aBindings) {

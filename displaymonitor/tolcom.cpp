@@ -232,39 +232,32 @@ static const char* ArgumentOf(const char* message, size_t cchKeyword) {
 }
 
 // A command is one row: its keyword, whether it empties the pending reply
-// text first, and what it does with the argument text.
+// text first, what it does with the argument text, and whether only the
+// monitor's own programs send it (scripts are offered the others).
 struct COMMAND {
   const char* pszKeyword;
   BOOL fClear;
   void (*pfnRun)(const char* pszArg);
+  BOOL fOwn = FALSE;
 };
 
-// In the order of the tests; each is compared over its own length.
+// In the order of the tests; each is compared over its own length. The page
+// requests (aTolPageRequests) are tried after these.
 static const COMMAND aCommands[] = {
     {"!sequence", FALSE, DisplaySequence},
     {"!line", FALSE, DisplayLine},
     {"!application", FALSE, DisplayApplication},
-    {"!query", TRUE, CreateQueryPage},
     {"!dialogwait", FALSE, [](const char*) { PipeWait(); }},
-    {"!choice", TRUE, CreateChoicePage},
-    {"!message", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_MESSAGE); }},
-    {"!timedmsg", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_TIMED); }},
-    {"!okcancel", TRUE, [](const char* pszArg) { CreateMessagePage(pszArg, MSGK_OKCANCEL); }},
     {"!msgquit", TRUE, [](const char*) { CloseMessagePage(); }},
-    {"!checklist", TRUE, CreateChecklistPage},
-    {"!radiolist", TRUE, CreateRadiolistPage},
-    {"!twopanel", TRUE, CreateTwoPanelPage},
-    {"!tpcallback", FALSE, TwoPanelCallback},
-    {"!listpanel", FALSE, CreateListPage},
-    {"!listcallback", FALSE, ListCallback},
-    {"!editpath", TRUE, CreateEditPath},
+    {"!tpcallback", FALSE, [](const char* pszArg) { TolPostText(UM_TWOPANELUPDATE, pszArg); }},
+    {"!listcallback", FALSE, [](const char* pszArg) { TolPostText(UM_LISTUPDATE, pszArg); }},
     {"!setseqbar", FALSE, [](const char* pszArg) { SetSeqBar(std::atoi(pszArg)); }},
     {"!scanseq", FALSE, [](const char*) { TolFindGroups(); }},
     {"!seqbuttons", FALSE, [](const char*) { SetSeqButtons(); }},
-    {"!apped", FALSE, ApplicationEdCmd},
+    {"!apped", FALSE, [](const char* pszArg) { TolPostText(UM_APPLICATIONCMD, pszArg); }},
     {"!quit", FALSE, [](const char*) { TolvaneQuit(); }},
     // A second start of the monitor asks for its window.
-    {"!raise", FALSE, [](const char*) { RaiseMonitorWindow(); }},
+    {"!raise", FALSE, [](const char*) { RaiseMonitorWindow(); }, TRUE},
     // Text from outside (a file or catalogue name) may begin like a command;
     // sent after "!log" it is a log line whatever it holds.
     {"!log", FALSE, [](const char* pszText) { LogMessage(pszText); }},
@@ -273,8 +266,9 @@ static const COMMAND aCommands[] = {
     {"!bound", FALSE, TolBindRequest},
     // The pages that wait for an answer, listed and answered from another
     // shell (tolsend --pending, tolsend --answer).
-    {"!pending", FALSE, [](const char* pszArg) { TolPageControlRequest("!pending", pszArg); }},
-    {"!answer", FALSE, [](const char* pszArg) { TolPageControlRequest("!answer", pszArg); }},
+    {"!pending", FALSE, [](const char* pszArg) { TolPageControlRequest("!pending", pszArg); },
+     TRUE},
+    {"!answer", FALSE, [](const char* pszArg) { TolPageControlRequest("!answer", pszArg); }, TRUE},
 };
 
 void ProcessMessage(char* message) {
@@ -292,5 +286,19 @@ void ProcessMessage(char* message) {
     cmd.pfnRun(pszArg);
     return;
   }
+  if (const TOLPAGEKINDROW* prow = TolFindPageRequest(message)) {
+    const TOLPAGEREQUEST& req = aTolPageRequests[prow->kind];
+    if (req.fAnswers) ClearReturnText();
+    TolPostPageRequest(prow->kind, ArgumentOf(message, std::strlen(req.pszKeyword)));
+    return;
+  }
   LogMessage(message);
+}
+
+std::vector<std::string> TolCommandKeywords(BOOL fWithOwn) {
+  std::vector<std::string> v;
+  for (const COMMAND& cmd : aCommands)
+    if (fWithOwn || !cmd.fOwn) v.push_back(cmd.pszKeyword);
+  for (const TOLPAGEREQUEST& req : aTolPageRequests) v.push_back(req.pszKeyword);
+  return v;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "../platform/dos.h"
 
@@ -17,6 +19,12 @@ void ProcessReturnCode(const char* pszAnswer);
 void ClearReturnText(void);
 void PipeWait(void);
 void ProcessMessage(char* message);
+// Every keyword the dispatcher knows, in the order it tries them: its own
+// commands, then the page requests (tolcom). No keyword may begin with an
+// earlier one, which would take its messages. Without fWithOwn, only those
+// that scripts write: not those that the monitor's own programs send (a
+// second start, tolsend --pending and --answer).
+std::vector<std::string> TolCommandKeywords(BOOL fWithOwn = TRUE);
 // "!msgquit": the Message page answers OK and goes (pipe and timer threads).
 void CloseMessagePage(void);
 // The pending reply, for tests: copies it when one is pending.

@@ -35,17 +35,8 @@ static const PRIVATEMSG aPrivateMsgs[] = {
     {UM_LOGFLUSH, [](QMSG*) { ProcessLogFlush(); }},
     {UM_LOGLOADCHUNK, [](QMSG* pq) { ImportLogChunk(TextOf(pq), (ULONG)LONGFROMMP(pq->mp2)); }},
     {UM_LOGLOADED, [](QMSG*) { FinishLogLoading(); }},
-    {UM_QUERYPAGE, [](QMSG* pq) { InsertQueryPage(TextOf(pq)); }, TRUE},
-    {UM_CHOICEPAGE, [](QMSG* pq) { InsertChoicePage(TextOf(pq)); }, TRUE},
-    {UM_MESSAGEPAGE, [](QMSG* pq) { InsertMessagePage(TextOf(pq), (LONG)LONGFROMMP(pq->mp2)); },
-     TRUE},
-    {UM_CHECKLISTPAGE, [](QMSG* pq) { InsertChecklistPage(TextOf(pq)); }, TRUE},
-    {UM_RADIOLISTPAGE, [](QMSG* pq) { InsertRadiolistPage(TextOf(pq)); }, TRUE},
-    {UM_TWOPANELPAGE, [](QMSG* pq) { InsertTwoPanelPage(TextOf(pq)); }, TRUE},
     {UM_TWOPANELUPDATE, [](QMSG* pq) { UpdateTwoPanel(TextOf(pq)); }, TRUE},
-    {UM_LISTPAGE, [](QMSG* pq) { InsertListPage(TextOf(pq)); }, TRUE},
     {UM_LISTUPDATE, [](QMSG* pq) { UpdateList(TextOf(pq)); }, TRUE},
-    {UM_EDITPATHPAGE, [](QMSG* pq) { InsertEditPath(TextOf(pq)); }, TRUE},
     {UM_APPLICATIONCMD, [](QMSG* pq) { ApplicationEdCmdEx(TextOf(pq)); }, TRUE},
     {UM_ANSWERPAGE, [](QMSG* pq) { TolApplyAnswer(PVOIDFROMMP(pq->mp1)); }},
     {UM_BOUNDREQUEST, [](QMSG* pq) { InsertBoundPage(TextOf(pq), (HCONN)LONGFROMMP(pq->mp2)); },
@@ -54,11 +45,18 @@ static const PRIVATEMSG aPrivateMsgs[] = {
 };
 
 // The private messages are handled by number, whatever window they name.
+// Those of the page requests come from the page kinds' table, and every
+// one of them asks.
 static BOOL HandlePrivateMsg(QMSG* pqmsg) {
   for (const PRIVATEMSG& pm : aPrivateMsgs) {
     if (pm.msg != pqmsg->msg) continue;
     if (pm.fAsks) TolFlushRunLog(FALSE);
     pm.pfnHandle(pqmsg);
+    return TRUE;
+  }
+  if (const TOLPAGEKINDROW* prow = TolPageMsgRow(pqmsg->msg)) {
+    TolFlushRunLog(FALSE);
+    prow->pfnInsert(TextOf(pqmsg), (LONG)LONGFROMMP(pqmsg->mp2));
     return TRUE;
   }
   return FALSE;

@@ -11,6 +11,7 @@
 #include "tolcom.h"
 #include "toldlg/pages.h"
 #include "tolid.h"
+#include "pagekinds.h"
 #include "tolutil/identity.h"
 #include "tolwin.h"
 #include "unattended/tolunattended.h"
@@ -62,11 +63,6 @@ BOOL StartNotebook(void) {
   InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
   fStandingPagesIn = TRUE;
   return TRUE;
-}
-
-BOOL TolIsPageWaiting(void) {
-  return hwndQuery || hwndChoice || hwndMessage || hwndChecklist || hwndRadiolist || hwndTwoPanel ||
-         hwndList || hwndEditPath;
 }
 
 // A page that waits for the user never takes the keyboard from the program
@@ -149,21 +145,15 @@ MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen) {
 // The text that tells a screen reader what a control without a text of
 // its own is for: the prompt above an entry, the instructions of a list.
 static void LabelPageControls(ULONG idTemplate, HWND hwndDlg) {
-  static const struct {
-    ULONG idTemplate, idControl, idLabel;
-  } aLabels[] = {
-      {IDD_QUERYPAGE, IDC_QUERYENTRY, IDC_QUERYTEXT},
-      {IDD_CHECKLISTPAGE, IDC_CHECKLIST, IDC_CHECKINSTRUCTIONS},
-      {IDD_RADIOLISTPAGE, IDC_RADIOLIST, IDC_RADIOINSTRUCTIONS},
-      {IDD_TWOPANELPAGE, IDC_TPLIST, IDC_TPMESSAGE},
-      {IDD_LISTPAGE, IDC_LISTLIST, IDC_LISTDESCRIPTION},
-      {IDD_EDITPATHPAGE, IDC_EPLIST, IDC_EPTEXT},
-      {IDD_SEQUENCEPAGE, IDC_SEQLIST, IDC_SEQNAME},
-  };
-  for (const auto& l : aLabels)
-    if (l.idTemplate == idTemplate)
-      WinSetControlLabel(WinWindowFromID(hwndDlg, l.idControl),
-                         WinWindowFromID(hwndDlg, l.idLabel));
+  if (idTemplate == IDD_SEQUENCEPAGE)
+    WinSetControlLabel(WinWindowFromID(hwndDlg, IDC_SEQLIST),
+                       WinWindowFromID(hwndDlg, IDC_SEQNAME));
+  const TOLPAGEKINDROW* prow = nullptr;
+  for (const TOLPAGEKINDROW& row : aTolPageKinds)
+    if (row.idTemplate == idTemplate) prow = &row;
+  if (prow && prow->idLabel)
+    WinSetControlLabel(WinWindowFromID(hwndDlg, prow->idInput),
+                       WinWindowFromID(hwndDlg, prow->idLabel));
 }
 
 HWND TolInsertPage(ULONG idTemplate, PFNWP pfnDlgProc, const char* pszTitle, USHORT usOrder,
@@ -218,6 +208,35 @@ MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM
   (*pBlock)++;
   MRESULT mr = pfnWork(hwnd, msg, mp1, mp2);
   (*pBlock)--;
+  return mr;
+}
+
+static MRESULT PageWork(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  switch (msg) {
+    case WM_INITDLG: return pparts->pfnInit(hwnd);
+    case WM_ADJUSTWINDOWPOS: {
+      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
+      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) pparts->pfnLayout(hwnd, pswp);
+      return 0;
+    }
+    case WM_COMMAND:
+      if (hwnd == *pparts->phwnd) pparts->pfnCommand(hwnd, SHORT1FROMMP(mp1));
+      return 0;
+    case WM_CONTROL:
+      if (!pparts->pfnControl) break;
+      if (hwnd == *pparts->phwnd) pparts->pfnControl(hwnd, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+      return 0;
+    case WM_SYSCOMMAND: return 0;
+  }
+  return pparts->pfnOther ? pparts->pfnOther(hwnd, msg, mp1, mp2)
+                          : WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+MRESULT TolPageProc(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+  if (pparts->lBlock > 4) return 0;
+  pparts->lBlock++;
+  MRESULT mr = PageWork(pparts, hwnd, msg, mp1, mp2);
+  pparts->lBlock--;
   return mr;
 }
 

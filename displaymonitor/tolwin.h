@@ -32,12 +32,34 @@ void TolRemovePage(HWND hwndDlg, ULONG ulPageId, const ULONG* pulPrevId);
 // A page asked for again (the Message page, reused) counts as the most
 // recent request.
 void TolPageAskedAgain(ULONG ulPageId);
-// Whether a script-requested page is waiting for the user's answer.
-BOOL TolIsPageWaiting(void);
 // Marks the monitor window for the user's attention while it is not active.
 void TolAskForAttention(void);
 // The skeleton's re-entrancy limit: at most five activations at once.
 MRESULT TolGuardedProc(LONG* pBlock, PFNWP pfnWork, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// The skeleton of the pages that scripts ask for: the part of their window
+// procedure that every such page has (the start of their builders is
+// TolTakePageRequest, pagekinds.h). A page gives its own parts; the
+// skeleton calls them.
+struct TOLPAGEPARTS {
+  std::atomic<HWND>* phwnd;       // the page's window while it is up, set by pfnInit
+  MRESULT (*pfnInit)(HWND hwnd);  // WM_INITDLG
+  void (*pfnLayout)(HWND hwnd, const SWP* pswp);  // the page was sized or moved
+  // A button or a key's command; only while the page is up, since a command
+  // posted before it went must do nothing.
+  void (*pfnCommand)(HWND hwnd, USHORT usId);
+  // WM_CONTROL of one of its controls, on the same terms; null: none.
+  void (*pfnControl)(HWND hwnd, USHORT usId, USHORT usCode);
+  // Every other message (owner-drawn items, for instance); null: the
+  // default dialog procedure.
+  PFNWP pfnOther;
+  LONG lBlock = 0;  // the activations under way (TolGuardedProc's limit)
+};
+
+// The window procedure of such a page, under the limit of five activations
+// at once. Closing requests do nothing: only the page's own buttons end it.
+MRESULT TolPageProc(TOLPAGEPARTS* pparts, HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
 // The skeleton's presentation values: font "10.Helv" and a white background.
 void TolSetPageFont(HWND hwndCtl);
 void TolSetWhiteBackground(HWND hwnd);
@@ -68,11 +90,11 @@ template <size_t N>
 void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE (&aPlace)[N]) {
   TolPlaceControls(hwndDlg, pswp, aPlace, N);
 }
-// The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
+// The owner-drawn item of the list pages that tick or pick items: its
 // height from the page's font (WM_MEASUREITEM), and the item drawn with the
 // desktop's check box (fBox), ticked where fCross, its text in lTextColor.
 MRESULT TolMeasureItem(HWND hwndPage);
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
-// The Radiolist page's item: a round mark, filled when the item is chosen,
+// An item that is one choice among several: a round mark, filled when the item is chosen,
 // so that it reads as one choice among several, not as a tick box.
 MRESULT TolDrawRadioItem(POWNERITEM poi, const char* pszText, BOOL fChosen);

@@ -24,15 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string>& vKeywords = vCommandKeywords;
+const std::vector<std::string>& vKeywords = CommandKeywords();
 
 std::string Prog() { return HarnessDirs_().strProgram; }
 std::string ProgFile(const std::string& strName) { return Prog() + "/" + strName; }
 
-bool NoPageOpen() {
-  return !hwndQuery && !hwndMessage && !hwndChoice && !hwndChecklist && !hwndRadiolist &&
-         !hwndTwoPanel && !hwndList && !hwndEditPath;
-}
+bool NoPageOpen() { return !TolIsPageWaiting(); }
 
 std::vector<std::string> AppItems() {
   return ListItems(WinWindowFromID(hwndApplication, IDC_APPLIST));

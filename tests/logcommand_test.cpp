@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "../displaymonitor/toldlg/pages.h"
+#include "../displaymonitor/tolcom.h"
 #include "support/harness.h"
 
 namespace {
 
-const std::vector<std::string> vKeywords = {
-    "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
-    "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
-    "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
-    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!raise",      "!log"};
+// Every keyword, the monitor's own ones too.
+const std::vector<std::string> vKeywords = TolCommandKeywords(TRUE);
 
-bool NoPageOpen() {
-  return !hwndQuery && !hwndMessage && !hwndChoice && !hwndChecklist && !hwndRadiolist &&
-         !hwndTwoPanel && !hwndList && !hwndEditPath;
-}
+bool NoPageOpen() { return !TolIsPageWaiting(); }
 
 // Sends the messages one after the other and waits until a closing marker
 // has been logged; returns the lines logged meanwhile, marker left out.

@@ -22,11 +22,8 @@ static std::vector<std::string> aChecklist;
 // ---------------------------------------------------------------- building
 
 BOOL InsertChecklistPage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndChecklist) {
-    LogMessage("An attempt was made to add a checklist page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndChecklist, "checklist")) return FALSE;
   std::string strTitle = TolPipeField(pszParameter, 1);
   aChecklist = TolSplitFields(pszParameter, 4, FALSE);
   TolLimitListItems(&aChecklist, "checklist");
@@ -95,9 +92,19 @@ static void AnswerChecklistPage(HWND hwnd) {
   hwndChecklist = 0;
 }
 
-static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static void ChecklistCommand(HWND hwnd, USHORT usId) {
+  switch (usId) {
+    case IDC_CHECKALL: SelectAllItems(WinWindowFromID(hwnd, IDC_CHECKLIST)); break;
+    case IDC_CHECKNONE:
+      WinSendDlgItemMsg(hwnd, IDC_CHECKLIST, LM_SELECTITEM, MPFROMSHORT(LIT_NONE),
+                        MPFROMSHORT(FALSE));
+      break;
+    case IDC_CHECKOK: AnswerChecklistPage(hwnd); break;
+  }
+}
+
+static MRESULT ChecklistItems(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG: return InitChecklistPage(hwnd);
     case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
@@ -105,28 +112,13 @@ static MRESULT ChecklistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
       return TolDrawItem(poi, aChecklist[(size_t)poi->idItem].c_str(), CLR_NEUTRAL, TRUE,
                          poi->fsState != 0);
     }
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutChecklistPage(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (hwnd != hwndChecklist) return 0;  // a command posted before the page went
-      switch (SHORT1FROMMP(mp1)) {
-        case IDC_CHECKALL: SelectAllItems(WinWindowFromID(hwnd, IDC_CHECKLIST)); break;
-        case IDC_CHECKNONE:
-          WinSendDlgItemMsg(hwnd, IDC_CHECKLIST, LM_SELECTITEM, MPFROMSHORT(LIT_NONE),
-                            MPFROMSHORT(FALSE));
-          break;
-        case IDC_CHECKOK: AnswerChecklistPage(hwnd); break;
-      }
-      return 0;
-    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+static TOLPAGEPARTS partsChecklist = {&hwndChecklist,   InitChecklistPage, LayoutChecklistPage,
+                                      ChecklistCommand, nullptr,           ChecklistItems};
+
 static MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, ChecklistPageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsChecklist, hwnd, msg, mp1, mp2);
 }

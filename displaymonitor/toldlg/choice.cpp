@@ -63,11 +63,8 @@ void SetDefaultChoice(const char* pszText) {
 }
 
 BOOL InsertChoicePage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndChoice) {
-    LogMessage("An attempt was made to add a choice page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndChoice, "choice")) return FALSE;
   std::string strTitle = TolPipeField(pszParameter, 1);
   TOLTEXT pText(parsePipeArg(pszParameter, 2));
   TOLTEXT pDefault(parsePipeArg(pszParameter, 3));
@@ -126,24 +123,13 @@ static void AnswerChoicePage(HWND hwnd) {
   hwndChoice = 0;
 }
 
-static MRESULT ChoicePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG: return InitChoicePage(hwnd);
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutChoicePage(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (hwnd != hwndChoice) return 0;  // a command queued for a page already gone
-      if (SHORT1FROMMP(mp1) == IDC_OK) AnswerChoicePage(hwnd);
-      return 0;
-    case WM_SYSCOMMAND: return 0;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+static void ChoiceCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_OK) AnswerChoicePage(hwnd);
 }
 
+static TOLPAGEPARTS partsChoice = {&hwndChoice,   InitChoicePage, LayoutChoicePage,
+                                   ChoiceCommand, nullptr,        nullptr};
+
 MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, ChoicePageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsChoice, hwnd, msg, mp1, mp2);
 }

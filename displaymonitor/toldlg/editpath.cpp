@@ -24,11 +24,8 @@ static char szItem[TOL_PATHMAX] = "";  // the last pick, where the next one star
 const char* TolEditPathOriginal(void) { return fOriginalPath ? strOriginalPath.c_str() : nullptr; }
 
 BOOL InsertEditPath(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndEditPath) {
-    LogMessage("An attempt was made to add a Edit Path page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndEditPath, "Edit Path")) return FALSE;
   std::string strTitle = TolPipeField(pszParameter, 1);
   strOriginalPath = TolPipeField(pszParameter, 2);
   fOriginalPath = TRUE;
@@ -134,29 +131,20 @@ static void LayoutEditPath(HWND hwnd, const SWP* pswp) {
   TolPlaceControls(hwnd, pswp, aPlaces);
 }
 
-static MRESULT EditPathWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG:
-      hwndEditPath = hwnd;
-      FillPathList(WinWindowFromID(hwnd, IDC_EPLIST));
-      return MRFROMLONG(TRUE);
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutEditPath(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      // A command queued for a page already gone does nothing. Esc
-      // discards the changes, as Cancel does elsewhere.
-      if (hwnd == hwndEditPath)
-        EditPathCommand(hwnd, SHORT1FROMMP(mp1) == DID_CANCEL ? IDC_EPDISCARD : SHORT1FROMMP(mp1));
-      return 0;
-    case WM_SYSCOMMAND: return 0;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+static MRESULT InitEditPath(HWND hwnd) {
+  hwndEditPath = hwnd;
+  FillPathList(WinWindowFromID(hwnd, IDC_EPLIST));
+  return MRFROMLONG(TRUE);
 }
 
+// Esc discards the changes, as Cancel does elsewhere.
+static void EditPathKey(HWND hwnd, USHORT usId) {
+  EditPathCommand(hwnd, usId == DID_CANCEL ? IDC_EPDISCARD : usId);
+}
+
+static TOLPAGEPARTS partsEditPath = {&hwndEditPath, InitEditPath, LayoutEditPath,
+                                     EditPathKey,   nullptr,      nullptr};
+
 MRESULT EditPathProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, EditPathWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsEditPath, hwnd, msg, mp1, mp2);
 }

@@ -31,9 +31,8 @@ static BOOL fListPanelWait = FALSE;
 // Field order after the empty fields are dropped: title, message, select
 // script, enter script, second button's text, "Wait", then the items.
 BOOL InsertListPage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndList) {
-    LogMessage("An attempt was made to add a List page when one already exists.");
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndList, "List")) {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulListPageId), 0);
     return FALSE;
   }
@@ -112,34 +111,24 @@ static void CloseListPage(HWND hwnd) {
   hwndList = 0;
 }
 
-static MRESULT ListPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG: return InitListPage(hwnd);
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutListPage(hwnd, pswp);
-      return 0;
-    }
-    case WM_CONTROL:
-      if (hwnd != hwndList || SHORT1FROMMP(mp1) != IDC_LISTLIST) return 0;
-      if (SHORT2FROMMP(mp1) == LN_SELECT)
-        ListSelect(hwnd);
-      else if (SHORT2FROMMP(mp1) == LN_ENTER)
-        ListEnter(hwnd);
-      return 0;
-    case WM_COMMAND:
-      if (hwnd != hwndList) return 0;  // a command posted before the page went
-      if (SHORT1FROMMP(mp1) == IDC_LISTBUTTONTWO)
-        ListEnter(hwnd);
-      else if (SHORT1FROMMP(mp1) == IDC_LISTCLOSE)
-        CloseListPage(hwnd);
-      return 0;
-    case WM_SYSCOMMAND: return 0;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+static void ListCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_LISTBUTTONTWO)
+    ListEnter(hwnd);
+  else if (usId == IDC_LISTCLOSE)
+    CloseListPage(hwnd);
 }
 
+static void ListControl(HWND hwnd, USHORT usId, USHORT usCode) {
+  if (usId != IDC_LISTLIST) return;
+  if (usCode == LN_SELECT)
+    ListSelect(hwnd);
+  else if (usCode == LN_ENTER)
+    ListEnter(hwnd);
+}
+
+static TOLPAGEPARTS partsList = {&hwndList,   InitListPage, LayoutListPage,
+                                 ListCommand, ListControl,  nullptr};
+
 static MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, ListPageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsList, hwnd, msg, mp1, mp2);
 }

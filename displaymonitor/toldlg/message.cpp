@@ -80,29 +80,17 @@ static void AnswerMessagePage(HWND hwnd, const char* pszAnswer) {
   hwndMessage = 0;
 }
 
-static MRESULT MessagePageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG: return InitMessagePage(hwnd);
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutMessagePage(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (hwnd != hwndMessage) return 0;  // a close request for a page already gone
-      if (SHORT1FROMMP(mp1) == IDC_OK)
-        AnswerMessagePage(hwnd, "OK");
-      else if (SHORT1FROMMP(mp1) == IDC_CANCEL ||
-               (SHORT1FROMMP(mp1) == DID_CANCEL &&
-                WinIsWindowVisible(WinWindowFromID(hwnd, IDC_CANCEL))))
-        AnswerMessagePage(hwnd, "Cancel");  // Esc means Cancel where there is one
-      return 0;
-    case WM_SYSCOMMAND: return 0;
-  }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
+static void MessageCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_OK)
+    AnswerMessagePage(hwnd, "OK");
+  else if (usId == IDC_CANCEL ||
+           (usId == DID_CANCEL && WinIsWindowVisible(WinWindowFromID(hwnd, IDC_CANCEL))))
+    AnswerMessagePage(hwnd, "Cancel");  // Esc means Cancel where there is one
 }
 
+static TOLPAGEPARTS partsMessage = {&hwndMessage,   InitMessagePage, LayoutMessagePage,
+                                    MessageCommand, nullptr,         nullptr};
+
 MRESULT MessagePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, MessagePageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsMessage, hwnd, msg, mp1, mp2);
 }

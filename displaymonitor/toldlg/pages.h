@@ -1,4 +1,5 @@
-// The notebook's pages: their windows, page ids, builders and procedures.
+// The notebook's pages: their windows, page ids, builders and procedures
+// (those of the page kinds that scripts ask for are in pagekinds.h).
 #pragma once
 
 #include <atomic>
@@ -6,61 +7,34 @@
 #include <vector>
 
 #include "../../platform/pm.h"
+#include "../pagekinds.h"
 #include "../tolutil/texts.h"
 
 // ---------------------------------------------------------------- Message page
-extern std::atomic<HWND> hwndMessage;
-extern ULONG ulMessagePageId;
 extern ULONG ulMessagePrevId;
-BOOL InsertMessagePage(char* pszParameter, LONG nMessageType);
 MRESULT MessagePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayMessageText(const char* pszMessage);
 
 // ---------------------------------------------------------------- Query page
-extern std::atomic<HWND> hwndQuery;
-extern ULONG ulQueryPageId;
 extern ULONG ulQueryPrevId;
-BOOL InsertQueryPage(char* pszParameter);
 MRESULT QueryPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayQueryText(const char* pszText);
 void DisplayEntryText(const char* pszText);
 
 // ---------------------------------------------------------------- Choice page
-extern std::atomic<HWND> hwndChoice;
-extern ULONG ulChoicePageId;
 extern TOLTEXT aszChoice[6];  // slots 1 to 5, in button order
-BOOL InsertChoicePage(char* pszParameter);
 MRESULT ChoicePageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void DisplayChoiceText(const char* pszText);
 void DisplayChoices(void);
 void SetDefaultChoice(const char* pszText);
 
-// ---------------------------------------------------------------- Checklist page
-extern std::atomic<HWND> hwndChecklist;
-extern ULONG ulChecklistPageId;
-BOOL InsertChecklistPage(char* pszParameter);
-
-// ---------------------------------------------------------------- Radiolist page
-extern std::atomic<HWND> hwndRadiolist;
-extern ULONG ulRadiolistPageId;
-BOOL InsertRadiolistPage(char* pszParameter);
-
 // ---------------------------------------------------------------- Two Panel page
-extern std::atomic<HWND> hwndTwoPanel;
-extern ULONG ulTwoPanelPageId;
-BOOL InsertTwoPanelPage(char* pszParameter);
 void UpdateTwoPanel(char* pszMessage);  // "!tpcallback": the item's description
 
 // ---------------------------------------------------------------- List page
-extern std::atomic<HWND> hwndList;
-extern ULONG ulListPageId;
-BOOL InsertListPage(char* pszParameter);
 void UpdateList(char* pszMessage);  // "!listcallback": the item's description
 
 // ---------------------------------------------------------------- Edit Path page
-extern std::atomic<HWND> hwndEditPath;
-extern ULONG ulEditPathId;
-BOOL InsertEditPath(char* pszParameter);
 MRESULT EditPathProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The directory picker: pszName (TOL_PATHMAX bytes, may be null) holds the
 // starting directory and, after OK, the chosen one; pszTitle may be null.

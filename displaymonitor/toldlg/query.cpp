@@ -46,11 +46,8 @@ void DisplayEntryText(const char* pszText) {
 }
 
 BOOL InsertQueryPage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndQuery) {
-    LogMessage("An attempt was made to add a query page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndQuery, "query")) return FALSE;
   std::string strTitle = TolPipeField(pszParameter, 1);
   std::string strType = TolPipeField(pszParameter, 4);
   TolInsertPage(IDD_QUERYPAGE, QueryPageProc, strTitle.c_str(), BKA_FIRST, &ulQueryPageId,
@@ -112,31 +109,20 @@ static void BrowseDirectory(HWND hwnd) {
   if (PickDirectory(symname, nullptr)) DisplayEntryText(symname);
 }
 
-static MRESULT QueryPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  switch (msg) {
-    case WM_INITDLG: return InitQueryPage(hwnd);
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutQueryPage(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (hwnd != hwndQuery) return 0;  // a command queued for a page already gone
-      if (SHORT1FROMMP(mp1) == IDC_OK) {
-        AnswerQueryPage(hwnd);
-      } else if (SHORT1FROMMP(mp1) == IDC_QUERYBROWSE) {
-        if (fBrowseDir)
-          BrowseDirectory(hwnd);
-        else
-          BrowseFile(hwnd);
-      }
-      return 0;
-    case WM_SYSCOMMAND: return 0;
+static void QueryCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_OK) {
+    AnswerQueryPage(hwnd);
+  } else if (usId == IDC_QUERYBROWSE) {
+    if (fBrowseDir)
+      BrowseDirectory(hwnd);
+    else
+      BrowseFile(hwnd);
   }
-  return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+static TOLPAGEPARTS partsQuery = {&hwndQuery,   InitQueryPage, LayoutQueryPage,
+                                  QueryCommand, nullptr,       nullptr};
+
 MRESULT QueryPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, QueryPageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsQuery, hwnd, msg, mp1, mp2);
 }

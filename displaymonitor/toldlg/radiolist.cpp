@@ -18,11 +18,8 @@ ULONG ulRadiolistPageId = 0;
 static std::vector<std::string> aRadiolist;
 
 BOOL InsertRadiolistPage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndRadiolist) {
-    LogMessage("An attempt was made to add a radiolist page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndRadiolist, "radiolist")) return FALSE;
   std::string strTitle = TolPipeField(pszParameter, 1);
   aRadiolist = TolSplitFields(pszParameter, 4, FALSE);
   TolLimitListItems(&aRadiolist, "radiolist");
@@ -88,30 +85,25 @@ static void AnswerRadiolistPage(HWND hwnd) {
   hwndRadiolist = 0;
 }
 
-static MRESULT RadiolistPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static void RadiolistCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_RADIOOK) AnswerRadiolistPage(hwnd);
+}
+
+static MRESULT RadiolistItems(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG: return InitRadiolistPage(hwnd);
     case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
       if (poi->idItem < 0 || poi->idItem >= (LONG)aRadiolist.size()) return MRFROMLONG(FALSE);
       return TolDrawRadioItem(poi, aRadiolist[(size_t)poi->idItem].c_str(), poi->fsState != 0);
     }
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutRadiolistPage(hwnd, pswp);
-      return 0;
-    }
-    case WM_COMMAND:
-      if (hwnd != hwndRadiolist) return 0;  // a command posted before the page went
-      if (SHORT1FROMMP(mp1) == IDC_RADIOOK) AnswerRadiolistPage(hwnd);
-      return 0;
-    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+static TOLPAGEPARTS partsRadiolist = {&hwndRadiolist,   InitRadiolistPage, LayoutRadiolistPage,
+                                      RadiolistCommand, nullptr,           RadiolistItems};
+
 static MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, RadiolistPageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsRadiolist, hwnd, msg, mp1, mp2);
 }

@@ -32,11 +32,8 @@ static std::string strTPCallback;
 // Field order after the empty fields are dropped: title, message, callback,
 // then the items.
 BOOL InsertTwoPanelPage(char* pszParameter) {
-  TOLTEXT pParameter(pszParameter);  // the posted request is the page's
-  if (hwndTwoPanel) {
-    LogMessage("An attempt was made to add a TwoPanel page when one already exists.");
-    return FALSE;
-  }
+  TOLTEXT pParameter;
+  if (!TolTakePageRequest(pszParameter, &pParameter, hwndTwoPanel, "TwoPanel")) return FALSE;
   std::vector<std::string> aField = TolSplitFields(pszParameter, 1, TRUE);
   aTwoPanel.assign(aField.begin() + (long)std::min<size_t>(3, aField.size()), aField.end());
   aField.resize(std::min<size_t>(3, aField.size()));
@@ -140,9 +137,27 @@ static void CloseTwoPanelPage(HWND hwnd) {
   hwndTwoPanel = 0;
 }
 
-static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+static void TwoPanelCommand(HWND hwnd, USHORT usId) {
+  if (usId == IDC_TPOK) {
+    std::string strAnswer = ComposeTwoPanelAnswer();
+    if (TolPageAnswered(TPS_TWOPANEL, strAnswer.c_str())) TolAnswerPage(hwnd, strAnswer.c_str());
+    CloseTwoPanelPage(hwnd);
+  } else if (usId == IDC_TPCANCEL || usId == DID_CANCEL) {
+    if (TolPageAnswered(TPS_TWOPANEL, "")) TolAnswerPage(hwnd, "");
+    CloseTwoPanelPage(hwnd);
+  }
+}
+
+static void TwoPanelControl(HWND hwnd, USHORT usId, USHORT usCode) {
+  if (usId != IDC_TPLIST) return;
+  if (usCode == LN_SELECT)
+    TwoPanelSelect(hwnd);
+  else if (usCode == LN_ENTER)
+    TwoPanelToggle(hwnd);
+}
+
+static MRESULT TwoPanelItems(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
-    case WM_INITDLG: return InitTwoPanelPage(hwnd);
     case WM_MEASUREITEM: return TolMeasureItem(hwnd);
     case WM_DRAWITEM: {
       POWNERITEM poi = (POWNERITEM)PVOIDFROMMP(mp2);
@@ -159,36 +174,13 @@ static MRESULT TwoPanelPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                         : f == TP_UNCHECKED ? LIC_UNCHECKED
                                             : LIC_NONE);
     }
-    case WM_ADJUSTWINDOWPOS: {
-      const SWP* pswp = (const SWP*)PVOIDFROMMP(mp1);
-      if (pswp->fl & (SWP_SIZE | SWP_MOVE)) LayoutTwoPanelPage(hwnd, pswp);
-      return 0;
-    }
-    case WM_CONTROL:
-      if (hwnd != hwndTwoPanel || SHORT1FROMMP(mp1) != IDC_TPLIST) return 0;
-      if (SHORT2FROMMP(mp1) == LN_SELECT)
-        TwoPanelSelect(hwnd);
-      else if (SHORT2FROMMP(mp1) == LN_ENTER)
-        TwoPanelToggle(hwnd);
-      return 0;
-    case WM_COMMAND:
-      if (hwnd != hwndTwoPanel) return 0;  // a command posted before the page went
-      if (SHORT1FROMMP(mp1) == IDC_TPOK) {
-        std::string strAnswer = ComposeTwoPanelAnswer();
-        if (TolPageAnswered(TPS_TWOPANEL, strAnswer.c_str()))
-          TolAnswerPage(hwnd, strAnswer.c_str());
-        CloseTwoPanelPage(hwnd);
-      } else if (SHORT1FROMMP(mp1) == IDC_TPCANCEL || SHORT1FROMMP(mp1) == DID_CANCEL) {
-        if (TolPageAnswered(TPS_TWOPANEL, "")) TolAnswerPage(hwnd, "");
-        CloseTwoPanelPage(hwnd);
-      }
-      return 0;
-    case WM_SYSCOMMAND: return 0;
   }
   return WinDefDlgProc(hwnd, msg, mp1, mp2);
 }
 
+static TOLPAGEPARTS partsTwoPanel = {&hwndTwoPanel,   InitTwoPanelPage, LayoutTwoPanelPage,
+                                     TwoPanelCommand, TwoPanelControl,  TwoPanelItems};
+
 static MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-  static LONG block = 0;
-  return TolGuardedProc(&block, TwoPanelPageWork, hwnd, msg, mp1, mp2);
+  return TolPageProc(&partsTwoPanel, hwnd, msg, mp1, mp2);
 }

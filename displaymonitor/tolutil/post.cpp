@@ -22,19 +22,7 @@ static void PostCopy(ULONG msg, const char* pszText, MPARAM mp2) {
 }
 
 void LogMessage(const char* pszText) { PostCopy(UM_LOGMESSAGE, pszText, 0); }
-void CreateQueryPage(const char* pszArg) { PostCopy(UM_QUERYPAGE, pszArg, 0); }
-void CreateChoicePage(const char* pszArg) { PostCopy(UM_CHOICEPAGE, pszArg, 0); }
-void CreateMessagePage(const char* pszArg, LONG nMessageType) {
-  PostCopy(UM_MESSAGEPAGE, pszArg, MPFROMLONG(nMessageType));
-}
-void CreateChecklistPage(const char* pszArg) { PostCopy(UM_CHECKLISTPAGE, pszArg, 0); }
-void CreateRadiolistPage(const char* pszArg) { PostCopy(UM_RADIOLISTPAGE, pszArg, 0); }
-void CreateTwoPanelPage(const char* pszArg) { PostCopy(UM_TWOPANELPAGE, pszArg, 0); }
-void TwoPanelCallback(const char* pszArg) { PostCopy(UM_TWOPANELUPDATE, pszArg, 0); }
-void CreateListPage(const char* pszArg) { PostCopy(UM_LISTPAGE, pszArg, 0); }
-void ListCallback(const char* pszArg) { PostCopy(UM_LISTUPDATE, pszArg, 0); }
-void CreateEditPath(const char* pszArg) { PostCopy(UM_EDITPATHPAGE, pszArg, 0); }
-void ApplicationEdCmd(const char* pszArg) { PostCopy(UM_APPLICATIONCMD, pszArg, 0); }
+void TolPostText(ULONG msg, const char* pszText, MPARAM mp2) { PostCopy(msg, pszText, mp2); }
 
 void TolvaneQuit(void) { WinPostQueueMsg(hmq, WM_QUIT, 0, 0); }
 

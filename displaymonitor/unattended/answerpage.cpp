@@ -53,12 +53,6 @@ static std::vector<TOLANSWER> aRecorded;
 
 #define SHOW_ANSWERED_MS 1500  // how long --show-answered leaves a page in sight
 
-HWND TolPageWindow(TOLPAGESLOT slot) {
-  static const std::atomic<HWND>* const aphwnd[TPS_COUNT] = {
-      &hwndQuery,     &hwndChoice,   &hwndMessage,  &hwndChecklist,
-      &hwndRadiolist, &hwndTwoPanel, &hwndEditPath, &hwndList};
-  return slot >= 0 && slot < TPS_COUNT ? aphwnd[slot]->load() : 0;
-}
 // With --show-answered the page shows the answer for a moment before its
 // button is pressed; a user may still press one first.
 static BOOL fPressLater = FALSE;
@@ -99,16 +93,8 @@ static void Press(TOLPAGESLOT slot, USHORT usId) {
 
 // What OK on the untouched page does, and how a page is closed when it is
 // to give no answer.
-static USHORT DefaultCommand(TOLPAGESLOT slot) {
-  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,   IDC_OK,     IDC_CHECKOK,
-                                          IDC_RADIOOK, IDC_TPOK, IDC_EPSAVE, IDC_LISTCLOSE};
-  return ausId[slot];
-}
-static USHORT CloseCommand(TOLPAGESLOT slot) {
-  static const USHORT ausId[TPS_COUNT] = {IDC_OK,      IDC_OK,       IDC_OK,        IDC_CHECKOK,
-                                          IDC_RADIOOK, IDC_TPCANCEL, IDC_EPDISCARD, IDC_LISTCLOSE};
-  return ausId[slot];
-}
+static USHORT DefaultCommand(TOLPAGESLOT slot) { return TolPageSlotRow(slot)->idDefault; }
+static USHORT CloseCommand(TOLPAGESLOT slot) { return TolPageSlotRow(slot)->idClose; }
 
 static std::string PageName(const OPENPAGE& page) {
   return std::string(TolPageKindName(page.kind)) + " " + page.strTitle;
@@ -127,8 +113,9 @@ static std::vector<std::string> ListTexts(HWND hwndLb) {
 
 // ---------------------------------------------------------------- the kinds
 
-static BOOL AnswerQuery(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
-  HWND hwndEntry = WinWindowFromID(hwnd, IDC_QUERYENTRY);
+BOOL TolAnswerEntry(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                    std::string* pstrWhy) {
+  HWND hwndEntry = WinWindowFromID(hwnd, prow->idInput);
   WinSetWindowText(hwndEntry, strAnswer.c_str());
   std::string strHeld((size_t)strAnswer.size() + 8, '\0');
   WinQueryWindowText(hwndEntry, (LONG)strHeld.size(), strHeld.data());
@@ -137,11 +124,12 @@ static BOOL AnswerQuery(HWND hwnd, const std::string& strAnswer, std::string* ps
     *pstrWhy = "the entry field holds at most 250 characters";
     return FALSE;
   }
-  Press(TPS_QUERY, IDC_OK);
+  Press(prow->slot, prow->idDefault);
   return TRUE;
 }
 
-static BOOL AnswerChoice(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+BOOL TolAnswerChoice(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                     std::string* pstrWhy) {
   std::string strOffered;
   BOOL fAny = FALSE;
   for (int n = 1; n <= 5; n++) {
@@ -149,26 +137,28 @@ static BOOL AnswerChoice(HWND hwnd, const std::string& strAnswer, std::string* p
     fAny = TRUE;
     if (strAnswer == aszChoice[n].get()) {
       WinSendDlgItemMsg(hwnd, IDC_CHOICE1 + n - 1, BM_SETCHECK, MPFROMSHORT(TRUE), 0);
-      Press(TPS_CHOICE, IDC_OK);
+      Press(prow->slot, prow->idDefault);
       return TRUE;
     }
     strOffered += std::string(strOffered.empty() ? "" : ", ") + "\"" + aszChoice[n].get() + "\"";
   }
   if (!fAny && strAnswer.empty()) {
-    Press(TPS_CHOICE, IDC_OK);
+    Press(prow->slot, prow->idDefault);
     return TRUE;
   }
   *pstrWhy = "\"" + strAnswer + "\" is not one of the choices (" + strOffered + ")";
   return FALSE;
 }
 
-static BOOL AnswerMessage(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy) {
+BOOL TolAnswerMessage(const TOLPAGEKINDROW* prow, HWND, const std::string& strAnswer,
+                      std::string* pstrWhy) {
+  TOLPAGEKIND kind = prow->kind;
   if (strAnswer == "OK") {
-    Press(TPS_MESSAGE, IDC_OK);
+    Press(prow->slot, IDC_OK);
     return TRUE;
   }
   if (kind == TPK_OKCANCEL && strAnswer == "Cancel") {
-    Press(TPS_MESSAGE, IDC_CANCEL);
+    Press(prow->slot, IDC_CANCEL);
     return TRUE;
   }
   *pstrWhy = kind == TPK_OKCANCEL ? "the page answers OK or Cancel" : "the page answers OK";
@@ -221,8 +211,9 @@ static BOOL FindJoin(const std::vector<std::vector<std::string>>& forms, BOOL fA
   return TRUE;
 }
 
-static BOOL AnswerChecklist(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
-  HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
+BOOL TolAnswerTicks(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                    std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, prow->idInput);
   std::vector<std::string> v = ListTexts(hwndLb);
   std::vector<std::vector<std::string>> forms;
   for (const std::string& s : v) forms.push_back({s});
@@ -240,22 +231,28 @@ static BOOL AnswerChecklist(HWND hwnd, const std::string& strAnswer, std::string
   }
   for (size_t i = 0; i < v.size(); i++)
     WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(aChoice[i] >= 0));
-  Press(TPS_CHECKLIST, IDC_CHECKOK);
+  Press(prow->slot, prow->idDefault);
   return TRUE;
 }
 
-static BOOL AnswerRadiolist(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
-  HWND hwndLb = WinWindowFromID(hwnd, IDC_RADIOLIST);
+// An item written with a leading "!" is the one chosen first; its answer
+// is the text without it.
+static std::string ItemGiven(const std::string& str) {
+  return !str.empty() && str[0] == '!' ? str.substr(1) : str;
+}
+
+BOOL TolAnswerOneItem(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                      std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, prow->idInput);
   std::vector<std::string> v = ListTexts(hwndLb);
   for (size_t i = 0; i < v.size(); i++) {
-    std::string strGiven = !v[i].empty() && v[i][0] == '!' ? v[i].substr(1) : v[i];
-    if (strGiven != strAnswer) continue;
+    if (ItemGiven(v[i]) != strAnswer) continue;
     WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(TRUE));
-    Press(TPS_RADIOLIST, IDC_RADIOOK);
+    Press(prow->slot, prow->idDefault);
     return TRUE;
   }
   if (v.empty() && strAnswer.empty()) {
-    Press(TPS_RADIOLIST, IDC_RADIOOK);
+    Press(prow->slot, prow->idDefault);
     return TRUE;
   }
   *pstrWhy = "\"" + strAnswer + "\" is not an item of this list";
@@ -265,11 +262,12 @@ static BOOL AnswerRadiolist(HWND hwnd, const std::string& strAnswer, std::string
 // Every item in list order, "#"-separated: a heading as it stands, a checked
 // item as it stands, an unchecked one after a "!". The states are changed as
 // a user changes them, by a double click on the item.
-static BOOL AnswerTwoPanel(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
-  HWND hwndLb = WinWindowFromID(hwnd, IDC_TPLIST);
+BOOL TolAnswerTwoPanel(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                       std::string* pstrWhy) {
+  HWND hwndLb = WinWindowFromID(hwnd, prow->idInput);
   std::vector<std::string> v = ListTexts(hwndLb);
   if (strAnswer.empty() && !v.empty()) {
-    Press(TPS_TWOPANEL, IDC_TPCANCEL);
+    Press(prow->slot, prow->idClose);
     return TRUE;
   }
   std::vector<std::vector<std::string>> forms;
@@ -290,17 +288,18 @@ static BOOL AnswerTwoPanel(HWND hwnd, const std::string& strAnswer, std::string*
     LONG f = TolTwoPanelState((LONG)i);
     if (f == 2 || f == (aChoice[i] == 0 ? 1 : 0)) continue;
     WinSendMsg(hwndLb, LM_SELECTITEM, MPFROMSHORT((SHORT)i), MPFROMSHORT(TRUE));
-    WinSendMsg(hwnd, WM_CONTROL, MPFROM2SHORT(IDC_TPLIST, LN_ENTER), MPFROMHWND(hwndLb));
+    WinSendMsg(hwnd, WM_CONTROL, MPFROM2SHORT(prow->idInput, LN_ENTER), MPFROMHWND(hwndLb));
   }
-  Press(TPS_TWOPANEL, IDC_TPOK);
+  Press(prow->slot, prow->idDefault);
   return TRUE;
 }
 
 // Discard gives the path as it came; Save every entry followed by ";".
-static BOOL AnswerEditPath(HWND hwnd, const std::string& strAnswer, std::string* pstrWhy) {
+BOOL TolAnswerEditPath(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                       std::string* pstrWhy) {
   const char* pszOriginal = TolEditPathOriginal();
   if (pszOriginal && strAnswer == pszOriginal) {
-    Press(TPS_EDITPATH, IDC_EPDISCARD);
+    Press(prow->slot, prow->idClose);
     return TRUE;
   }
   if (strAnswer.size() > TOL_ANSWERMAX) {
@@ -314,7 +313,7 @@ static BOOL AnswerEditPath(HWND hwnd, const std::string& strAnswer, std::string*
     *pstrWhy = "Save gives every entry followed by \";\", Discard the path as it came";
     return FALSE;
   }
-  HWND hwndLb = WinWindowFromID(hwnd, IDC_EPLIST);
+  HWND hwndLb = WinWindowFromID(hwnd, prow->idInput);
   WinSendMsg(hwndLb, LM_DELETEALL, 0, 0);
   size_t b = 0;
   while (b < strAnswer.size()) {
@@ -323,33 +322,24 @@ static BOOL AnswerEditPath(HWND hwnd, const std::string& strAnswer, std::string*
     WinSendMsg(hwndLb, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(strEntry.c_str()));
     b = e + 1;
   }
-  Press(TPS_EDITPATH, IDC_EPSAVE);
+  Press(prow->slot, prow->idDefault);
   return TRUE;
 }
 
-static BOOL AnswerList(const std::string& strAnswer, std::string* pstrWhy) {
+BOOL TolAnswerClose(const TOLPAGEKINDROW* prow, HWND, const std::string& strAnswer,
+                    std::string* pstrWhy) {
   if (strAnswer != "Close") {
     *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
     return FALSE;
   }
-  Press(TPS_LIST, IDC_LISTCLOSE);
+  Press(prow->slot, prow->idClose);
   return TRUE;
 }
 
 static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer,
                        std::string* pstrWhy) {
-  switch (kind) {
-    case TPK_QUERY: return AnswerQuery(hwnd, strAnswer, pstrWhy);
-    case TPK_CHOICE: return AnswerChoice(hwnd, strAnswer, pstrWhy);
-    case TPK_MESSAGE:
-    case TPK_OKCANCEL:
-    case TPK_TIMEDMSG: return AnswerMessage(kind, strAnswer, pstrWhy);
-    case TPK_CHECKLIST: return AnswerChecklist(hwnd, strAnswer, pstrWhy);
-    case TPK_RADIOLIST: return AnswerRadiolist(hwnd, strAnswer, pstrWhy);
-    case TPK_TWOPANEL: return AnswerTwoPanel(hwnd, strAnswer, pstrWhy);
-    case TPK_EDITPATH: return AnswerEditPath(hwnd, strAnswer, pstrWhy);
-    default: return AnswerList(strAnswer, pstrWhy);
-  }
+  const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
+  return prow->pfnAnswer(prow, hwnd, strAnswer, pstrWhy);
 }
 
 // ---------------------------------------------------------------- what a page asks
@@ -400,62 +390,71 @@ static void AddItems(std::vector<std::string>* pv, const char* pszLabel,
   }
 }
 
+void TolDescribeEntry(const TOLPAGEKINDROW*, HWND, const std::string& strDefault,
+                      std::vector<std::string>* pv) {
+  AddLine(pv, "default: " + strDefault);
+  pv->push_back("answer: a line of text of at most 250 characters");
+}
+
+void TolDescribeChoice(const TOLPAGEKINDROW*, HWND, const std::string&,
+                       std::vector<std::string>* pv) {
+  std::vector<std::string> aItems;
+  for (int n = 1; n <= 5; n++)
+    if (aszChoice[n]) aItems.push_back(aszChoice[n].get());
+  AddItems(pv, "choice: ", aItems);
+}
+
+void TolDescribeMessage(const TOLPAGEKINDROW* prow, HWND, const std::string&,
+                        std::vector<std::string>* pv) {
+  pv->push_back("choice: OK");
+  if (prow->kind == TPK_OKCANCEL) pv->push_back("choice: Cancel");
+}
+
+void TolDescribeTicks(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&,
+                      std::vector<std::string>* pv) {
+  AddItems(pv, "item: ", ListTexts(WinWindowFromID(hwnd, prow->idInput)));
+  pv->push_back("answer: the ticked items joined with \";\" in list order");
+}
+
+void TolDescribeOneItem(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&,
+                        std::vector<std::string>* pv) {
+  std::vector<std::string> aItems;
+  for (const std::string& str : ListTexts(WinWindowFromID(hwnd, prow->idInput)))
+    aItems.push_back(ItemGiven(str));
+  AddItems(pv, "choice: ", aItems);
+}
+
+void TolDescribeTwoPanel(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&,
+                         std::vector<std::string>* pv) {
+  AddItems(pv, "item: ", ListTexts(WinWindowFromID(hwnd, prow->idInput)));
+  pv->push_back(
+      "answer: every item in list order, \"#\"-separated, unchecked ones after "
+      "\"!\"; empty for Cancel");
+}
+
+void TolDescribeEditPath(const TOLPAGEKINDROW*, HWND, const std::string&,
+                         std::vector<std::string>* pv) {
+  AddLine(pv, std::string("path: ") + (TolEditPathOriginal() ? TolEditPathOriginal() : ""));
+  pv->push_back(
+      "answer: the path as it came (Discard), or every entry followed by \";\" "
+      "(Save)");
+}
+
+void TolDescribeClose(const TOLPAGEKINDROW*, HWND, const std::string&,
+                      std::vector<std::string>* pv) {
+  pv->push_back("choice: Close");
+}
+
 // The page's text, then its answers: "choice: " each answer of a closed set,
 // else "item: " each item and "answer: " the rule the answer follows.
 static std::vector<std::string> DescribePage(TOLPAGESLOT slot, const OPENPAGE& page) {
-  static const ULONG aidText[TPS_COUNT][2] = {{IDC_QUERYTEXT, 0},
-                                              {IDC_CHOICETEXT, 0},
-                                              {IDC_MESSAGETEXT, 0},
-                                              {IDC_CHECKINSTRUCTIONS, IDC_CHECKPROMPT},
-                                              {IDC_RADIOINSTRUCTIONS, IDC_RADIOPROMPT},
-                                              {IDC_TPMESSAGE, 0},
-                                              {IDC_EPTEXT, 0},
-                                              {IDC_LISTDESCRIPTION, 0}};
   std::vector<std::string> v;
   HWND hwnd = TolPageWindow(slot);
   if (!hwnd) return v;
-  for (ULONG id : aidText[slot])
+  const TOLPAGEKINDROW* prow = TolPageKindRow(page.kind);
+  for (ULONG id : prow->aidText)
     if (id) AddText(&v, WindowText(hwnd, id));
-  std::vector<std::string> aItems;
-  switch (page.kind) {
-    case TPK_QUERY:
-      AddLine(&v, "default: " + page.strDefault);
-      v.push_back("answer: a line of text of at most 250 characters");
-      break;
-    case TPK_CHOICE:
-      for (int n = 1; n <= 5; n++)
-        if (aszChoice[n]) aItems.push_back(aszChoice[n].get());
-      AddItems(&v, "choice: ", aItems);
-      break;
-    case TPK_MESSAGE:
-    case TPK_TIMEDMSG: v.push_back("choice: OK"); break;
-    case TPK_OKCANCEL:
-      v.push_back("choice: OK");
-      v.push_back("choice: Cancel");
-      break;
-    case TPK_CHECKLIST:
-      AddItems(&v, "item: ", ListTexts(WinWindowFromID(hwnd, IDC_CHECKLIST)));
-      v.push_back("answer: the ticked items joined with \";\" in list order");
-      break;
-    case TPK_RADIOLIST:
-      for (const std::string& str : ListTexts(WinWindowFromID(hwnd, IDC_RADIOLIST)))
-        aItems.push_back(!str.empty() && str[0] == '!' ? str.substr(1) : str);
-      AddItems(&v, "choice: ", aItems);
-      break;
-    case TPK_TWOPANEL:
-      AddItems(&v, "item: ", ListTexts(WinWindowFromID(hwnd, IDC_TPLIST)));
-      v.push_back(
-          "answer: every item in list order, \"#\"-separated, unchecked ones after "
-          "\"!\"; empty for Cancel");
-      break;
-    case TPK_EDITPATH:
-      AddLine(&v, std::string("path: ") + (TolEditPathOriginal() ? TolEditPathOriginal() : ""));
-      v.push_back(
-          "answer: the path as it came (Discard), or every entry followed by \";\" "
-          "(Save)");
-      break;
-    default: v.push_back("choice: Close"); break;
-  }
+  prow->pfnDescribe(prow, hwnd, page.strDefault, &v);
   for (std::string& str : v) str = TolVisibleText(str);
   return v;
 }

@@ -36,35 +36,6 @@
 #include "../toldos.h"
 #include "tolunattended.h"
 
-static const char* const aszKind[TPK_COUNT] = {"query",    "choice",    "message",   "okcancel",
-                                               "timedmsg", "checklist", "radiolist", "twopanel",
-                                               "editpath", "listpanel"};
-
-const char* TolPageKindName(TOLPAGEKIND kind) {
-  return kind >= 0 && kind < TPK_COUNT ? aszKind[kind] : "?";
-}
-
-int TolFindPageKind(const char* pszName) {
-  for (int k = 0; k < TPK_COUNT; k++)
-    if (std::strcmp(aszKind[k], pszName) == 0) return k;
-  return -1;
-}
-
-TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind) {
-  switch (kind) {
-    case TPK_QUERY: return TPS_QUERY;
-    case TPK_CHOICE: return TPS_CHOICE;
-    case TPK_MESSAGE:
-    case TPK_OKCANCEL:
-    case TPK_TIMEDMSG: return TPS_MESSAGE;
-    case TPK_CHECKLIST: return TPS_CHECKLIST;
-    case TPK_RADIOLIST: return TPS_RADIOLIST;
-    case TPK_TWOPANEL: return TPS_TWOPANEL;
-    case TPK_EDITPATH: return TPS_EDITPATH;
-    default: return TPS_LIST;
-  }
-}
-
 // ---------------------------------------------------------------- titles
 //
 // A pattern is taken apart at its unescaped "*": the first part must start
@@ -321,27 +292,31 @@ static size_t CharacterCount(const std::string& s) {
 
 #define QUERY_ENTRY_MAX 250  // characters the Query page's entry field holds
 
+BOOL TolCheckEntryAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
+                         std::string* pstrWhy) {
+  if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
+  *pstrWhy = "the entry field holds at most 250 characters";
+  return FALSE;
+}
+
+BOOL TolCheckMessageAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                           std::string* pstrWhy) {
+  BOOL fCancel = prow->kind == TPK_OKCANCEL;
+  if (strAnswer == "OK" || (fCancel && strAnswer == "Cancel")) return TRUE;
+  *pstrWhy = fCancel ? "the page answers OK or Cancel" : "the page answers OK";
+  return FALSE;
+}
+
+BOOL TolCheckCloseAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
+                         std::string* pstrWhy) {
+  if (strAnswer == "Close") return TRUE;
+  *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+  return FALSE;
+}
+
 BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy) {
-  switch (kind) {
-    case TPK_MESSAGE:
-    case TPK_TIMEDMSG:
-      if (strAnswer == "OK") return TRUE;
-      *pstrWhy = "the page answers OK";
-      return FALSE;
-    case TPK_OKCANCEL:
-      if (strAnswer == "OK" || strAnswer == "Cancel") return TRUE;
-      *pstrWhy = "the page answers OK or Cancel";
-      return FALSE;
-    case TPK_LISTPANEL:
-      if (strAnswer == "Close") return TRUE;
-      *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
-      return FALSE;
-    case TPK_QUERY:
-      if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
-      *pstrWhy = "the entry field holds at most 250 characters";
-      return FALSE;
-    default: return TRUE;
-  }
+  const TOLPAGEKINDROW* prow = TolPageKindRow(kind);
+  return !prow || !prow->pfnCheck || prow->pfnCheck(prow, strAnswer, pstrWhy);
 }
 
 static void EndSection(PROBLEMS* pp, SECTION* ps, std::vector<TOLANSWER>* pv,
@@ -445,9 +420,7 @@ static void ReadLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTIO
   int k = TolFindPageKind(strKind.c_str());
   if (k < 0)
     return Problem(pp, ps, iLine,
-                   "unknown page kind \"" + strKind +
-                       "\" (query, choice, message, okcancel, timedmsg, checklist, radiolist, "
-                       "twopanel, editpath, listpanel)");
+                   "unknown page kind \"" + strKind + "\" (" + TolPageKindNames() + ")");
   ps->kind = (TOLPAGEKIND)k;
   ps->fSkip = FALSE;
 }

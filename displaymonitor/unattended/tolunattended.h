@@ -8,43 +8,47 @@
 
 #include "../../platform/dos.h"
 #include "../../platform/pm.h"
+#include "../pagekinds.h"
 #include "../tolinit.h"
 
 // ---------------------------------------------------------------- page kinds
-// The kinds an answers file names, one per request command.
-enum TOLPAGEKIND {
-  TPK_QUERY,
-  TPK_CHOICE,
-  TPK_MESSAGE,
-  TPK_OKCANCEL,
-  TPK_TIMEDMSG,
-  TPK_CHECKLIST,
-  TPK_RADIOLIST,
-  TPK_TWOPANEL,
-  TPK_EDITPATH,
-  TPK_LISTPANEL,
-  TPK_COUNT
-};
-// The page windows: one per kind, except that the three message kinds share
-// the Message page.
-enum TOLPAGESLOT {
-  TPS_QUERY,
-  TPS_CHOICE,
-  TPS_MESSAGE,
-  TPS_CHECKLIST,
-  TPS_RADIOLIST,
-  TPS_TWOPANEL,
-  TPS_EDITPATH,
-  TPS_LIST,
-  TPS_COUNT
-};
-
-const char* TolPageKindName(TOLPAGEKIND kind);
-// -1 when the name is no page kind.
-int TolFindPageKind(const char* pszName);
-TOLPAGESLOT TolPageSlot(TOLPAGEKIND kind);
-// The window of a page slot's open page, 0 when none is open.
-HWND TolPageWindow(TOLPAGESLOT slot);
+// The kinds and their windows are rows of aTolPageKinds (pagekinds.h). How
+// a page is answered and described follows one of these rules (answerpage):
+// the entry's text (Query), one of the choice buttons, OK or Cancel of the
+// Message page, items ticked in list order, one item picked, every item of
+// the Two Panel list with its tick, the Edit Path list, Close of the List.
+BOOL TolAnswerEntry(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                    std::string* pstrWhy);
+BOOL TolAnswerChoice(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                     std::string* pstrWhy);
+BOOL TolAnswerMessage(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                      std::string* pstrWhy);
+BOOL TolAnswerTicks(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                    std::string* pstrWhy);
+BOOL TolAnswerOneItem(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                      std::string* pstrWhy);
+BOOL TolAnswerTwoPanel(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                       std::string* pstrWhy);
+BOOL TolAnswerEditPath(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                       std::string* pstrWhy);
+BOOL TolAnswerClose(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
+                    std::string* pstrWhy);
+void TolDescribeEntry(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                      std::vector<std::string>* pv);
+void TolDescribeChoice(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                       std::vector<std::string>* pv);
+void TolDescribeMessage(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                        std::vector<std::string>* pv);
+void TolDescribeTicks(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                      std::vector<std::string>* pv);
+void TolDescribeOneItem(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                        std::vector<std::string>* pv);
+void TolDescribeTwoPanel(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                         std::vector<std::string>* pv);
+void TolDescribeEditPath(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                         std::vector<std::string>* pv);
+void TolDescribeClose(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strDefault,
+                      std::vector<std::string>* pv);
 
 // The private message that applies an answer to a page once the items it
 // posted to itself have come in; mp1 is a heap record the handler owns.
@@ -73,6 +77,14 @@ BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vecto
 // be told without the page (the answers of the message kinds and the List
 // page, the length of a query's answer); FALSE with the reason when not.
 BOOL TolCheckAnswer(TOLPAGEKIND kind, const std::string& strAnswer, std::string* pstrWhy);
+// The checks of the kinds that have one (the rows' pfnCheck): the length of
+// a Query page's answer, the answers of the message kinds, the List page's.
+BOOL TolCheckEntryAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                         std::string* pstrWhy);
+BOOL TolCheckMessageAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                           std::string* pstrWhy);
+BOOL TolCheckCloseAnswer(const TOLPAGEKINDROW* prow, const std::string& strAnswer,
+                         std::string* pstrWhy);
 // The entries in the file's format.
 std::string TolFormatAnswers(const std::vector<TOLANSWER>& v);
 // Whether a title pattern of an entry takes a page's title.

@@ -1,11 +1,13 @@
-// Every command word the monitor knows, as a script writes it.
+// Every command word the monitor knows, as a script writes it, in the order
+// the dispatcher tries them.
 #pragma once
 
 #include <string>
 #include <vector>
 
-inline const std::vector<std::string> vCommandKeywords = {
-    "!sequence", "!line",       "!application", "!query",        "!dialogwait", "!choice",
-    "!message",  "!timedmsg",   "!okcancel",    "!msgquit",      "!checklist",  "!radiolist",
-    "!twopanel", "!tpcallback", "!listpanel",   "!listcallback", "!editpath",   "!setseqbar",
-    "!scanseq",  "!seqbuttons", "!apped",       "!quit",         "!log"};
+#include "../../displaymonitor/tolcom.h"
+
+inline const std::vector<std::string>& CommandKeywords() {
+  static const std::vector<std::string> v = TolCommandKeywords(FALSE);
+  return v;
+}

@@ -230,26 +230,12 @@ bool NoReplyPending() {
   return !TolQueryPendingReply(sz, sizeof sz);
 }
 
-// The button of each temporary page that ends it with the least effect.
-static const struct {
-  TOLPAGESLOT slot;
-  USHORT usId;
-  const char* pszName;
-} aPageEnds[] = {
-    {TPS_QUERY, IDC_OK, "Query"},
-    {TPS_CHOICE, IDC_OK, "Choice"},
-    {TPS_MESSAGE, IDC_OK, "Message"},
-    {TPS_CHECKLIST, IDC_CHECKOK, "Checklist"},
-    {TPS_RADIOLIST, IDC_RADIOOK, "Radiolist"},
-    {TPS_TWOPANEL, IDC_TPCANCEL, "Two Panel"},
-    {TPS_EDITPATH, IDC_EPDISCARD, "EditPath"},
-    {TPS_LIST, IDC_LISTCLOSE, "List"},
-};
-
 static std::string WhatIsLeft() {
   std::string s;
-  for (const auto& e : aPageEnds)
-    if (TolPageWindow(e.slot)) s += std::string(s.empty() ? "" : ", ") + e.pszName + " page";
+  for (int slot = 0; slot < TPS_COUNT; slot++)
+    if (TolPageWindow((TOLPAGESLOT)slot))
+      s +=
+          std::string(s.empty() ? "" : ", ") + TolPageSlotRow((TOLPAGESLOT)slot)->pszName + " page";
   if (!NoReplyPending()) s += std::string(s.empty() ? "" : ", ") + "a pending reply";
   if (ULONG n = WinQueryQueueCount())
     s += (s.empty() ? "" : ", ") + std::to_string(n) + " posts in the main queue";
@@ -272,9 +258,10 @@ bool HarnessSettle(std::string* pstrLeft) {
     PumpUntil([] { return WinQueryQueueCount() == 0; }, msLeft());
     bool fPage = false;
     if (hwndNotebook) {
-      for (const auto& e : aPageEnds) {
-        if (HWND hwnd = TolPageWindow(e.slot)) {
-          WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(e.usId), 0);
+      // Each temporary page ended by the button with the least effect.
+      for (int slot = 0; slot < TPS_COUNT; slot++) {
+        if (HWND hwnd = TolPageWindow((TOLPAGESLOT)slot)) {
+          WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(TolPageSlotRow((TOLPAGESLOT)slot)->idClose), 0);
           fPage = true;
         }
       }
