@@ -2,7 +2,19 @@
 
 #include <cstdio>
 
-void TolPrintHelpEntry(const std::string& strLeft, const std::string& strText, size_t cchColumn) {
+#include "../platform/toltr.h"
+
+// Columns of a UTF-8 text: a translation's letters take one column each
+// however many bytes they are.
+static size_t Columns(const std::string& str) {
+  size_t n = 0;
+  for (unsigned char c : str) n += (c & 0xc0) != 0x80;
+  return n;
+}
+
+void TolPrintHelpEntry(const std::string& strLeft, const std::string& strEnglish,
+                       size_t cchColumn) {
+  const std::string strText = TolTr("Help", strEnglish.c_str());
   std::string strLine = "  " + strLeft;
   if (strLine.size() + 1 > cchColumn) {
     std::printf("%s\n", strLine.c_str());
@@ -15,7 +27,7 @@ void TolPrintHelpEntry(const std::string& strLeft, const std::string& strText, s
     size_t e = strText.find(' ', b);
     if (e == std::string::npos) e = strText.size();
     std::string strWord = strText.substr(b, e - b);
-    if (strLine.size() > cchEmpty && strLine.size() + 1 + strWord.size() > HELP_WIDTH) {
+    if (strLine.size() > cchEmpty && Columns(strLine) + 1 + Columns(strWord) > HELP_WIDTH) {
       std::printf("%s\n", strLine.c_str());
       strLine.assign(cchColumn, ' ');
     }

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "../platform/runtimedir.h"
+#include "../platform/toltr.h"
 #include "helptext.h"
 #include "tolclient.h"
 
@@ -58,48 +59,60 @@ struct OPTIONROW {
   const char* pszHelp;
 };
 static const OPTIONROW aOptions[] = {
-    {OPT_WAIT, "-w", "--wait", nullptr, "wait for the answer of the page asked for and print it"},
+    {OPT_WAIT, "-w", "--wait", nullptr,
+     TolTrNoop("Help", "wait for the answer of the page asked for and print it")},
     {OPT_TIMEOUT, "-t", "--timeout", "SECONDS",
-     "give up after SECONDS (a fraction is fine; default: no limit, 10 s for --pending and "
-     "--answer)"},
+     TolTrNoop(
+         "Help",
+         "give up after SECONDS (a fraction is fine; default: no limit, 10 s for --pending and "
+         "--answer)")},
     {OPT_LEGACY, "-l", "--legacy", nullptr,
-     "with -w: ask the old way, through the monitor's single reply slot and \"!dialogwait\" (for "
-     "monitors older than this client)"},
+     TolTrNoop("Help",
+               "with -w: ask the old way, through the monitor's single reply slot and "
+               "\"!dialogwait\" (for "
+               "monitors older than this client)")},
     {OPT_START, "-s", "--start", nullptr,
-     "start a monitor when none serves this runtime directory, and wait until it does"},
+     TolTrNoop("Help",
+               "start a monitor when none serves this runtime directory, and wait until it does")},
     {OPT_LOG, nullptr, "--log", "TEXT...",
-     "send the TEXTs, joined by blanks, as a line for the run's log"},
+     TolTrNoop("Help", "send the TEXTs, joined by blanks, as a line for the run's log")},
     {OPT_PENDING, nullptr, "--pending", nullptr,
-     "list the pages that wait for an answer: ID, kind and title, their text and answers below"},
+     TolTrNoop("Help",
+               "list the pages that wait for an answer: ID, kind and title, their text and answers "
+               "below")},
     {OPT_ANSWER, nullptr, "--answer", "ID ANSWER",
-     "answer the waiting page ID through its controls, as a user would"},
+     TolTrNoop("Help", "answer the waiting page ID through its controls, as a user would")},
     {OPT_STDIN, "-", nullptr, nullptr,
-     "read the message from standard input (one final line feed is dropped)"},
+     TolTrNoop("Help", "read the message from standard input (one final line feed is dropped)")},
     {OPT_END, "--", nullptr, nullptr,
-     "the next argument is the TEXT, even if it begins with \"-\""},
-    {OPT_HELP, "-h", "--help", nullptr, "show this help"},
-    {OPT_VERSION, "-V", "--version", nullptr, "show the version"},
+     TolTrNoop("Help", "the next argument is the TEXT, even if it begins with \"-\"")},
+    {OPT_HELP, "-h", "--help", nullptr, TolTrNoop("Help", "show this help")},
+    {OPT_VERSION, "-V", "--version", nullptr, TolTrNoop("Help", "show the version")},
 };
 
 static const char* const aszExitCodes[] = {
-    "sent; with -w: answered; with --answer: answered",
-    "no monitor serves this runtime directory",
-    "usage error",
-    "time limit passed without an answer",
-    "message too long",
-    "refused: a page of its kind is already open",
-    "unanswered: an unattended run refused to answer the page",
-    "the page went away unanswered (removed, monitor quit), or too many requests waited",
-    "the monitor does not understand the bound form (an older monitor; use --legacy)",
-    "--answer: refused, an answer that page could never give",
-    "--answer: no page waits for an answer with that ID",
+    TolTrNoop("Help", "sent; with -w: answered; with --answer: answered"),
+    TolTrNoop("Help", "no monitor serves this runtime directory"),
+    TolTrNoop("Help", "usage error"),
+    TolTrNoop("Help", "time limit passed without an answer"),
+    TolTrNoop("Help", "message too long"),
+    TolTrNoop("Help", "refused: a page of its kind is already open"),
+    TolTrNoop("Help", "unanswered: an unattended run refused to answer the page"),
+    TolTrNoop("Help",
+              "the page went away unanswered (removed, monitor quit), or too many requests waited"),
+    TolTrNoop("Help",
+              "the monitor does not understand the bound form (an older monitor; use --legacy)"),
+    TolTrNoop("Help", "--answer: refused, an answer that page could never give"),
+    TolTrNoop("Help", "--answer: no page waits for an answer with that ID"),
 };
 
 static int PrintHelp(void) {
   std::fputs(szUsage, stdout);
-  std::printf(
-      "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
-      "message; lists and answers the pages that wait for an answer.\n\n");
+  std::fputs(
+      TolTr("Help",
+            "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
+            "message; lists and answers the pages that wait for an answer.\n\n"),
+      stdout);
   for (const OPTIONROW& row : aOptions) {
     std::string strLeft =
         row.pszShort && row.pszLong
@@ -108,14 +121,15 @@ static int PrintHelp(void) {
     if (row.pszValue) strLeft += std::string(" ") + row.pszValue;
     TolPrintHelpEntry(strLeft, row.pszHelp, HELP_COLUMN);
   }
-  std::printf("\nExit status:\n");
+  std::printf("\n%s\n", TolTr("Help", "Exit status:"));
   for (size_t i = 0; i < sizeof aszExitCodes / sizeof aszExitCodes[0]; i++)
     TolPrintHelpEntry(std::to_string(i), aszExitCodes[i], 6);
-  std::printf("\nEnvironment:\n");
+  std::printf("\n%s\n", TolTr("Help", "Environment:"));
   TolPrintHelpEntry(
       "TOLVANE_RUNTIME_DIR",
-      "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
-      "else /tmp/tolvane-UID)",
+      TolTrNoop("Help",
+                "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
+                "else /tmp/tolvane-UID)"),
       HELP_COLUMN);
   return 0;
 }

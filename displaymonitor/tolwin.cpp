@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tolid.h"
+#include "../platform/toltr.h"
 #include "tolunattended.h"
 #include "tolutil.h"
 
@@ -52,9 +53,9 @@ BOOL StartNotebook(void) {
   WinRestoreWindowPos(TOL_APPNAME, TOL_WINPOS_KEY, hwndFrame);
   InsertSequencePage();
   InsertApplicationPage();
-  InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
+  InsertStandingPage(IDD_LOGPAGE, LogPageProc, TolTr("Tab", "Log"), &ulLogPageId);
   StartLogLoading("cd-log.txt");
-  InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
+  InsertStandingPage(IDD_HELPPAGE, HelpPageProc, TolTr("Tab", "Help"), &ulHelpPageId);
   fStandingPagesIn = TRUE;
   return TRUE;
 }
@@ -86,9 +87,10 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return pfnDefaultNotebookProc ? pfnDefaultNotebookProc(hwnd, msg, mp1, mp2) : 0;
 }
 
+// The log takes the English text; the user reads it translated.
 void TolvaneMessage(const char* pszText) {
   if (!hwndApplication || TolMessageUnattended(pszText)) return;
-  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, TOL_APPNAME, 0, 0);
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, TolTr("Message", pszText), TOL_APPNAME, 0, 0);
 }
 
 // ---------------------------------------------------------------- the owner-drawn item

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil.h"
 
@@ -38,7 +39,7 @@ BOOL InsertApplicationPage(void) {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
     return TRUE;
   }
-  TolInsertPage(IDD_APPLICATIONPAGE, ApplicationPageProc, "Application", BKA_FIRST,
+  TolInsertPage(IDD_APPLICATIONPAGE, ApplicationPageProc, TolTr("Tab", "Application"), BKA_FIRST,
                 &ulApplicationId, nullptr, TRUE);
   return TRUE;
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil.h"
 
@@ -338,8 +339,8 @@ void SetSeqBar(LONG nPosition) {
 
 BOOL InsertSequencePage(void) {
   if (!hwndSequence) {
-    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, "Sequence", BKA_FIRST, &ulSequenceId, nullptr,
-                  FALSE);
+    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, TolTr("Tab", "Sequence"), BKA_FIRST,
+                  &ulSequenceId, nullptr, FALSE);
     SetSeqBar(0);
   }
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);

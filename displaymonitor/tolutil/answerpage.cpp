@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "../tolid.h"
+#include "../../platform/toltr.h"
 #include "../tolunattended.h"
 
 namespace {
@@ -350,14 +351,11 @@ static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer
 #define DESCRIBE_ITEMS_MAX 100  // of its list
 #define DESCRIBE_LINE_MAX 500   // bytes of one line
 
+// As the English run shows it: the recording does not change with the
+// user's language.
 static std::string WindowText(HWND hwnd, ULONG id) {
   HWND hwndText = WinWindowFromID(hwnd, id);
-  if (!hwndText) return "";
-  LONG cch = WinQueryWindowTextLength(hwndText);
-  std::string str((size_t)std::max<LONG>(cch, 0) + 1, '\0');
-  WinQueryWindowText(hwndText, (LONG)str.size(), str.data());
-  str.resize(std::strlen(str.c_str()));
-  return str;
+  return hwndText ? TolUntranslatedText(hwndText) : "";
 }
 
 static void AddLine(std::vector<std::string>* pv, const std::string& str) {
