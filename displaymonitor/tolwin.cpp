@@ -2,10 +2,13 @@
 // pages in their order, the close sequence, the error box, and what every
 // page shares: the steps of insertion and removal, and the owner-drawn item
 // of the list pages.
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "tolmessage.h"
 #include "tolid.h"
 #include "../platform/toltr.h"
 #include "tolunattended.h"
@@ -46,7 +49,7 @@ static HWND InsertStandingPage(ULONG idTemplate, PFNWP pfn, const char* pszTitle
 
 BOOL StartNotebook(void) {
   if (!CreateMonitorWindow()) {
-    TolvaneMessage("Error creating the display monitor window");
+    TolvaneMessage(TolTrNoop("Message", "Error creating the display monitor window"));
     return FALSE;
   }
   pfnDefaultNotebookProc = WinSubclassWindow(hwndFrame, NotebookProc);
@@ -91,6 +94,32 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 void TolvaneMessage(const char* pszText) {
   if (!hwndApplication || TolMessageUnattended(pszText)) return;
   WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, TolTr("Message", pszText), TOL_APPNAME, 0, 0);
+}
+
+// Formatted twice with the same arguments: the English text for the log,
+// the translation (whose conversions are the English text's) for the user.
+static std::string FormatV(const char* pszFormat, va_list args) {
+  va_list argsCopy;
+  va_copy(argsCopy, args);
+  int cch = std::vsnprintf(nullptr, 0, pszFormat, argsCopy);
+  va_end(argsCopy);
+  if (cch <= 0) return "";
+  std::string str((size_t)cch + 1, '\0');
+  std::vsnprintf(str.data(), str.size(), pszFormat, args);
+  str.resize((size_t)cch);
+  return str;
+}
+
+void TolvaneMessageFormat(const char* pszFormat, ...) {
+  va_list args, argsShown;
+  va_start(args, pszFormat);
+  va_copy(argsShown, args);
+  std::string strText = FormatV(pszFormat, args);
+  std::string strShown = FormatV(TolTr("Message", pszFormat), argsShown);
+  va_end(argsShown);
+  va_end(args);
+  if (!hwndApplication || TolMessageUnattended(strText.c_str())) return;
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strShown.c_str(), TOL_APPNAME, 0, 0);
 }
 
 // ---------------------------------------------------------------- the owner-drawn item

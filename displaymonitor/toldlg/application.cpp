@@ -30,7 +30,7 @@ static void StartApplicationEdFor(const char* pszVerb, const std::string& strNam
 static void StartForSelected(HWND hwnd, const char* pszVerb) {
   std::string strName;
   if (!QuerySelectedApp(&strName)) return;
-  WinSetDlgItemText(hwnd, IDC_APPDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_APPDESCRIPTION, TolTr("Texts", szInstructions));
   StartApplicationEdFor(pszVerb, strName);
 }
 
@@ -65,7 +65,7 @@ static MRESULT InitApplicationPage(HWND hwnd) {
   if (fApplicationEdInit)
     StartApplicationEd("INIT");
   else
-    WinSetDlgItemText(hwnd, IDC_APPSTATUS, "Ready");
+    WinSetDlgItemText(hwnd, IDC_APPSTATUS, TolTr("Application", "Ready"));
   return MRFROMLONG(TRUE);
 }
 

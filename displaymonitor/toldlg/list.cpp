@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
@@ -83,7 +84,7 @@ static LONG SelectedListItem(HWND hwnd) {
 }
 
 static void RunListCallback(HWND hwnd, const std::string& strScript, const std::string& strArg) {
-  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, TolTr("Texts", szInstructions));
   StartRexx(strScript.c_str(), strArg.c_str(), nullptr, 0);
 }
 

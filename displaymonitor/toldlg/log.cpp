@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "../../platform/toltr.h"
+#include "../tolmessage.h"
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
@@ -92,7 +94,7 @@ static void SaveLogAs(HWND hwnd) {
   FlushLogMessages();  // what is saved is every line logged so far
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_SAVEAS_DIALOG | FDS_ENABLEFILELB;
-  fild.pszTitle = "Save Log File As";
+  fild.pszTitle = TolTr("Log", "Save Log File As");
   std::snprintf(fild.szFullFile, sizeof fild.szFullFile, "*.txt");
   if (szFileDir[0]) fild.pszIDrive = szFileDir;
   HWND hwndDlg = WinFileDlg(HWND_DESKTOP, hwnd, &fild);
@@ -107,10 +109,8 @@ static void SaveLogAs(HWND hwnd) {
     SetLogStatus(szChosen);
     return;
   }
-  char szMessage[sizeof szChosen + 160];
-  std::snprintf(szMessage, sizeof szMessage, "The log could not be saved as %s: %s.", szChosen,
-                std::strerror(errno));
-  TolvaneMessage(szMessage);
+  TolvaneMessageFormat(TolTrNoop("Message", "The log could not be saved as %s: %s."), szChosen,
+                       std::strerror(errno));
 }
 
 static MRESULT LogPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -2,6 +2,7 @@
 // used by the Edit Path page's New and the Query page's Browse.
 #include <cstring>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil.h"
 
@@ -18,7 +19,7 @@ BOOL PickDirectory(char* pszName, const char* pszTitle) {
   char szTitle[PICK_TITLEMAX + 1];
   fildDir.cbSize = sizeof fildDir;
   fildDir.fl = FDS_CENTER | FDS_OPEN_DIALOG | FDS_DIRECTORY_DIALOG;
-  CopyCut(szTitle, sizeof szTitle, pszTitle ? pszTitle : "Find directory");
+  CopyCut(szTitle, sizeof szTitle, pszTitle ? pszTitle : TolTr("EditPath", "Find directory"));
   fildDir.pszTitle = szTitle;
   if (pszName) {
     // The dialog opens in the directory; an empty one means the root.

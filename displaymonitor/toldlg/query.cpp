@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
@@ -86,7 +87,7 @@ static void AnswerQueryPage(HWND hwnd) {
 static void BrowseFile(HWND hwnd) {
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG;
-  fild.pszTitle = "Open File";
+  fild.pszTitle = TolTr("Query", "Open File");
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof fild.szFullFile, fild.szFullFile);
   if (WinFileDlg(HWND_DESKTOP, hwnd, &fild) && fild.lReturn == DID_OK) {
     DisplayEntryText(fild.szFullFile);

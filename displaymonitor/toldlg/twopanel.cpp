@@ -3,6 +3,7 @@
 // with "!tpcallback". OK answers every item with its check state.
 #include <algorithm>
 
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolunattended.h"
 #include "../tolutil.h"
@@ -98,7 +99,7 @@ static LONG SelectedTwoPanelItem(HWND hwnd) {
 static void TwoPanelSelect(HWND hwnd) {
   LONG i = SelectedTwoPanelItem(hwnd);
   if (i == LIT_NONE || afTP[(size_t)i] == TP_HEADING) return;
-  WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, TolTr("Texts", szInstructions));
   StartRexx(strTPCallback.c_str(), aTwoPanel[(size_t)i].c_str(), nullptr, 0);
 }
 

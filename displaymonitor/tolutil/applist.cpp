@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "../tolid.h"
+#include "../../platform/toltr.h"
 #include "../tolutil.h"
 
 static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
@@ -21,9 +22,9 @@ static void InsertApp(HWND hwndBox, const char* pszName) {
 }
 
 static void UpdateAppCount(HWND hwndBox) {
-  char szApps[24];
+  char szApps[64];
   LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
-  std::snprintf(szApps, sizeof szApps, "%d items", (int)nItems);
+  std::snprintf(szApps, sizeof szApps, TolTr("Application", "%d items"), (int)nItems);
   WinSetDlgItemText(hwndApplication, IDC_APPCOUNT, szApps);
 }
 

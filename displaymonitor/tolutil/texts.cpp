@@ -1,4 +1,5 @@
 // Texts that more than one page shows.
+#include "../../platform/toltr.h"
 #include "../tolutil.h"
 
-const char szInstructions[] = "Processing, please wait.";
+const char szInstructions[] = TolTrNoop("Texts", "Processing, please wait.");

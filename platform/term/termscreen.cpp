@@ -18,6 +18,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "../toltr.h"
 #include "termint.h"
 
 namespace tterm {
@@ -412,8 +413,10 @@ std::string KeysHint(void) {
     const char* psz = pScreen ? Cap(pszCap) : nullptr;
     return psz && std::strncmp(psz, "\033O", 2) != 0;
   };
-  std::string str = fKey("kf6") ? "F6 next page" : "Esc 6 next page";
-  str += fKey("kf10") ? "  F10 quit" : "  Esc 0 quit";
+  std::string str =
+      fKey("kf6") ? TolTr("Terminal", "F6 next page") : TolTr("Terminal", "Esc 6 next page");
+  str += "  ";
+  str += fKey("kf10") ? TolTr("Terminal", "F10 quit") : TolTr("Terminal", "Esc 0 quit");
   return str;
 }
 
