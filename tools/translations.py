@@ -72,6 +72,7 @@ def templates_cpp():
 
 
 def run_lupdate(ts_path, extra=()):
+    """lupdate over the sources into ts_path; extra: more options."""
     if not LUPDATE:
         sys.exit("lupdate not found (qt6-l10n-tools)")
     cmd = [LUPDATE, "-silent", "-locations", "none", "-no-ui-lines",
@@ -125,7 +126,7 @@ def read(path):
 def update():
     write(os.path.join(TRDIR, "templates.cpp"), templates_cpp())
     german = os.path.join(TRDIR, GERMAN)
-    run_lupdate(german)
+    run_lupdate(german, ["-no-obsolete"])
     write(os.path.join(TRDIR, PSEUDO), pseudo_ts(german, "en_XA", lengthen))
     write(os.path.join(TRDIR, RTL), pseudo_ts(german, "ar", rtl))
 

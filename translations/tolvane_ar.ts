@@ -391,10 +391,6 @@ message; lists and answers the pages that wait for an answer.
 <context>
     <name>dlg250</name>
     <message>
-        <source>Build Date:</source>
-        <translation>‫Build Date:‬</translation>
-    </message>
-    <message>
         <source>~Open</source>
         <translation>‫~Open‬</translation>
     </message>
@@ -405,6 +401,10 @@ message; lists and answers the pages that wait for an answer.
     <message>
         <source>Build Date</source>
         <translation>‫Build Date‬</translation>
+    </message>
+    <message>
+        <source>Build Date: %s</source>
+        <translation>‫Build Date: %s‬</translation>
     </message>
 </context>
 <context>

@@ -392,10 +392,6 @@ warten.
 <context>
     <name>dlg250</name>
     <message>
-        <source>Build Date:</source>
-        <translation>Erstellt am:</translation>
-    </message>
-    <message>
         <source>~Open</source>
         <translation>Ö~ffnen</translation>
     </message>
@@ -406,6 +402,10 @@ warten.
     <message>
         <source>Build Date</source>
         <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Build Date: %s</source>
+        <translation>Erstellt am: %s</translation>
     </message>
 </context>
 <context>

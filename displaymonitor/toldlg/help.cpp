@@ -84,8 +84,11 @@ static MRESULT HelpPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       hwndHelp = hwnd;
-      WinSetDlgItemText(hwnd, IDC_HELPBUILDDATE,
-                        (std::string(TolTr("dlg250", "Build Date:")) + " " __DATE__).c_str());
+      {
+        char szBuilt[80];
+        std::snprintf(szBuilt, sizeof szBuilt, TolTr("dlg250", "Build Date: %s"), __DATE__);
+        WinSetDlgItemText(hwnd, IDC_HELPBUILDDATE, szBuilt);
+      }
       return MRFROMLONG(TRUE);
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == IDC_HELPOPEN)
