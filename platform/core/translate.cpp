@@ -152,8 +152,8 @@ bool ReadMessage(const unsigned char** ppb, const unsigned char* pbEnd, Catalog*
   return true;
 }
 
-// The messages of a .qm file; false when it is none or is damaged (what
-// was read up to the damage is kept).
+// The messages of a .qm file; false when it is none or is damaged, and is
+// not used at all: a catalogue cut short is no catalogue.
 bool ReadCatalog(const std::string& strPath, Catalog* pcat) {
   std::ifstream in(strPath, std::ios::binary);
   if (!in) return false;
