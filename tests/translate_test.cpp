@@ -56,9 +56,16 @@ TEST_F(Catalogue, TheLanguageComesFromTheLocaleName) {
     const char* pszLocale;
     const char* pszLanguage;
   } aCases[] = {
-      {"de_DE.UTF-8", "de"}, {"de_AT.UTF-8@euro", "de"}, {"de", "de"},      {"C", ""},
-      {"C.UTF-8", ""},       {"POSIX", ""},              {"", ""},          {"fr_FR.UTF-8", ""},
-      {"nl_NL.UTF-8", ""},   {"ja_JP.UTF-8", ""},
+      {"de_DE.UTF-8", "de"},
+      {"de_AT.UTF-8@euro", "de"},
+      {"de", "de"},
+      {"C", ""},
+      {"C.UTF-8", ""},
+      {"POSIX", ""},
+      {"", ""},
+      {"fr_FR.UTF-8", ""},
+      {"nl_NL.UTF-8", ""},
+      {"ja_JP.UTF-8", ""},
   };
   for (const auto& c : aCases) {
     TolTrLoad(strDir.c_str(), c.pszLocale);
@@ -85,7 +92,8 @@ TEST_F(Catalogue, LooksUpByContextAndEnglishText) {
       {"Page", "Star", "Stern \xf0\x9f\x8c\x9f"},
       {"Page", "", ""},
   };
-  for (const auto& c : aCases) EXPECT_STREQ(TolTr(c.pszContext, c.pszText), c.pszShown) << c.pszText;
+  for (const auto& c : aCases)
+    EXPECT_STREQ(TolTr(c.pszContext, c.pszText), c.pszShown) << c.pszText;
   EXPECT_STREQ(TolTrTemplate(400, "~Cancel"), "~Cancel");
 }
 
