@@ -425,7 +425,10 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
       it->p->w->setToolTip(QString());
     }
     it->rc = rc;
-    it->p->w->setGeometry(it->rc);
+    // A right-to-left page is the mirror image of its left-to-right layout.
+    QRect rcShown = rc;
+    if (it->p->w->isRightToLeft()) rcShown.moveLeft(cxPage - rc.x() - rc.width());
+    it->p->w->setGeometry(rcShown);
     it->p->rcPm =
         QRect(it->rc.x(), cyPage - (it->rc.y() + it->rc.height()), it->rc.width(), it->rc.height());
     it->p->fPlaced = true;
