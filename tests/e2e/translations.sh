@@ -8,7 +8,8 @@
 # keys in each language:
 # - under German the OK/Cancel page has a button "Abbrechen", and Escape
 #   answers Cancel;
-# - every answer is byte for byte the English run's;
+# - every answer, and what tolsend --pending says of each page (its kind,
+#   title, text and answers), is byte for byte the English run's;
 # - under the pseudo-locale the OK/Cancel page's buttons are translated,
 #   and under right to left its layout is mirrored: Cancel left of OK,
 #   nothing overlapping, no text cut.
@@ -38,20 +39,21 @@ tol_a11y_start
 a11y() { /usr/bin/python3 "$src/tools/a11y.py" "$@"; }
 
 # A row: name | request (fields separated by "^") | keys | the English answer.
+# (Every kind of page, with its keys, is the terminal's test of the same.)
 cases=(
   "okcancel, Return|!okcancel Question^Proceed?|Return|OK"
   "okcancel, Escape|!okcancel Question^Proceed?|Escape|Cancel"
   "message|!message Note^The disk is ready.|Return|OK"
   "query|!query Name^old^Your name?^Text|Return|old"
   "choice|!choice Setup^How?^Custom^Typical^Custom|Return|Custom"
-  "checklist|!checklist Fruit^Tick.^Catalog^apple^!pear^cherry|Return|apple;cherry"
-  "radiolist|!radiolist Colour^Choose one.^Palette^red^!green^blue|Return|green"
-  "twopanel, Escape|!twopanel Parts^Pick parts^none.cmd^;Base^core|Escape|"
-  "editpath, Escape|!editpath Search path^/a;/b^Edit.|Escape|/a;/b"
 )
+# The page of that kind and title waits for an answer; none waits.
+pending_has() { "$tolsend" --pending | grep -q "^[0-9]*"$'\t'"$1"$'\t'"$2\$"; }
+none_pending() { [[ -z "$("$tolsend" --pending)" ]]; }
 
-run_language() { # TAG LANG: every case under LANG; the answers to $tmp/answers.TAG
-  local tag="$1" lang="$2" row name request keyseq expected got win n=0 title
+run_language() { # TAG LANG: every case under LANG; the answers to $tmp/answers.TAG,
+                 # the pending pages to $tmp/pending.TAG
+  local tag="$1" lang="$2" row name request keyseq expected got win n=0 title kind
   local -a fields
   (cd "$tmp" && LANG="$lang" exec "$bin/tolvane" /n >"$tmp/monitor.$tag.log" 2>&1) &
   monitor_pid=$!
@@ -67,11 +69,13 @@ run_language() { # TAG LANG: every case under LANG; the answers to $tmp/answers.
   for row in "${cases[@]}"; do
     IFS='|' read -r name request keyseq expected <<<"$row"
     IFS='^' read -r -a fields <<<"$request"
-    title="${fields[0]#* }"
+    title="${fields[0]#* }" kind="${fields[0]%% *}"
+    kind="${kind#!}"
     n=$((n + 1))
     ("$tolsend" -w -t 60 "${fields[@]}" >"$tmp/$tag$n.answer" 2>&1; echo $? >"$tmp/$tag$n.rc") &
-    tol_wait_for 20 a11y count "page tab" "$title" >/dev/null ||
+    tol_wait_for 20 pending_has "$kind" "$title" ||
       tol_check "$tag: $name: the page opens" "shown" "not shown"
+    "$tolsend" --pending | cut -f2- >>"$tmp/pending.$tag"
     if [[ "$name" == okcancel* ]]; then
       check_okcancel "$tag"
     fi
@@ -83,7 +87,7 @@ run_language() { # TAG LANG: every case under LANG; the answers to $tmp/answers.
     got="$(cat "$tmp/$tag$n.answer")"
     printf '%s = [%s]\n' "$name" "$got" >>"$tmp/answers.$tag"
     [[ "$tag" == en ]] && tol_check "$tag: $name" "$expected" "$got"
-    tol_wait_for 10 bash -c "! /usr/bin/python3 '$src/tools/a11y.py' count 'page tab' '$title' >/dev/null" || true
+    tol_wait_for 10 none_pending || true
   done
   tol_quit_and_wait "$monitor_pid"
   monitor_pid=""
@@ -119,6 +123,8 @@ run_language xa en_XA.UTF-8
 run_language ar ar_EG.UTF-8
 for tag in de xa ar; do
   tol_check "$tag: every answer as in English" "$(cat "$tmp/answers.en")" "$(cat "$tmp/answers.$tag")"
+  tol_check "$tag: the pages as tolsend --pending lists them, as in English" \
+    "$(cat "$tmp/pending.en")" "$(cat "$tmp/pending.$tag")"
 done
 if ((tol_failures)); then
   echo "$tol_failures check(s) failed"

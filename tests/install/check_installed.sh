@@ -63,8 +63,8 @@ version="$(tolvane --version)"
 [[ "$version" == "Tolvane Special v"* ]] || fail "tolvane --version printed '$version'"
 ok "tolvane --version: $version"
 # The installed catalogue, found from the installed program.
-LANG=de_DE.UTF-8 tolvane --help | grep -q "^Umgebung:" || fail "tolvane --help is not German under LANG=de_DE.UTF-8"
-LANG=de_DE.UTF-8 tolsend --help | grep -q "^Umgebung:" || fail "tolsend --help is not German under LANG=de_DE.UTF-8"
+LC_ALL=de_DE.UTF-8 tolvane --help | grep -q "^Umgebung:" || fail "tolvane --help is not German under LC_ALL=de_DE.UTF-8"
+LC_ALL=de_DE.UTF-8 tolsend --help | grep -q "^Umgebung:" || fail "tolsend --help is not German under LC_ALL=de_DE.UTF-8"
 ok "--help in German from the installed catalogue"
 
 # In a terminal, the monitor runs in a tmux server of its own, started with
