@@ -105,14 +105,14 @@ check_okcancel() { # TAG
       ;;
     xa)
       tol_check "xa: both buttons translated" "2" "$(a11y count "push button" "[!! *")"
-      tol_check "xa: the page's texts whole, nothing overlapping" "" "$(a11y layout)"
+      tol_check "xa: the page's texts whole, nothing overlapping" "" "$(a11y layout 2>&1 || echo "the layout check did not run")"
       ;;
     ar)
       local xOk xCancel
       # Each text is a right-to-left run (embedding and pop marks around it).
       xOk="$(x_of $'\u202bOK\u202c')" xCancel="$(x_of $'\u202bCancel\u202c')"
       tol_check "ar: mirrored, Cancel left of OK" "yes" "$([[ -n "$xOk" && -n "$xCancel" && $xCancel -lt $xOk ]] && echo yes || echo no)"
-      tol_check "ar: the page's texts whole, nothing overlapping" "" "$(a11y layout)"
+      tol_check "ar: the page's texts whole, nothing overlapping" "" "$(a11y layout 2>&1 || echo "the layout check did not run")"
       ;;
   esac
 }
