@@ -12,8 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "tolmessage.h"
-#include "tolutil.h"
+#include "../platform/toltr.h"
+#include "toldos.h"
+#include "tolwin.h"
 
 extern char** environ;
 

@@ -8,11 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "tolmessage.h"
+#include "../platform/pmgpi.h"
+#include "log/logstore.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
+#include "tolutil/identity.h"
+#include "tolwin.h"
+#include "unattended/tolunattended.h"
 #include "../platform/toltr.h"
-#include "tolunattended.h"
-#include "tolutil.h"
 
 std::atomic<HWND> hwndFrame{0};
 std::atomic<HWND> hwndNotebook{0};

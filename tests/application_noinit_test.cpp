@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace {

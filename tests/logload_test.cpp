@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "../displaymonitor/toldlg/pages.h"
+#include "../platform/pm.h"
 #include "support/runmarker.h"
 
 namespace {

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 static std::string SettingsFile() {

@@ -4,11 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../../platform/toltr.h"
-#include "../tolmessage.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndChoice{0};
 ULONG ulChoicePageId = 0;

@@ -2,9 +2,11 @@
 // used by the Edit Path page's New and the Query page's Browse.
 #include <cstring>
 
+#include "../../platform/pm.h"
 #include "../../platform/toltr.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolutil/identity.h"
+#include "pages.h"
 
 #define PICK_TITLEMAX 254
 

@@ -1,5 +1,5 @@
 // Texts that more than one page shows.
+#include "texts.h"
 #include "../../platform/toltr.h"
-#include "../tolutil.h"
 
 const char szInstructions[] = TolTrNoop("Texts", "Processing, please wait.");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../displaymonitor/toldlg/pages.h"
 #include "../../displaymonitor/tolid.h"
 #include "harness.h"
 

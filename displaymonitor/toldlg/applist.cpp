@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "pages.h"
 #include "../../platform/toltr.h"
-#include "../tolutil.h"
 
 static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
 

@@ -13,9 +13,17 @@
 #include <tuple>
 #include <utility>
 
+#include "../../platform/dos.h"
+#include "../../platform/pm.h"
+#include "../tolbound.h"
+#include "../toldlg/pages.h"
 #include "../tolid.h"
+#include "../tolutil/handles.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "../tolwin.h"
+#include "tolunattended.h"
 #include "../../platform/toltr.h"
-#include "../tolunattended.h"
 
 namespace {
 // The page of a slot while it is up: what it was asked as.
