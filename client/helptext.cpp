@@ -12,9 +12,8 @@ static size_t Columns(const std::string& str) {
   return n;
 }
 
-void TolPrintHelpEntry(const std::string& strLeft, const std::string& strEnglish,
-                       size_t cchColumn) {
-  const std::string strText = TolTr("Help", strEnglish.c_str());
+void TolPrintHelpEntry(const std::string& strLeft, const std::string& strText, size_t cchColumn) {
+  const std::string strShown = TolTr("Help", strText.c_str());
   std::string strLine = "  " + strLeft;
   if (strLine.size() + 1 > cchColumn) {
     std::printf("%s\n", strLine.c_str());
@@ -23,10 +22,10 @@ void TolPrintHelpEntry(const std::string& strLeft, const std::string& strEnglish
   strLine.resize(cchColumn, ' ');
   size_t cchEmpty = strLine.size();
   size_t b = 0;
-  while (b < strText.size()) {
-    size_t e = strText.find(' ', b);
-    if (e == std::string::npos) e = strText.size();
-    std::string strWord = strText.substr(b, e - b);
+  while (b < strShown.size()) {
+    size_t e = strShown.find(' ', b);
+    if (e == std::string::npos) e = strShown.size();
+    std::string strWord = strShown.substr(b, e - b);
     if (strLine.size() > cchEmpty && Columns(strLine) + 1 + Columns(strWord) > HELP_WIDTH) {
       std::printf("%s\n", strLine.c_str());
       strLine.assign(cchColumn, ' ');

@@ -253,6 +253,10 @@ message; lists and answers the pages that wait for an answer.
         <source>Save Log File As</source>
         <translation>‫Save Log File As‬</translation>
     </message>
+    <message>
+        <source>%d lines</source>
+        <translation>‫%d lines‬</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>

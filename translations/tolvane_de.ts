@@ -254,6 +254,10 @@ warten.
         <source>Save Log File As</source>
         <translation>Protokolldatei speichern unter</translation>
     </message>
+    <message>
+        <source>%d lines</source>
+        <translation>%d Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>Message</name>

@@ -76,8 +76,8 @@ void SetLogCursor(void) {
   LONG ichFirst =
       LONGFROMMR(WinSendMsg(hwndMle, MLM_CHARFROMLINE, MPFROMLONG(nLines - nLogLines), 0));
   WinSendMsg(hwndMle, MLM_SETFIRSTCHAR, MPFROMLONG(ichFirst), 0);
-  char szStatus[32];
-  std::snprintf(szStatus, sizeof szStatus, "%d lines", (int)nLines);
+  char szStatus[64];
+  std::snprintf(szStatus, sizeof szStatus, TolTr("Log", "%d lines"), (int)nLines);
   SetLogStatus(szStatus);
 }
 

@@ -218,7 +218,9 @@ const Catalog* LoadCatalog(const std::string& strDir, const std::string& strLang
   if (iUnderscore != std::string::npos) aCandidates.push_back(strLanguage.substr(0, iUnderscore));
   for (const std::string& str : aCandidates) {
     Catalog cat;
-    if (!ReadCatalog(strDir + "/tolvane_" + str + ".qm", &cat)) continue;
+    std::string strPath = strDir;
+    strPath.append("/tolvane_").append(str).append(".qm");
+    if (!ReadCatalog(strPath, &cat)) continue;
     cat.strLanguage = str;
     *pcat = std::move(cat);
     break;

@@ -92,11 +92,11 @@ void FollowLanguage(void) {
     auto* pTranslator = new QTranslator(pApp);
     if (pTranslator->load("qtbase_" + strLanguage,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-      pApp->installTranslator(pTranslator);
+      QCoreApplication::installTranslator(pTranslator);
     else
       delete pTranslator;
   }
-  pApp->setLayoutDirection(TolTrRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  QGuiApplication::setLayoutDirection(TolTrRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 }  // namespace
