@@ -150,7 +150,7 @@ struct OPTIONS {
 
 static int UsageError(const char* pszFormat, const char* pszArg) {
   std::fprintf(stderr, "tolsend: ");
-  std::fprintf(stderr, pszFormat, pszArg);
+  std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
   std::fprintf(stderr, "\n%s", szUsage);
   return TOLC_USAGE;
 }
@@ -179,9 +179,9 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
       strName.resize(iEq);
     }
     const OPTIONROW* pRow = FindOptionRow(strName);
-    if (!pRow) return UsageError("unknown option '%s'", psz);
+    if (!pRow) return UsageError(TolTrNoop("Error", "unknown option '%s'"), psz);
     if (pszValue && pRow->id != OPT_TIMEOUT)
-      return UsageError("option '%s' takes no value", strName.c_str());
+      return UsageError(TolTrNoop("Error", "option '%s' takes no value"), strName.c_str());
     switch (pRow->id) {
       case OPT_END: i++; goto options_done;
       case OPT_HELP: return PrintHelp();
@@ -200,30 +200,37 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
         goto options_done;
       case OPT_TIMEOUT:
         if (!pszValue) {
-          if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
+          if (i + 1 >= argc)
+            return UsageError(TolTrNoop("Error", "%s needs a number of seconds"), psz);
           pszValue = argv[++i];
         }
         if (!ParseSeconds(pszValue, &po->ulTimeoutMs))
-          return UsageError("not a number of seconds: '%s'", pszValue);
+          return UsageError(TolTrNoop("Error", "not a number of seconds: '%s'"), pszValue);
         break;
       case OPT_STDIN: break;  // not an option word: "-" stops the loop above
     }
   }
 options_done:
   if (po->fPending) {
-    if (i < argc) return UsageError("--pending takes no TEXT ('%s')", argv[i]);
+    if (i < argc) return UsageError(TolTrNoop("Error", "--pending takes no TEXT ('%s')"), argv[i]);
     return -1;
   }
   if (po->fAnswer) {
-    if (argc - i != 2) return UsageError("--answer needs an ID and an ANSWER%s", "");
+    if (argc - i != 2)
+      return UsageError(TolTrNoop("Error", "--answer needs an ID and an ANSWER%s"), "");
     po->iFirstText = i;
     return -1;
   }
   if (!po->fLog && i < argc && std::strcmp(argv[i], "-") == 0) {
-    if (i + 1 < argc) return UsageError("'-' reads the whole message; no FIELD may follow%s", "");
+    if (i + 1 < argc)
+      return UsageError(TolTrNoop("Error", "'-' reads the whole message; no FIELD may follow%s"),
+                        "");
     po->fStdin = true;
   }
-  if (i >= argc) return UsageError(po->fLog ? "--log needs a TEXT%s" : "no TEXT to send%s", "");
+  if (i >= argc)
+    return UsageError(po->fLog ? TolTrNoop("Error", "--log needs a TEXT%s")
+                               : TolTrNoop("Error", "no TEXT to send%s"),
+                      "");
   po->iFirstText = i;
   return -1;
 }
@@ -282,7 +289,7 @@ static int StartMonitor(unsigned ulTimeoutMs) {
   std::string strProgram = MonitorProgram();
   pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+    std::fprintf(stderr, TolTr("Error", "tolsend: cannot start %s: %s\n"), strProgram.c_str(),
                  std::strerror(errno));
     return TOLC_NOMONITOR;
   }
@@ -296,7 +303,7 @@ static int StartMonitor(unsigned ulTimeoutMs) {
     }
     if (fork() > 0) _exit(0);  // not our child: nothing to wait for
     execlp(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+    std::fprintf(stderr, TolTr("Error", "tolsend: cannot start %s: %s\n"), strProgram.c_str(),
                  std::strerror(errno));
     _exit(127);
   }
@@ -310,8 +317,10 @@ static int StartMonitor(unsigned ulTimeoutMs) {
     usleep(5000);
     ulWaited += 5;
   }
-  std::fprintf(stderr, "tolsend: %s started, but it did not serve this runtime directory in time\n",
-               strProgram.c_str());
+  std::fprintf(
+      stderr,
+      TolTr("Error", "tolsend: %s started, but it did not serve this runtime directory in time\n"),
+      strProgram.c_str());
   return TOLC_NOMONITOR;
 }
 
@@ -355,9 +364,10 @@ static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::str
                  iBlank == std::string::npos ? "" : strReply.c_str() + iBlank + 1);
     return rcNo > 0 && rcNo < 126 ? rcNo : TOLC_GONE;
   }
-  std::fprintf(stderr,
-               "tolsend: the monitor does not list or answer waiting pages (an older "
-               "monitor)\n");
+  std::fputs(TolTr("Error",
+                   "tolsend: the monitor does not list or answer waiting pages (an older "
+                   "monitor)\n"),
+             stderr);
   return TOLC_OLDMONITOR;
 }
 
@@ -372,10 +382,11 @@ static int Pending(unsigned ulTimeoutMs) {
 static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs) {
   std::string strOk;
   if (!*pszId || std::strspn(pszId, "0123456789") != std::strlen(pszId))
-    return UsageError("not a page id: '%s' (tolsend --pending lists them)", pszId);
+    return UsageError(TolTrNoop("Error", "not a page id: '%s' (tolsend --pending lists them)"),
+                      pszId);
   std::string strMsg = std::string("!answer ") + pszId + "\n" + pszAnswer;
   if (strMsg.size() > TOLC_MSGMAX) {
-    std::fprintf(stderr, "tolsend: the answer is longer than the monitor takes\n");
+    std::fprintf(stderr, TolTr("Error", "tolsend: the answer is longer than the monitor takes\n"));
     return TOLC_TOOLONG;
   }
   return PageControl(strMsg, ulTimeoutMs, &strOk);
@@ -394,7 +405,8 @@ int main(int argc, char* argv[]) {
       strMsg += (i > opt.iFirstText ? " " : "") + std::string(argv[i]);
   } else if (opt.fStdin) {
     if (!ReadStandardInput(&strMsg)) {
-      std::fprintf(stderr, "tolsend: cannot read standard input: %s\n", std::strerror(errno));
+      std::fprintf(stderr, TolTr("Error", "tolsend: cannot read standard input: %s\n"),
+                   std::strerror(errno));
       return TOLC_USAGE;
     }
   } else {

@@ -24,6 +24,79 @@
     </message>
 </context>
 <context>
+    <name>Error</name>
+    <message>
+        <source>unknown option '%s'</source>
+        <translation>‫unknown option '%s'‬</translation>
+    </message>
+    <message>
+        <source>option '%s' takes no value</source>
+        <translation>‫option '%s' takes no value‬</translation>
+    </message>
+    <message>
+        <source>%s needs a number of seconds</source>
+        <translation>‫%s needs a number of seconds‬</translation>
+    </message>
+    <message>
+        <source>not a number of seconds: '%s'</source>
+        <translation>‫not a number of seconds: '%s'‬</translation>
+    </message>
+    <message>
+        <source>--pending takes no TEXT ('%s')</source>
+        <translation>‫--pending takes no TEXT ('%s')‬</translation>
+    </message>
+    <message>
+        <source>--answer needs an ID and an ANSWER%s</source>
+        <translation>‫--answer needs an ID and an ANSWER%s‬</translation>
+    </message>
+    <message>
+        <source>'-' reads the whole message; no FIELD may follow%s</source>
+        <translation>‫'-' reads the whole message; no FIELD may follow%s‬</translation>
+    </message>
+    <message>
+        <source>--log needs a TEXT%s</source>
+        <translation>‫--log needs a TEXT%s‬</translation>
+    </message>
+    <message>
+        <source>no TEXT to send%s</source>
+        <translation>‫no TEXT to send%s‬</translation>
+    </message>
+    <message>
+        <source>tolsend: cannot start %s: %s
+</source>
+        <translation>‫tolsend: cannot start %s: %s
+‬</translation>
+    </message>
+    <message>
+        <source>tolsend: %s started, but it did not serve this runtime directory in time
+</source>
+        <translation>‫tolsend: %s started, but it did not serve this runtime directory in time
+‬</translation>
+    </message>
+    <message>
+        <source>tolsend: the monitor does not list or answer waiting pages (an older monitor)
+</source>
+        <translation>‫tolsend: the monitor does not list or answer waiting pages (an older monitor)
+‬</translation>
+    </message>
+    <message>
+        <source>not a page id: '%s' (tolsend --pending lists them)</source>
+        <translation>‫not a page id: '%s' (tolsend --pending lists them)‬</translation>
+    </message>
+    <message>
+        <source>tolsend: the answer is longer than the monitor takes
+</source>
+        <translation>‫tolsend: the answer is longer than the monitor takes
+‬</translation>
+    </message>
+    <message>
+        <source>tolsend: cannot read standard input: %s
+</source>
+        <translation>‫tolsend: cannot read standard input: %s
+‬</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>print this help and exit</source>

@@ -24,6 +24,79 @@
     </message>
 </context>
 <context>
+    <name>Error</name>
+    <message>
+        <source>unknown option &apos;%s&apos;</source>
+        <translation>unbekannte Option „%s“</translation>
+    </message>
+    <message>
+        <source>option &apos;%s&apos; takes no value</source>
+        <translation>die Option „%s“ nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>%s needs a number of seconds</source>
+        <translation>%s braucht eine Anzahl Sekunden</translation>
+    </message>
+    <message>
+        <source>not a number of seconds: &apos;%s&apos;</source>
+        <translation>keine Anzahl Sekunden: „%s“</translation>
+    </message>
+    <message>
+        <source>--pending takes no TEXT (&apos;%s&apos;)</source>
+        <translation>--pending nimmt keinen TEXT („%s“)</translation>
+    </message>
+    <message>
+        <source>--answer needs an ID and an ANSWER%s</source>
+        <translation>--answer braucht eine ID und eine ANSWER%s</translation>
+    </message>
+    <message>
+        <source>&apos;-&apos; reads the whole message; no FIELD may follow%s</source>
+        <translation>„-“ liest die ganze Nachricht; kein FIELD darf folgen%s</translation>
+    </message>
+    <message>
+        <source>--log needs a TEXT%s</source>
+        <translation>--log braucht einen TEXT%s</translation>
+    </message>
+    <message>
+        <source>no TEXT to send%s</source>
+        <translation>kein TEXT zum Senden%s</translation>
+    </message>
+    <message>
+        <source>tolsend: cannot start %s: %s
+</source>
+        <translation>tolsend: %s kann nicht gestartet werden: %s
+</translation>
+    </message>
+    <message>
+        <source>tolsend: %s started, but it did not serve this runtime directory in time
+</source>
+        <translation>tolsend: %s wurde gestartet, hat dieses Laufzeitverzeichnis aber nicht rechtzeitig bedient
+</translation>
+    </message>
+    <message>
+        <source>tolsend: the monitor does not list or answer waiting pages (an older monitor)
+</source>
+        <translation>tolsend: der Monitor listet und beantwortet keine wartenden Seiten (ein älterer Monitor)
+</translation>
+    </message>
+    <message>
+        <source>not a page id: &apos;%s&apos; (tolsend --pending lists them)</source>
+        <translation>keine Seiten-ID: „%s“ (tolsend --pending listet sie)</translation>
+    </message>
+    <message>
+        <source>tolsend: the answer is longer than the monitor takes
+</source>
+        <translation>tolsend: die Antwort ist länger, als der Monitor annimmt
+</translation>
+    </message>
+    <message>
+        <source>tolsend: cannot read standard input: %s
+</source>
+        <translation>tolsend: die Standardeingabe kann nicht gelesen werden: %s
+</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>print this help and exit</source>
