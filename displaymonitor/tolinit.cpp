@@ -138,8 +138,9 @@ static const TOLOPTION* FindOption(const char* pszArg, const char** ppszInline) 
 
 static int OptionUsage(const char* pszFormat, const char* pszArg) {
   std::fprintf(stderr, "tolvane: ");
-  std::fprintf(stderr, pszFormat, pszArg);
-  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (tolvane --help lists the options)\n");
+  std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
+  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (%s)\n",
+               TolTr("Error", "tolvane --help lists the options"));
   return 2;
 }
 
@@ -150,9 +151,9 @@ int TolParseOptions(int argc, char* argv[]) {
     if (pszArg[0] != '-' || pszArg[1] == 0) continue;
     const char* pszValue = nullptr;
     const TOLOPTION* pOpt = FindOption(pszArg, &pszValue);
-    if (!pOpt) return OptionUsage("unknown option %s", pszArg);
+    if (!pOpt) return OptionUsage(TolTrNoop("Error", "unknown option %s"), pszArg);
     if (pOpt->pszValue && !pszValue) {
-      if (i + 1 >= argc) return OptionUsage("option %s needs a value", pszArg);
+      if (i + 1 >= argc) return OptionUsage(TolTrNoop("Error", "option %s needs a value"), pszArg);
       // "--answers --sequence X" is a value forgotten, not a file named
       // "--sequence"; such a file is still given as ./--sequence or with "=".
       if (std::strncmp(argv[i + 1], "--", 2) == 0) {
@@ -162,7 +163,8 @@ int TolParseOptions(int argc, char* argv[]) {
       }
       pszValue = argv[++i];
     }
-    if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);
+    if (!pOpt->pfnHandle(pszValue))
+      return OptionUsage(TolTrNoop("Error", "bad value for %s"), pszArg);
   }
   return iOptionExit >= 0 ? iOptionExit : TolCheckUnattendedOptions();
 }
@@ -181,8 +183,9 @@ static void TolChooseProgramDir(void) {
   }
   // The installed kit itself still lists and shows everything; only what
   // its runs would write fails.
-  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy,
-               szKit);
+  std::fprintf(stderr,
+               TolTr("Error", "tolvane: no copy of the sample kit of your own (%s); using %s\n"),
+               szWhy, szKit);
   setenv("TOLVANE_PROGRAM_DIR", szKit, 1);
 }
 
@@ -215,7 +218,9 @@ BOOL TolCheckSem(void) {
   if (rc == ERROR_DUPLICATE_NAME) {
     char szDir[TOL_PATHMAX * 4], szWhy[TOL_PATHMAX * 4];
     if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) szDir[0] = 0;
-    std::fprintf(stderr, "tolvane: a monitor already runs for the runtime directory %s\n", szDir);
+    std::fprintf(stderr,
+                 TolTr("Error", "tolvane: a monitor already runs for the runtime directory %s\n"),
+                 szDir);
     // The user who starts it again is looking for its window.
     TolClientSend("!raise", 6, nullptr, 0, nullptr);
   }

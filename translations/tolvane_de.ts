@@ -95,6 +95,102 @@
         <translation>tolsend: die Standardeingabe kann nicht gelesen werden: %s
 </translation>
     </message>
+    <message>
+        <source>tolvane --help lists the options</source>
+        <translation>tolvane --help listet die Optionen</translation>
+    </message>
+    <message>
+        <source>unknown option %s</source>
+        <translation>unbekannte Option %s</translation>
+    </message>
+    <message>
+        <source>option %s needs a value</source>
+        <translation>die Option %s braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>bad value for %s</source>
+        <translation>ungültiger Wert für %s</translation>
+    </message>
+    <message>
+        <source>tolvane: no copy of the sample kit of your own (%s); using %s
+</source>
+        <translation>tolvane: keine eigene Kopie des Beispielkits (%s); %s wird verwendet
+</translation>
+    </message>
+    <message>
+        <source>tolvane: a monitor already runs for the runtime directory %s
+</source>
+        <translation>tolvane: für das Laufzeitverzeichnis %s läuft bereits ein Monitor
+</translation>
+    </message>
+    <message>
+        <source>--unanswered ask needs a window, and --headless has none</source>
+        <translation>--unanswered ask braucht ein Fenster, und --headless hat keines</translation>
+    </message>
+    <message>
+        <source>--exit-when-done needs --sequence or --install</source>
+        <translation>--exit-when-done braucht --sequence oder --install</translation>
+    </message>
+    <message>
+        <source>tolvane: runtime directory refused: %s
+</source>
+        <translation>tolvane: Laufzeitverzeichnis abgelehnt: %s
+</translation>
+    </message>
+    <message>
+        <source>tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless
+</source>
+        <translation>tolvane: keine X-Anzeige gefunden (%s); starten Sie es in einer Desktop-Sitzung, in einem Terminal mit --frontend terminal oder ohne beides mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless
+</source>
+        <translation>tolvane: keine X-Anzeige gefunden (%s) und auch kein Terminal, in dem der Monitor erscheinen könnte: starten Sie es in einer Desktop-Sitzung oder einem Terminal oder ohne beides mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless
+</source>
+        <translation>tolvane: die Desktop-Oberfläche ist nicht installiert (%s); installieren Sie tolvane-qt, oder starten Sie es in einem Terminal mit --frontend terminal oder ohne beides mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal front end cannot be loaded (%s)
+</source>
+        <translation>tolvane: die Terminal-Oberfläche kann nicht geladen werden (%s)
+</translation>
+    </message>
+    <message>
+        <source>tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+</source>
+        <translation>tolvane: die Standardausgabe ist kein Terminal, und es gibt kein Terminal, das stattdessen geöffnet werden könnte (%s); starten Sie es in einem Terminal oder ohne eines mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+</source>
+        <translation>tolvane: die Standardeingabe ist kein Terminal, und es gibt kein Terminal, das stattdessen geöffnet werden könnte (%s); starten Sie es in einem Terminal oder ohne eines mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless
+</source>
+        <translation>tolvane: das Terminal (TERM=%s) ist hier nicht bekannt; starten Sie den Monitor ohne Bildschirm mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless
+</source>
+        <translation>tolvane: das Terminal (TERM=%s) kann den Cursor nicht setzen, um die Seiten zu zeichnen; starten Sie den Monitor ohne Bildschirm mit: tolvane --headless
+</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) cannot be used
+</source>
+        <translation>tolvane: das Terminal (TERM=%s) kann nicht verwendet werden
+</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

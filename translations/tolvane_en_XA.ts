@@ -95,6 +95,102 @@
         <translation>[!! tolsend: cannot read standard input: %s
  ======== !!]</translation>
     </message>
+    <message>
+        <source>tolvane --help lists the options</source>
+        <translation>[!! tolvane --help lists the options ===== !!]</translation>
+    </message>
+    <message>
+        <source>unknown option %s</source>
+        <translation>[!! unknown option %s = !!]</translation>
+    </message>
+    <message>
+        <source>option %s needs a value</source>
+        <translation>[!! option %s needs a value = !!]</translation>
+    </message>
+    <message>
+        <source>bad value for %s</source>
+        <translation>[!! bad value for %s = !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: no copy of the sample kit of your own (%s); using %s
+</source>
+        <translation>[!! tolvane: no copy of the sample kit of your own (%s); using %s
+ ================= !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: a monitor already runs for the runtime directory %s
+</source>
+        <translation>[!! tolvane: a monitor already runs for the runtime directory %s
+ ================ !!]</translation>
+    </message>
+    <message>
+        <source>--unanswered ask needs a window, and --headless has none</source>
+        <translation>[!! --unanswered ask needs a window, and --headless has none ============== !!]</translation>
+    </message>
+    <message>
+        <source>--exit-when-done needs --sequence or --install</source>
+        <translation>[!! --exit-when-done needs --sequence or --install ========== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: runtime directory refused: %s
+</source>
+        <translation>[!! tolvane: runtime directory refused: %s
+ ======== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless
+</source>
+        <translation>[!! tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless
+ ==================================================== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless
+</source>
+        <translation>[!! tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless
+ ========================================================= !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless
+</source>
+        <translation>[!! tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless
+ =========================================================== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal front end cannot be loaded (%s)
+</source>
+        <translation>[!! tolvane: the terminal front end cannot be loaded (%s)
+ ============== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+</source>
+        <translation>[!! tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+ ===================================================== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+</source>
+        <translation>[!! tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
+ ==================================================== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless
+</source>
+        <translation>[!! tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless
+ =================================== !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless
+</source>
+        <translation>[!! tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless
+ ============================================ !!]</translation>
+    </message>
+    <message>
+        <source>tolvane: the terminal (TERM=%s) cannot be used
+</source>
+        <translation>[!! tolvane: the terminal (TERM=%s) cannot be used
+ =========== !!]</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

@@ -147,11 +147,11 @@ static int CheckAnswersFile(const std::string& strFile) {
 int TolCheckUnattendedOptions(void) {
   if (!strCheckAnswersFile.empty()) return CheckAnswersFile(strCheckAnswersFile);
   if (fTolHeadless && fUnansweredGiven && tolUnanswered == TUA_ASK)
-    return Refuse("--unanswered ask needs a window, and --headless has none");
+    return Refuse(TolTr("Error", "--unanswered ask needs a window, and --headless has none"));
   // Nobody could answer a page that is left to the user.
   if (fTolHeadless && !fUnansweredGiven) tolUnanswered = TUA_FAIL;
   if (fTolExitWhenDone && strTolSequence.empty() && strTolInstall.empty())
-    return Refuse("--exit-when-done needs --sequence or --install");
+    return Refuse(TolTr("Error", "--exit-when-done needs --sequence or --install"));
   if (!strTolAnswersFile.empty()) {
     std::string strError;
     if (!TolReadAnswersFile(strTolAnswersFile.c_str(), &aTolAnswers, &strError)) {
