@@ -386,7 +386,7 @@ static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs
                       pszId);
   std::string strMsg = std::string("!answer ") + pszId + "\n" + pszAnswer;
   if (strMsg.size() > TOLC_MSGMAX) {
-    std::fprintf(stderr, TolTr("Error", "tolsend: the answer is longer than the monitor takes\n"));
+    std::fputs(TolTr("Error", "tolsend: the answer is longer than the monitor takes\n"), stderr);
     return TOLC_TOOLONG;
   }
   return PageControl(strMsg, ulTimeoutMs, &strOk);
