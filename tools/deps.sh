@@ -34,10 +34,16 @@ test_packages=(
   locales  # the translation tests make the German locale with localedef
 )
 
+bench_packages=(
+  yad zenity time  # the desktop peers of the start-up figures, and the peak memory
+  whiptail  # a peer of the terminal front end's start-up and idle memory
+  dialog  # the other peer of the terminal front end's start-up and idle memory
+)
+
 packages=("${run_packages[@]}")
 case "${1:-}" in
   --run) ;;
-  --bench) packages+=("${test_packages[@]}" yad zenity time) ;;
+  --bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
   *) packages+=("${test_packages[@]}") ;;
 esac
 
