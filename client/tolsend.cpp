@@ -28,6 +28,7 @@
 #include <string>
 
 #include "../platform/runtimedir.h"
+#include "../platform/toltr.h"
 #include "helptext.h"
 #include "tolclient.h"
 
@@ -58,48 +59,60 @@ struct OPTIONROW {
   const char* pszHelp;
 };
 static const OPTIONROW aOptions[] = {
-    {OPT_WAIT, "-w", "--wait", nullptr, "wait for the answer of the page asked for and print it"},
+    {OPT_WAIT, "-w", "--wait", nullptr,
+     TolTrNoop("Help", "wait for the answer of the page asked for and print it")},
     {OPT_TIMEOUT, "-t", "--timeout", "SECONDS",
-     "give up after SECONDS (a fraction is fine; default: no limit, 10 s for --pending and "
-     "--answer)"},
+     TolTrNoop(
+         "Help",
+         "give up after SECONDS (a fraction is fine; default: no limit, 10 s for --pending and "
+         "--answer)")},
     {OPT_LEGACY, "-l", "--legacy", nullptr,
-     "with -w: ask the old way, through the monitor's single reply slot and \"!dialogwait\" (for "
-     "monitors older than this client)"},
+     TolTrNoop("Help",
+               "with -w: ask the old way, through the monitor's single reply slot and "
+               "\"!dialogwait\" (for "
+               "monitors older than this client)")},
     {OPT_START, "-s", "--start", nullptr,
-     "start a monitor when none serves this runtime directory, and wait until it does"},
+     TolTrNoop("Help",
+               "start a monitor when none serves this runtime directory, and wait until it does")},
     {OPT_LOG, nullptr, "--log", "TEXT...",
-     "send the TEXTs, joined by blanks, as a line for the run's log"},
+     TolTrNoop("Help", "send the TEXTs, joined by blanks, as a line for the run's log")},
     {OPT_PENDING, nullptr, "--pending", nullptr,
-     "list the pages that wait for an answer: ID, kind and title, their text and answers below"},
+     TolTrNoop("Help",
+               "list the pages that wait for an answer: ID, kind and title, their text and answers "
+               "below")},
     {OPT_ANSWER, nullptr, "--answer", "ID ANSWER",
-     "answer the waiting page ID through its controls, as a user would"},
+     TolTrNoop("Help", "answer the waiting page ID through its controls, as a user would")},
     {OPT_STDIN, "-", nullptr, nullptr,
-     "read the message from standard input (one final line feed is dropped)"},
+     TolTrNoop("Help", "read the message from standard input (one final line feed is dropped)")},
     {OPT_END, "--", nullptr, nullptr,
-     "the next argument is the TEXT, even if it begins with \"-\""},
-    {OPT_HELP, "-h", "--help", nullptr, "show this help"},
-    {OPT_VERSION, "-V", "--version", nullptr, "show the version"},
+     TolTrNoop("Help", "the next argument is the TEXT, even if it begins with \"-\"")},
+    {OPT_HELP, "-h", "--help", nullptr, TolTrNoop("Help", "show this help")},
+    {OPT_VERSION, "-V", "--version", nullptr, TolTrNoop("Help", "show the version")},
 };
 
 static const char* const aszExitCodes[] = {
-    "sent; with -w: answered; with --answer: answered",
-    "no monitor serves this runtime directory",
-    "usage error",
-    "time limit passed without an answer",
-    "message too long",
-    "refused: a page of its kind is already open",
-    "unanswered: an unattended run refused to answer the page",
-    "the page went away unanswered (removed, monitor quit), or too many requests waited",
-    "the monitor does not understand the bound form (an older monitor; use --legacy)",
-    "--answer: refused, an answer that page could never give",
-    "--answer: no page waits for an answer with that ID",
+    TolTrNoop("Help", "sent; with -w: answered; with --answer: answered"),
+    TolTrNoop("Help", "no monitor serves this runtime directory"),
+    TolTrNoop("Help", "usage error"),
+    TolTrNoop("Help", "time limit passed without an answer"),
+    TolTrNoop("Help", "message too long"),
+    TolTrNoop("Help", "refused: a page of its kind is already open"),
+    TolTrNoop("Help", "unanswered: an unattended run refused to answer the page"),
+    TolTrNoop("Help",
+              "the page went away unanswered (removed, monitor quit), or too many requests waited"),
+    TolTrNoop("Help",
+              "the monitor does not understand the bound form (an older monitor; use --legacy)"),
+    TolTrNoop("Help", "--answer: refused, an answer that page could never give"),
+    TolTrNoop("Help", "--answer: no page waits for an answer with that ID"),
 };
 
 static int PrintHelp(void) {
   std::fputs(szUsage, stdout);
-  std::printf(
-      "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
-      "message; lists and answers the pages that wait for an answer.\n\n");
+  std::fputs(
+      TolTr("Help",
+            "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
+            "message; lists and answers the pages that wait for an answer.\n\n"),
+      stdout);
   for (const OPTIONROW& row : aOptions) {
     std::string strLeft =
         row.pszShort && row.pszLong
@@ -108,14 +121,15 @@ static int PrintHelp(void) {
     if (row.pszValue) strLeft += std::string(" ") + row.pszValue;
     TolPrintHelpEntry(strLeft, row.pszHelp, HELP_COLUMN);
   }
-  std::printf("\nExit status:\n");
+  std::printf("\n%s\n", TolTr("Help", "Exit status:"));
   for (size_t i = 0; i < sizeof aszExitCodes / sizeof aszExitCodes[0]; i++)
     TolPrintHelpEntry(std::to_string(i), aszExitCodes[i], 6);
-  std::printf("\nEnvironment:\n");
+  std::printf("\n%s\n", TolTr("Help", "Environment:"));
   TolPrintHelpEntry(
       "TOLVANE_RUNTIME_DIR",
-      "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
-      "else /tmp/tolvane-UID)",
+      TolTrNoop("Help",
+                "where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, "
+                "else /tmp/tolvane-UID)"),
       HELP_COLUMN);
   return 0;
 }
@@ -136,7 +150,7 @@ struct OPTIONS {
 
 static int UsageError(const char* pszFormat, const char* pszArg) {
   std::fprintf(stderr, "tolsend: ");
-  std::fprintf(stderr, pszFormat, pszArg);
+  std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
   std::fprintf(stderr, "\n%s", szUsage);
   return TOLC_USAGE;
 }
@@ -165,9 +179,9 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
       strName.resize(iEq);
     }
     const OPTIONROW* pRow = FindOptionRow(strName);
-    if (!pRow) return UsageError("unknown option '%s'", psz);
+    if (!pRow) return UsageError(TolTrNoop("Error", "unknown option '%s'"), psz);
     if (pszValue && pRow->id != OPT_TIMEOUT)
-      return UsageError("option '%s' takes no value", strName.c_str());
+      return UsageError(TolTrNoop("Error", "option '%s' takes no value"), strName.c_str());
     switch (pRow->id) {
       case OPT_END: i++; goto options_done;
       case OPT_HELP: return PrintHelp();
@@ -186,30 +200,37 @@ static int ParseOptions(int argc, char* argv[], OPTIONS* po) {
         goto options_done;
       case OPT_TIMEOUT:
         if (!pszValue) {
-          if (i + 1 >= argc) return UsageError("%s needs a number of seconds", psz);
+          if (i + 1 >= argc)
+            return UsageError(TolTrNoop("Error", "%s needs a number of seconds"), psz);
           pszValue = argv[++i];
         }
         if (!ParseSeconds(pszValue, &po->ulTimeoutMs))
-          return UsageError("not a number of seconds: '%s'", pszValue);
+          return UsageError(TolTrNoop("Error", "not a number of seconds: '%s'"), pszValue);
         break;
       case OPT_STDIN: break;  // not an option word: "-" stops the loop above
     }
   }
 options_done:
   if (po->fPending) {
-    if (i < argc) return UsageError("--pending takes no TEXT ('%s')", argv[i]);
+    if (i < argc) return UsageError(TolTrNoop("Error", "--pending takes no TEXT ('%s')"), argv[i]);
     return -1;
   }
   if (po->fAnswer) {
-    if (argc - i != 2) return UsageError("--answer needs an ID and an ANSWER%s", "");
+    if (argc - i != 2)
+      return UsageError(TolTrNoop("Error", "--answer needs an ID and an ANSWER%s"), "");
     po->iFirstText = i;
     return -1;
   }
   if (!po->fLog && i < argc && std::strcmp(argv[i], "-") == 0) {
-    if (i + 1 < argc) return UsageError("'-' reads the whole message; no FIELD may follow%s", "");
+    if (i + 1 < argc)
+      return UsageError(TolTrNoop("Error", "'-' reads the whole message; no FIELD may follow%s"),
+                        "");
     po->fStdin = true;
   }
-  if (i >= argc) return UsageError(po->fLog ? "--log needs a TEXT%s" : "no TEXT to send%s", "");
+  if (i >= argc)
+    return UsageError(po->fLog ? TolTrNoop("Error", "--log needs a TEXT%s")
+                               : TolTrNoop("Error", "no TEXT to send%s"),
+                      "");
   po->iFirstText = i;
   return -1;
 }
@@ -268,7 +289,7 @@ static int StartMonitor(unsigned ulTimeoutMs) {
   std::string strProgram = MonitorProgram();
   pid_t pid = fork();
   if (pid < 0) {
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+    std::fprintf(stderr, TolTr("Error", "tolsend: cannot start %s: %s\n"), strProgram.c_str(),
                  std::strerror(errno));
     return TOLC_NOMONITOR;
   }
@@ -282,7 +303,7 @@ static int StartMonitor(unsigned ulTimeoutMs) {
     }
     if (fork() > 0) _exit(0);  // not our child: nothing to wait for
     execlp(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
-    std::fprintf(stderr, "tolsend: cannot start %s: %s\n", strProgram.c_str(),
+    std::fprintf(stderr, TolTr("Error", "tolsend: cannot start %s: %s\n"), strProgram.c_str(),
                  std::strerror(errno));
     _exit(127);
   }
@@ -296,8 +317,10 @@ static int StartMonitor(unsigned ulTimeoutMs) {
     usleep(5000);
     ulWaited += 5;
   }
-  std::fprintf(stderr, "tolsend: %s started, but it did not serve this runtime directory in time\n",
-               strProgram.c_str());
+  std::fprintf(
+      stderr,
+      TolTr("Error", "tolsend: %s started, but it did not serve this runtime directory in time\n"),
+      strProgram.c_str());
   return TOLC_NOMONITOR;
 }
 
@@ -341,9 +364,10 @@ static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::str
                  iBlank == std::string::npos ? "" : strReply.c_str() + iBlank + 1);
     return rcNo > 0 && rcNo < 126 ? rcNo : TOLC_GONE;
   }
-  std::fprintf(stderr,
-               "tolsend: the monitor does not list or answer waiting pages (an older "
-               "monitor)\n");
+  std::fputs(TolTr("Error",
+                   "tolsend: the monitor does not list or answer waiting pages (an older "
+                   "monitor)\n"),
+             stderr);
   return TOLC_OLDMONITOR;
 }
 
@@ -358,10 +382,11 @@ static int Pending(unsigned ulTimeoutMs) {
 static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs) {
   std::string strOk;
   if (!*pszId || std::strspn(pszId, "0123456789") != std::strlen(pszId))
-    return UsageError("not a page id: '%s' (tolsend --pending lists them)", pszId);
+    return UsageError(TolTrNoop("Error", "not a page id: '%s' (tolsend --pending lists them)"),
+                      pszId);
   std::string strMsg = std::string("!answer ") + pszId + "\n" + pszAnswer;
   if (strMsg.size() > TOLC_MSGMAX) {
-    std::fprintf(stderr, "tolsend: the answer is longer than the monitor takes\n");
+    std::fputs(TolTr("Error", "tolsend: the answer is longer than the monitor takes\n"), stderr);
     return TOLC_TOOLONG;
   }
   return PageControl(strMsg, ulTimeoutMs, &strOk);
@@ -380,7 +405,8 @@ int main(int argc, char* argv[]) {
       strMsg += (i > opt.iFirstText ? " " : "") + std::string(argv[i]);
   } else if (opt.fStdin) {
     if (!ReadStandardInput(&strMsg)) {
-      std::fprintf(stderr, "tolsend: cannot read standard input: %s\n", std::strerror(errno));
+      std::fprintf(stderr, TolTr("Error", "tolsend: cannot read standard input: %s\n"),
+                   std::strerror(errno));
       return TOLC_USAGE;
     }
   } else {

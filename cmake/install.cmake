@@ -18,10 +18,14 @@ else()
 endif()
 file(RELATIVE_PATH TOL_MODULES_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${TOL_MODULES_INSTALL_DIR})
+set(TOL_TRANSLATIONS_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/tolvane/translations)
+file(RELATIVE_PATH TOL_TRANSLATIONS_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${TOL_TRANSLATIONS_INSTALL_DIR})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/install/tolpaths.h.in
                ${CMAKE_BINARY_DIR}/generated/tolpaths.h @ONLY)
 target_include_directories(tolplatform PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_include_directories(tolmonitor PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(tolclient PRIVATE ${CMAKE_BINARY_DIR}/generated)
 
 # The standalone interpreter looks for function packages in its add-on
 # directory first (REGINA_ADDON_DIR overrides it), then on the library path.
@@ -134,6 +138,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${TOL_CHANGELOG_GZ}
 # The menu entry starts the program of the package tolvane-qt depends on.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian/tolvane-qt
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT qt)
+
+install(FILES ${TOL_QM_INSTALL_FILES} DESTINATION ${TOL_TRANSLATIONS_INSTALL_DIR})
 
 install(FILES ${TOL_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/completion/tolvane

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "../platform/toltr.h"
 #include "toldos.h"
 #include "tolwin.h"
 
@@ -102,17 +103,15 @@ static BOOL WaitChild(pid_t pid, int* piStatus) {
 }
 
 LONG TolvaneCmd(const char* pszCommand) {
-  char szText[64];
   pid_t pid = 0;
   int iStatus = 0;
   int rc = SpawnShell(pszCommand ? pszCommand : "", &pid);
   if (rc != 0) {
-    std::snprintf(szText, sizeof szText, "DosStartSession returned %d", rc);
-    TolvaneMessage(szText);
+    TolvaneMessageFormat(TolTrNoop("Message", "DosStartSession returned %d"), rc);
     return TOL_CMD_NOTRUN;
   }
   if (!WaitChild(pid, &iStatus)) {
-    TolvaneMessage("DosReadQueue Failed");
+    TolvaneMessage(TolTrNoop("Message", "DosReadQueue Failed"));
     return TOL_CMD_NOTRUN;
   }
   if (WIFEXITED(iStatus)) return WEXITSTATUS(iStatus);

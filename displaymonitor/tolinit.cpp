@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../platform/dos.h"
+#include "../platform/toltr.h"
 #include "../platform/frontend.h"
 #include "../platform/progdir.h"
 #include "helptext.h"
@@ -43,14 +44,15 @@ static BOOL OptionProgramDir(const char*);
 static BOOL OptionFrontend(const char* pszValue) { return TolSelectFrontEnd(pszValue); }
 
 static const TOLOPTION aGeneralOptions[] = {
-    {"--help", nullptr, OptionHelp, "print this help and exit"},
-    {"--version", nullptr, OptionVersion, "print the version and exit"},
+    {"--help", nullptr, OptionHelp, TolTrNoop("Help", "print this help and exit")},
+    {"--version", nullptr, OptionVersion, TolTrNoop("Help", "print the version and exit")},
 };
 static const TOLOPTION aMonitorOptions[] = {
-    {"--log-file", "PATH", OptionLogFile, "append the run log to PATH"},
-    {"--program-dir", "DIR", OptionProgramDir, "take the scripts, sequences and log from DIR"},
+    {"--log-file", "PATH", OptionLogFile, TolTrNoop("Help", "append the run log to PATH")},
+    {"--program-dir", "DIR", OptionProgramDir,
+     TolTrNoop("Help", "take the scripts, sequences and log from DIR")},
     {"--frontend", "qt|terminal", OptionFrontend,
-     "show the monitor in a window, or in this terminal"},
+     TolTrNoop("Help", "show the monitor in a window, or in this terminal")},
 };
 static const std::span<const TOLOPTION> aOptionTables[] = {
     aGeneralOptions, {aUnattendedOptions, cUnattendedOptions}, aMonitorOptions};
@@ -58,35 +60,40 @@ static const std::span<const TOLOPTION> aOptionTables[] = {
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
 static BOOL OptionHelp(const char*) {
-  std::printf(
-      "Usage: tolvane [/n] [OPTION]...\n"
-      "The display monitor of the installer scripts.\n\n");
-  TolPrintHelpEntry("/n", "do not start ApplicationEd.cmd INIT at start-up");
+  std::printf("Usage: tolvane [/n] [OPTION]...\n%s\n\n",
+              TolTr("Help", "The display monitor of the installer scripts."));
+  TolPrintHelpEntry("/n", TolTrNoop("Help", "do not start ApplicationEd.cmd INIT at start-up"));
   for (std::span<const TOLOPTION> aOptions : aOptionTables)
     for (const TOLOPTION& opt : aOptions)
       TolPrintHelpEntry(
           std::string(opt.pszName) + (opt.pszValue ? std::string(" ") + opt.pszValue : ""),
           opt.pszHelp);
-  std::printf("\nExit status:\n");
+  std::printf("\n%s\n", TolTr("Help", "Exit status:"));
   static const struct {
     int iStatus;
     const char* pszText;
   } aStatus[] = {
-      {TOL_EXIT_OK, "the monitor ended normally or the run completed"},
-      {TOL_EXIT_STARTUP, "start-up failed, or another monitor serves this runtime directory"},
-      {TOL_EXIT_USAGE, "a usage error, or an answers file that cannot be used"},
-      {TOL_EXIT_FAILED, "the sequence or the install failed, or could not start"},
-      {TOL_EXIT_STOPPED, "the sequence was stopped, or the install cancelled"},
-      {TOL_EXIT_UNANSWERED, "a page went unanswered, or its entry was refused"},
+      {TOL_EXIT_OK, TolTrNoop("Help", "the monitor ended normally or the run completed")},
+      {TOL_EXIT_STARTUP,
+       TolTrNoop("Help", "start-up failed, or another monitor serves this runtime directory")},
+      {TOL_EXIT_USAGE, TolTrNoop("Help", "a usage error, or an answers file that cannot be used")},
+      {TOL_EXIT_FAILED,
+       TolTrNoop("Help", "the sequence or the install failed, or could not start")},
+      {TOL_EXIT_STOPPED, TolTrNoop("Help", "the sequence was stopped, or the install cancelled")},
+      {TOL_EXIT_UNANSWERED, TolTrNoop("Help", "a page went unanswered, or its entry was refused")},
   };
   for (const auto& st : aStatus) TolPrintHelpEntry(std::to_string(st.iStatus), st.pszText, 6);
-  std::printf("\nEnvironment:\n");
-  TolPrintHelpEntry("TOLVANE_PROGRAM_DIR", "the program directory, unless --program-dir is given");
+  std::printf("\n%s\n", TolTr("Help", "Environment:"));
+  TolPrintHelpEntry("TOLVANE_PROGRAM_DIR",
+                    TolTrNoop("Help", "the program directory, unless --program-dir is given"));
   TolPrintHelpEntry("TOLVANE_RUNTIME_DIR",
-                    "where the endpoint and the instance lock live (default: "
-                    "$XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)");
-  TolPrintHelpEntry("TOLVANE_LOG_FILE", "append the run log to this file, as --log-file does");
-  TolPrintHelpEntry("TOLVANE_VIEWER", "the command that opens the manual (default: xdg-open)");
+                    TolTrNoop("Help",
+                              "where the endpoint and the instance lock live (default: "
+                              "$XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)"));
+  TolPrintHelpEntry("TOLVANE_LOG_FILE",
+                    TolTrNoop("Help", "append the run log to this file, as --log-file does"));
+  TolPrintHelpEntry("TOLVANE_VIEWER",
+                    TolTrNoop("Help", "the command that opens the manual (default: xdg-open)"));
   iOptionExit = 0;
   return TRUE;
 }
@@ -131,8 +138,9 @@ static const TOLOPTION* FindOption(const char* pszArg, const char** ppszInline) 
 
 static int OptionUsage(const char* pszFormat, const char* pszArg) {
   std::fprintf(stderr, "tolvane: ");
-  std::fprintf(stderr, pszFormat, pszArg);
-  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (tolvane --help lists the options)\n");
+  std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
+  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (%s)\n",
+               TolTr("Error", "tolvane --help lists the options"));
   return 2;
 }
 
@@ -143,9 +151,9 @@ int TolParseOptions(int argc, char* argv[]) {
     if (pszArg[0] != '-' || pszArg[1] == 0) continue;
     const char* pszValue = nullptr;
     const TOLOPTION* pOpt = FindOption(pszArg, &pszValue);
-    if (!pOpt) return OptionUsage("unknown option %s", pszArg);
+    if (!pOpt) return OptionUsage(TolTrNoop("Error", "unknown option %s"), pszArg);
     if (pOpt->pszValue && !pszValue) {
-      if (i + 1 >= argc) return OptionUsage("option %s needs a value", pszArg);
+      if (i + 1 >= argc) return OptionUsage(TolTrNoop("Error", "option %s needs a value"), pszArg);
       // "--answers --sequence X" is a value forgotten, not a file named
       // "--sequence"; such a file is still given as ./--sequence or with "=".
       if (std::strncmp(argv[i + 1], "--", 2) == 0) {
@@ -155,7 +163,8 @@ int TolParseOptions(int argc, char* argv[]) {
       }
       pszValue = argv[++i];
     }
-    if (!pOpt->pfnHandle(pszValue)) return OptionUsage("bad value for %s", pszArg);
+    if (!pOpt->pfnHandle(pszValue))
+      return OptionUsage(TolTrNoop("Error", "bad value for %s"), pszArg);
   }
   return iOptionExit >= 0 ? iOptionExit : TolCheckUnattendedOptions();
 }
@@ -174,8 +183,9 @@ static void TolChooseProgramDir(void) {
   }
   // The installed kit itself still lists and shows everything; only what
   // its runs would write fails.
-  std::fprintf(stderr, "tolvane: no copy of the sample kit of your own (%s); using %s\n", szWhy,
-               szKit);
+  std::fprintf(stderr,
+               TolTr("Error", "tolvane: no copy of the sample kit of your own (%s); using %s\n"),
+               szWhy, szKit);
   setenv("TOLVANE_PROGRAM_DIR", szKit, 1);
 }
 
@@ -208,7 +218,9 @@ BOOL TolCheckSem(void) {
   if (rc == ERROR_DUPLICATE_NAME) {
     char szDir[TOL_PATHMAX * 4], szWhy[TOL_PATHMAX * 4];
     if (!TolRuntimeDir(szDir, sizeof szDir, szWhy, sizeof szWhy)) szDir[0] = 0;
-    std::fprintf(stderr, "tolvane: a monitor already runs for the runtime directory %s\n", szDir);
+    std::fprintf(stderr,
+                 TolTr("Error", "tolvane: a monitor already runs for the runtime directory %s\n"),
+                 szDir);
     // The user who starts it again is looking for its window.
     TolClientSend("!raise", 6, nullptr, 0, nullptr);
   }

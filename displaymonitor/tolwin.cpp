@@ -2,6 +2,8 @@
 // pages in their order, the close sequence, the error box, and what every
 // page shares: the steps of insertion and removal, and the owner-drawn item
 // of the list pages.
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "tolutil/identity.h"
 #include "tolwin.h"
 #include "unattended/tolunattended.h"
+#include "../platform/toltr.h"
 
 std::atomic<HWND> hwndFrame{0};
 std::atomic<HWND> hwndNotebook{0};
@@ -51,16 +54,16 @@ static HWND InsertStandingPage(ULONG idTemplate, PFNWP pfn, const char* pszTitle
 
 BOOL StartNotebook(void) {
   if (!CreateMonitorWindow()) {
-    TolvaneMessage("Error creating the display monitor window");
+    TolvaneMessage(TolTrNoop("Message", "Error creating the display monitor window"));
     return FALSE;
   }
   pfnDefaultNotebookProc = WinSubclassWindow(hwndFrame, NotebookProc);
   WinRestoreWindowPos(TOL_APPNAME, TOL_WINPOS_KEY, hwndFrame);
   InsertSequencePage();
   InsertApplicationPage();
-  InsertStandingPage(IDD_LOGPAGE, LogPageProc, "Log", &ulLogPageId);
+  InsertStandingPage(IDD_LOGPAGE, LogPageProc, TolTr("Tab", "Log"), &ulLogPageId);
   StartLogLoading("cd-log.txt");
-  InsertStandingPage(IDD_HELPPAGE, HelpPageProc, "Help", &ulHelpPageId);
+  InsertStandingPage(IDD_HELPPAGE, HelpPageProc, TolTr("Tab", "Help"), &ulHelpPageId);
   fStandingPagesIn = TRUE;
   return TRUE;
 }
@@ -87,9 +90,36 @@ MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   return pfnDefaultNotebookProc ? pfnDefaultNotebookProc(hwnd, msg, mp1, mp2) : 0;
 }
 
+// The log takes the English text; the user reads it translated.
 void TolvaneMessage(const char* pszText) {
   if (!hwndApplication || TolMessageUnattended(pszText)) return;
-  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, pszText, TOL_APPNAME, 0, 0);
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, TolTr("Message", pszText), TOL_APPNAME, 0, 0);
+}
+
+// Formatted twice with the same arguments: the English text for the log,
+// the translation (whose conversions are the English text's) for the user.
+static std::string FormatV(const char* pszFormat, va_list args) {
+  va_list argsCopy;
+  va_copy(argsCopy, args);
+  int cch = std::vsnprintf(nullptr, 0, pszFormat, argsCopy);
+  va_end(argsCopy);
+  if (cch <= 0) return "";
+  std::string str((size_t)cch + 1, '\0');
+  std::vsnprintf(str.data(), str.size(), pszFormat, args);
+  str.resize((size_t)cch);
+  return str;
+}
+
+void TolvaneMessageFormat(const char* pszFormat, ...) {
+  va_list args, argsShown;
+  va_start(args, pszFormat);
+  va_copy(argsShown, args);
+  std::string strText = FormatV(pszFormat, args);
+  std::string strShown = FormatV(TolTr("Message", pszFormat), argsShown);
+  va_end(argsShown);
+  va_end(args);
+  if (!hwndApplication || TolMessageUnattended(strText.c_str())) return;
+  WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, strShown.c_str(), TOL_APPNAME, 0, 0);
 }
 
 // ---------------------------------------------------------------- the owner-drawn item

@@ -17,7 +17,13 @@ extern ULONG ulHelpPageId;
 BOOL CreateMonitorWindow(void);
 BOOL StartNotebook(void);
 MRESULT NotebookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// A message box (in an unattended run, a log line) of an English text,
+// which the user reads translated (TolTr, context "Message").
 void TolvaneMessage(const char* pszText);
+// The same of a text formatted from pszFormat (marked with
+// TolTrNoop("Message", ...)): the log takes the English text, the user
+// reads the translation formatted with the same arguments.
+void TolvaneMessageFormat(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // Common page insertion (steps 3 to 9): inserts a major-tab page at the
 // front (BKA_FIRST) or the end (BKA_LAST), sets status line and tab text,

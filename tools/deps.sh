@@ -17,6 +17,8 @@ run_packages=(
   dbus at-spi2-core python3-pyatspi  # the tour finds controls as a screen reader does
   xdg-utils  # the Help page's Open button and the desktop objects open with xdg-open
   qt6-wayland  # the window on a Wayland desktop without X
+  qt6-l10n-tools  # lrelease builds the translations (lupdate checks them)
+  qt6-translations-l10n  # the toolkit's own texts (file dialogs) in the user's language
 )
 test_packages=(
   libgtest-dev
@@ -29,6 +31,7 @@ test_packages=(
   python3  # the page fuzzers' long seeds (fuzz/longseeds.py)
   ansible-lint  # the Ansible example is checked with no finding
   weston  # the test of the window on Wayland (a headless compositor)
+  locales  # the translation tests make the German locale with localedef
 )
 
 bench_packages=(

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "../../platform/pm.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolinit.h"
 #include "../tolrexx.h"
@@ -34,7 +35,7 @@ static void StartApplicationEdFor(const char* pszVerb, const std::string& strNam
 static void StartForSelected(HWND hwnd, const char* pszVerb) {
   std::string strName;
   if (!QuerySelectedApp(&strName)) return;
-  WinSetDlgItemText(hwnd, IDC_APPDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_APPDESCRIPTION, TolTr("Texts", szInstructions));
   StartApplicationEdFor(pszVerb, strName);
 }
 
@@ -43,7 +44,7 @@ BOOL InsertApplicationPage(void) {
     WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
     return TRUE;
   }
-  TolInsertPage(IDD_APPLICATIONPAGE, ApplicationPageProc, "Application", BKA_FIRST,
+  TolInsertPage(IDD_APPLICATIONPAGE, ApplicationPageProc, TolTr("Tab", "Application"), BKA_FIRST,
                 &ulApplicationId, nullptr, TRUE);
   return TRUE;
 }
@@ -69,7 +70,7 @@ static MRESULT InitApplicationPage(HWND hwnd) {
   if (fApplicationEdInit)
     StartApplicationEd("INIT");
   else
-    WinSetDlgItemText(hwnd, IDC_APPSTATUS, "Ready");
+    WinSetDlgItemText(hwnd, IDC_APPSTATUS, TolTr("Application", "Ready"));
   return MRFROMLONG(TRUE);
 }
 

@@ -11,6 +11,7 @@
 #include "../tolutil/texts.h"
 #include "../tolwin.h"
 #include "pages.h"
+#include "../../platform/toltr.h"
 
 static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
 
@@ -25,9 +26,9 @@ static void InsertApp(HWND hwndBox, const char* pszName) {
 }
 
 static void UpdateAppCount(HWND hwndBox) {
-  char szApps[24];
+  char szApps[64];
   LONG nItems = LONGFROMMR(WinSendMsg(hwndBox, LM_QUERYITEMCOUNT, 0, 0));
-  std::snprintf(szApps, sizeof szApps, "%d items", (int)nItems);
+  std::snprintf(szApps, sizeof szApps, TolTr("Application", "%d items"), (int)nItems);
   WinSetDlgItemText(hwndApplication, IDC_APPCOUNT, szApps);
 }
 

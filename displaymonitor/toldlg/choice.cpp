@@ -6,6 +6,7 @@
 
 #include "../../platform/pm.h"
 #include "../tolbound.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil/fields.h"
 #include "../tolutil/post.h"
@@ -52,14 +53,10 @@ void SetDefaultChoice(const char* pszText) {
     }
   }
   if (fFound) return;
-  // Sized for the default text, so that a long one is shown whole.
-  static const char szFormat[] =
-      "Internal Error: Attempted to make %s the default button, but no button with that name "
-      "was found.";
-  std::string strMessage(sizeof szFormat + std::strlen(pszDefault), '\0');
-  int cch = std::snprintf(strMessage.data(), strMessage.size(), szFormat, pszDefault);
-  strMessage.resize(cch > 0 ? (size_t)cch : 0);
-  TolvaneMessage(strMessage.c_str());
+  TolvaneMessageFormat(TolTrNoop("Message",
+                                 "Internal Error: Attempted to make %s the default button, but no "
+                                 "button with that name was found."),
+                       pszDefault);
 }
 
 BOOL InsertChoicePage(char* pszParameter) {

@@ -5,6 +5,7 @@
 
 #include "../../platform/pm.h"
 #include "../tolbound.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil/fields.h"
 #include "../tolutil/identity.h"
@@ -55,7 +56,7 @@ static void MoveEntry(HWND hwndBox, LONG iFrom, LONG iTo) {
 }
 
 static void InsertPickedEntry(HWND hwndBox, LONG iSelected) {
-  if (!PickDirectory(szItem, "Pick a Directory")) return;
+  if (!PickDirectory(szItem, TolTr("EditPath", "Pick a Directory"))) return;
   WinSendMsg(hwndBox, LM_INSERTITEM, MPFROMSHORT(iSelected), MPFROMP(szItem));
   WinSendMsg(hwndBox, LM_SELECTITEM, MPFROMSHORT(iSelected), MPFROMSHORT(TRUE));
 }
@@ -83,12 +84,10 @@ static void SaveEditPath(HWND hwnd, HWND hwndBox) {
   if (!BuildPathAnswer(hwndBox, &strAnswer)) {
     // Cut, the script would take a different path for the one shown; the
     // page stays so that the user can shorten it.
-    char szText[160];
-    std::snprintf(szText, sizeof szText,
-                  "The edited path is longer than %d characters and cannot be passed on. "
-                  "Please shorten it.",
-                  TOL_ANSWERMAX);
-    TolvaneMessage(szText);
+    TolvaneMessageFormat(TolTrNoop("Message",
+                                   "The edited path is longer than %d characters and cannot be "
+                                   "passed on. Please shorten it."),
+                         TOL_ANSWERMAX);
     return;
   }
   if (TolPageAnswered(TPS_EDITPATH, strAnswer.c_str())) TolAnswerPage(hwnd, strAnswer.c_str());

@@ -9,6 +9,7 @@
 
 #include "../../platform/pm.h"
 #include "../../platform/wpobject.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil/dirs.h"
 #include "../tolutil/identity.h"
@@ -61,9 +62,7 @@ void TolHelp(void) {
                                 : TolStartCommand(Setting("TOLVANE_VIEWER", TOL_VIEWER_DEFAULT),
                                                   strManual.c_str());
   if (rc == NO_ERROR) return;
-  char szMessage[80];
-  std::snprintf(szMessage, sizeof szMessage, "Error %i opening the user manual.", (int)rc);
-  TolvaneMessage(szMessage);
+  TolvaneMessageFormat(TolTrNoop("Message", "Error %i opening the user manual."), (int)rc);
 }
 
 static void OpenHomePage(void) {
@@ -79,7 +78,7 @@ static void OpenHomePage(void) {
                         CO_UPDATEIFEXISTS))
       hObject = WinQueryObject(szHomePageId);
     else
-      TolvaneMessage("Rats! The url object could not be created!");
+      TolvaneMessage(TolTrNoop("Message", "Rats! The url object could not be created!"));
   }
   if (hObject) WinOpenObject(hObject, OPEN_CONTENTS, TRUE);
 }
@@ -88,7 +87,11 @@ static MRESULT HelpPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
   switch (msg) {
     case WM_INITDLG:
       hwndHelp = hwnd;
-      WinSetDlgItemText(hwnd, IDC_HELPBUILDDATE, "Build Date: " __DATE__);
+      {
+        char szBuilt[80];
+        std::snprintf(szBuilt, sizeof szBuilt, TolTr("dlg250", "Build Date: %s"), __DATE__);
+        WinSetDlgItemText(hwnd, IDC_HELPBUILDDATE, szBuilt);
+      }
       return MRFROMLONG(TRUE);
     case WM_COMMAND:
       if (SHORT1FROMMP(mp1) == IDC_HELPOPEN)

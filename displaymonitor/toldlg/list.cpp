@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../platform/pm.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolrexx.h"
 #include "../tolutil/fields.h"
@@ -88,7 +89,7 @@ static LONG SelectedListItem(HWND hwnd) {
 }
 
 static void RunListCallback(HWND hwnd, const std::string& strScript, const std::string& strArg) {
-  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, TolTr("Texts", szInstructions));
   StartRexx(strScript.c_str(), strArg.c_str(), nullptr, 0);
 }
 

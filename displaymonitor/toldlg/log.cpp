@@ -9,6 +9,7 @@
 #include "../../platform/pm.h"
 #include "../log/logstore.h"
 #include "../log/runlog.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil/handles.h"
 #include "../tolutil/post.h"
@@ -75,8 +76,8 @@ void SetLogCursor(void) {
   LONG ichFirst =
       LONGFROMMR(WinSendMsg(hwndMle, MLM_CHARFROMLINE, MPFROMLONG(nLines - nLogLines), 0));
   WinSendMsg(hwndMle, MLM_SETFIRSTCHAR, MPFROMLONG(ichFirst), 0);
-  char szStatus[32];
-  std::snprintf(szStatus, sizeof szStatus, "%d lines", (int)nLines);
+  char szStatus[64];
+  std::snprintf(szStatus, sizeof szStatus, TolTr("Log", "%d lines"), (int)nLines);
   SetLogStatus(szStatus);
 }
 
@@ -99,7 +100,7 @@ static void SaveLogAs(HWND hwnd) {
   FlushLogMessages();  // what is saved is every line logged so far
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_SAVEAS_DIALOG | FDS_ENABLEFILELB;
-  fild.pszTitle = "Save Log File As";
+  fild.pszTitle = TolTr("Log", "Save Log File As");
   std::snprintf(fild.szFullFile, sizeof fild.szFullFile, "*.txt");
   if (szFileDir[0]) fild.pszIDrive = szFileDir;
   HWND hwndDlg = WinFileDlg(HWND_DESKTOP, hwnd, &fild);
@@ -114,10 +115,8 @@ static void SaveLogAs(HWND hwnd) {
     SetLogStatus(szChosen);
     return;
   }
-  char szMessage[sizeof szChosen + 160];
-  std::snprintf(szMessage, sizeof szMessage, "The log could not be saved as %s: %s.", szChosen,
-                std::strerror(errno));
-  TolvaneMessage(szMessage);
+  TolvaneMessageFormat(TolTrNoop("Message", "The log could not be saved as %s: %s."), szChosen,
+                       std::strerror(errno));
 }
 
 static MRESULT LogPageWork(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../../platform/pm.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolutil/identity.h"
 #include "pages.h"
@@ -20,7 +21,7 @@ BOOL PickDirectory(char* pszName, const char* pszTitle) {
   char szTitle[PICK_TITLEMAX + 1];
   fildDir.cbSize = sizeof fildDir;
   fildDir.fl = FDS_CENTER | FDS_OPEN_DIALOG | FDS_DIRECTORY_DIALOG;
-  CopyCut(szTitle, sizeof szTitle, pszTitle ? pszTitle : "Find directory");
+  CopyCut(szTitle, sizeof szTitle, pszTitle ? pszTitle : TolTr("EditPath", "Find directory"));
   fildDir.pszTitle = szTitle;
   if (pszName) {
     // The dialog opens in the directory; an empty one means the root.

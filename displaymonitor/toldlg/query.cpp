@@ -5,6 +5,7 @@
 
 #include "../../platform/pm.h"
 #include "../tolbound.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolrexx.h"
 #include "../tolutil/fields.h"
@@ -92,7 +93,7 @@ static void AnswerQueryPage(HWND hwnd) {
 static void BrowseFile(HWND hwnd) {
   fild.cbSize = sizeof fild;
   fild.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG;
-  fild.pszTitle = "Open File";
+  fild.pszTitle = TolTr("Query", "Open File");
   WinQueryDlgItemText(hwnd, IDC_QUERYENTRY, sizeof fild.szFullFile, fild.szFullFile);
   if (WinFileDlg(HWND_DESKTOP, hwnd, &fild) && fild.lReturn == DID_OK) {
     DisplayEntryText(fild.szFullFile);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "../../platform/pm.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolrexx.h"
 #include "../tolutil/dirs.h"
@@ -147,9 +148,7 @@ static USHORT SearchError(int iErrno) {
 }
 
 static void ReportSearchError(const char* pszFormat, USHORT usError) {
-  char szText[TOL_PATHMAX + 64];
-  std::snprintf(szText, sizeof szText, pszFormat, (int)usError, szSourceDir);
-  TolvaneMessage(szText);
+  TolvaneMessageFormat(pszFormat, (int)usError, szSourceDir);
 }
 
 // "*.seq" in any letter case, as the scripts are found; normal files only,
@@ -177,7 +176,8 @@ BOOL TolFindGroups(void) {
   }
   DIR* pdir = opendir(szDir);
   if (!pdir) {
-    ReportSearchError("Error %i locating application groups in %s.", SearchError(errno));
+    ReportSearchError(TolTrNoop("Message", "Error %i locating application groups in %s."),
+                      SearchError(errno));
     return FALSE;
   }
   BOOL fOk = TRUE;
@@ -186,7 +186,8 @@ BOOL TolFindGroups(void) {
     struct dirent* pent = readdir(pdir);
     if (!pent) {
       if (errno != 0) {
-        ReportSearchError("Error %i locating application groupsin %s.", SearchError(errno));
+        ReportSearchError(TolTrNoop("Message", "Error %i locating application groupsin %s."),
+                          SearchError(errno));
         fOk = FALSE;
       }
       break;
@@ -258,7 +259,8 @@ void SetSeqButtons(void) {
   BOOL fPaused = IsTolvanePaused();
   WinEnableControl(hwnd, IDC_SEQPAUSE, !fPaused);
   WinEnableControl(hwnd, IDC_SEQRESUME, fPaused);
-  WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
+  WinSetDlgItemText(hwnd, IDC_SEQSTART,
+                    IsSequenceRunning() ? TolTr("dlg700", "Stop") : TolTr("dlg700", "Start"));
 }
 
 static void StartScript(const char* pszScript, const char* pszArg) {
@@ -316,7 +318,8 @@ void DisplaySequence(const char* pszText) {
   WinSetDlgItemText(hwnd, IDC_SEQNAME, pszText ? pszText : "");
   // A page waiting for an answer stays in front, with the keyboard.
   if (!TolIsPageWaiting()) WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);
-  WinSetDlgItemText(hwnd, IDC_SEQSTART, IsSequenceRunning() ? "Stop" : "Start");
+  WinSetDlgItemText(hwnd, IDC_SEQSTART,
+                    IsSequenceRunning() ? TolTr("dlg700", "Stop") : TolTr("dlg700", "Start"));
 }
 
 void DisplayLine(const char* pszText) {
@@ -344,8 +347,8 @@ void SetSeqBar(LONG nPosition) {
 
 BOOL InsertSequencePage(void) {
   if (!hwndSequence) {
-    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, "Sequence", BKA_FIRST, &ulSequenceId, nullptr,
-                  FALSE);
+    TolInsertPage(IDD_SEQUENCEPAGE, SequencePageProc, TolTr("Tab", "Sequence"), BKA_FIRST,
+                  &ulSequenceId, nullptr, FALSE);
     SetSeqBar(0);
   }
   WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulSequenceId), 0);

@@ -5,6 +5,7 @@
 
 #include "../../platform/pm.h"
 #include "../tolbound.h"
+#include "../../platform/toltr.h"
 #include "../tolid.h"
 #include "../tolrexx.h"
 #include "../tolutil/fields.h"
@@ -103,7 +104,7 @@ static LONG SelectedTwoPanelItem(HWND hwnd) {
 static void TwoPanelSelect(HWND hwnd) {
   LONG i = SelectedTwoPanelItem(hwnd);
   if (i == LIT_NONE || afTP[(size_t)i] == TP_HEADING) return;
-  WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, szInstructions);
+  WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, TolTr("Texts", szInstructions));
   StartRexx(strTPCallback.c_str(), aTwoPanel[(size_t)i].c_str(), nullptr, 0);
 }
 

@@ -1,5 +1,6 @@
 // Who owns a text, and the texts that more than one page shows.
 #include "texts.h"
+#include "../../platform/toltr.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,4 +13,4 @@ TOLTEXT TolNewText(size_t cb) {
   return p;
 }
 
-const char szInstructions[] = "Processing, please wait.";
+const char szInstructions[] = TolTrNoop("Texts", "Processing, please wait.");

@@ -23,6 +23,7 @@
 #include "../tolutil/post.h"
 #include "../tolwin.h"
 #include "tolunattended.h"
+#include "../../platform/toltr.h"
 
 namespace {
 // The page of a slot while it is up: what it was asked as.
@@ -348,14 +349,11 @@ static BOOL AnswerPage(TOLPAGEKIND kind, HWND hwnd, const std::string& strAnswer
 #define DESCRIBE_ITEMS_MAX 100  // of its list
 #define DESCRIBE_LINE_MAX 500   // bytes of one line
 
+// As the English run shows it: the recording does not change with the
+// user's language.
 static std::string WindowText(HWND hwnd, ULONG id) {
   HWND hwndText = WinWindowFromID(hwnd, id);
-  if (!hwndText) return "";
-  LONG cch = WinQueryWindowTextLength(hwndText);
-  std::string str((size_t)std::max<LONG>(cch, 0) + 1, '\0');
-  WinQueryWindowText(hwndText, (LONG)str.size(), str.data());
-  str.resize(std::strlen(str.c_str()));
-  return str;
+  return hwndText ? TolUntranslatedText(hwndText) : "";
 }
 
 static void AddLine(std::vector<std::string>* pv, const std::string& str) {

@@ -23,6 +23,7 @@
 #include "../tolutil/identity.h"
 #include "../tolutil/post.h"
 #include "tolunattended.h"
+#include "../../platform/toltr.h"
 
 BOOL fTolHeadless = FALSE;
 BOOL fTolShowAnswered = FALSE;
@@ -102,19 +103,26 @@ static BOOL OptionExitWhenDone(const char*) {
 }
 
 const TOLOPTION aUnattendedOptions[] = {
-    {"--answers", "FILE", OptionAnswers, "answer pages from FILE"},
-    {"--check-answers", "FILE", OptionCheckAnswers, "check FILE as --answers reads it, then exit"},
+    {"--answers", "FILE", OptionAnswers, TolTrNoop("Help", "answer pages from FILE")},
+    {"--check-answers", "FILE", OptionCheckAnswers,
+     TolTrNoop("Help", "check FILE as --answers reads it, then exit")},
     {"--unanswered", "ask|default|fail|wait", OptionUnanswered,
-     "a page without an entry: ask (shown), default (OK untouched), fail (exit 6), wait "
-     "(for tolsend --answer)"},
+     TolTrNoop("Help",
+               "a page without an entry: ask (shown), default (OK untouched), fail (exit 6), wait "
+               "(for tolsend --answer)")},
     {"--record", "FILE", OptionRecord,
-     "write every answer given to FILE, as --answers reads it, with each page's text"},
+     TolTrNoop("Help",
+               "write every answer given to FILE, as --answers reads it, with each page's text")},
     {"--show-answered", nullptr, OptionShowAnswered,
-     "leave pages answered from a file in sight a moment"},
-    {"--headless", nullptr, OptionHeadless, "no window; log lines also to standard output"},
-    {"--sequence", "NAME", OptionSequence, "start the sequence NAME once start-up is done"},
-    {"--install", "APP", OptionInstall, "install the application APP once start-up is done"},
-    {"--exit-when-done", nullptr, OptionExitWhenDone, "end when that run has ended"},
+     TolTrNoop("Help", "leave pages answered from a file in sight a moment")},
+    {"--headless", nullptr, OptionHeadless,
+     TolTrNoop("Help", "no window; log lines also to standard output")},
+    {"--sequence", "NAME", OptionSequence,
+     TolTrNoop("Help", "start the sequence NAME once start-up is done")},
+    {"--install", "APP", OptionInstall,
+     TolTrNoop("Help", "install the application APP once start-up is done")},
+    {"--exit-when-done", nullptr, OptionExitWhenDone,
+     TolTrNoop("Help", "end when that run has ended")},
 };
 const size_t cUnattendedOptions = sizeof aUnattendedOptions / sizeof aUnattendedOptions[0];
 
@@ -139,11 +147,11 @@ static int CheckAnswersFile(const std::string& strFile) {
 int TolCheckUnattendedOptions(void) {
   if (!strCheckAnswersFile.empty()) return CheckAnswersFile(strCheckAnswersFile);
   if (fTolHeadless && fUnansweredGiven && tolUnanswered == TUA_ASK)
-    return Refuse("--unanswered ask needs a window, and --headless has none");
+    return Refuse(TolTr("Error", "--unanswered ask needs a window, and --headless has none"));
   // Nobody could answer a page that is left to the user.
   if (fTolHeadless && !fUnansweredGiven) tolUnanswered = TUA_FAIL;
   if (fTolExitWhenDone && strTolSequence.empty() && strTolInstall.empty())
-    return Refuse("--exit-when-done needs --sequence or --install");
+    return Refuse(TolTr("Error", "--exit-when-done needs --sequence or --install"));
   if (!strTolAnswersFile.empty()) {
     std::string strError;
     if (!TolReadAnswersFile(strTolAnswersFile.c_str(), &aTolAnswers, &strError)) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "../dos.h"
+#include "../toltr.h"
 #include "handles.h"
 #include "../runtimedir.h"
 
@@ -104,12 +105,12 @@ APIRET DosCreateEventSem(const char* pszName, HEV* phev, ULONG, BOOL fState) {
     pszBase = pszBase ? pszBase + 1 : pszName;
     char szRuntime[PATH_MAX], szWhy[PATH_MAX + 100];
     if (!TolRuntimeDir(szRuntime, sizeof szRuntime, szWhy, sizeof szWhy)) {
-      std::fprintf(stderr, "tolvane: runtime directory refused: %s\n", szWhy);
+      std::fprintf(stderr, TolTr("Error", "tolvane: runtime directory refused: %s\n"), szWhy);
       return ERROR_ACCESS_DENIED;
     }
     std::string strDir = std::string(szRuntime) + "/sem32";
     if (!TolMakePrivateDir(strDir.c_str(), szWhy, sizeof szWhy)) {
-      std::fprintf(stderr, "tolvane: runtime directory refused: %s\n", szWhy);
+      std::fprintf(stderr, TolTr("Error", "tolvane: runtime directory refused: %s\n"), szWhy);
       return ERROR_ACCESS_DENIED;
     }
     std::string strPath = strDir + "/" + pszBase;

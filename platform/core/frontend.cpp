@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "../pm.h"
+#include "../toltr.h"
 #include "tolpaths.h"
 #include "winsysmod.h"
 
@@ -131,18 +132,22 @@ static bool DecideFrontEnd(void) {
     feChosen = DetectFrontEnd(szWhy, sizeof szWhy);
   } else if (feChosen == FrontEnd::Qt && !WinQueryDisplay(szWhy, sizeof szWhy)) {
     // chosen by hand, without a display that answers
-    std::fprintf(stderr,
-                 "tolvane: no X display found (%s); start it in a desktop session, or in a "
-                 "terminal with --frontend terminal, or without either as: tolvane --headless\n",
-                 szWhy);
+    std::fprintf(
+        stderr,
+        TolTr("Error",
+              "tolvane: no X display found (%s); start it in a desktop session, or in a "
+              "terminal with --frontend terminal, or without either as: tolvane --headless\n"),
+        szWhy);
     return false;
   }
   if (feChosen == FrontEnd::None) {
-    std::fprintf(stderr,
-                 "tolvane: no X display found (%s); no terminal either to show the monitor in: "
-                 "start it in a desktop session or a terminal, or without either as: "
-                 "tolvane --headless\n",
-                 szWhy);
+    std::fprintf(
+        stderr,
+        TolTr("Error",
+              "tolvane: no X display found (%s); no terminal either to show the monitor in: "
+              "start it in a desktop session or a terminal, or without either as: "
+              "tolvane --headless\n"),
+        szWhy);
     return false;
   }
   Module* pmod = feChosen == FrontEnd::Qt ? &modQt : &modTerm;
@@ -150,12 +155,13 @@ static bool DecideFrontEnd(void) {
   if (pwsChosen) return true;
   if (feChosen == FrontEnd::Qt)
     std::fprintf(stderr,
-                 "tolvane: the desktop front end is not installed (%s); install tolvane-qt, "
-                 "or start it in a terminal with --frontend terminal, or without either as: "
-                 "tolvane --headless\n",
+                 TolTr("Error",
+                       "tolvane: the desktop front end is not installed (%s); install tolvane-qt, "
+                       "or start it in a terminal with --frontend terminal, or without either as: "
+                       "tolvane --headless\n"),
                  pmod->strWhy.c_str());
   else
-    std::fprintf(stderr, "tolvane: the terminal front end cannot be loaded (%s)\n",
+    std::fprintf(stderr, TolTr("Error", "tolvane: the terminal front end cannot be loaded (%s)\n"),
                  pmod->strWhy.c_str());
   return false;
 }

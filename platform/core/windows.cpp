@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "../toltr.h"
 #include "winsys.h"
 
 namespace pmcore {
@@ -119,9 +120,21 @@ ULONG WinQueryWindowUShortId(HWND hwnd) {
 BOOL WinSetWindowText(HWND hwnd, const char* pszText) {
   BOOL f = FALSE;
   RunOnGui([&] {
-    if (WndCore* p = LiveWnd(hwnd)) f = Ws()->pfnSetText(p, pszText);
+    if (WndCore* p = LiveWnd(hwnd)) {
+      f = Ws()->pfnSetText(p, pszText);
+      p->pszTemplateText = nullptr;
+    }
   });
   return f;
+}
+
+std::string TolUntranslatedText(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    if (WndCore* p = LiveWnd(hwnd))
+      str = p->pszTemplateText ? p->pszTemplateText : Ws()->pfnText(p);
+  });
+  return str;
 }
 
 LONG WinQueryWindowTextLength(HWND hwnd) {
@@ -189,8 +202,15 @@ HWND WinCreateDlg(HWND, HWND hwndOwner, PFNWP pfnDlgProc, PVOID pdlgt, PVOID pCr
     TakeDialogTemplate(pd, pt, hwndOwner, pfnDlgProc);
     hwndDlg = pd->hwnd;
     for (ULONG i = 0; i < pt->nControls; i++) {
-      const DLGCONTROL* pc = &pt->aControls[i];
-      if (HWND hwnd = Ws()->pfnNewControl(pd, pc)) pd->children[pc->id] = hwnd;
+      // The user reads the template's text in the user's language; the
+      // English text is kept for whatever must not change with it.
+      DLGCONTROL ctl = pt->aControls[i];
+      bool fText = ctl.pszText && ctl.pszText[0] && ctl.pszText[0] != '#';
+      if (fText) ctl.pszText = TolTrTemplate(pt->id, ctl.pszText);
+      HWND hwnd = Ws()->pfnNewControl(pd, &ctl);
+      if (!hwnd) continue;
+      pd->children[ctl.id] = hwnd;
+      if (WndCore* pn = LiveWnd(hwnd); pn && fText) pn->pszTemplateText = pt->aControls[i].pszText;
     }
     pfnDlgProc(hwndDlg, WM_INITDLG, 0, MPFROMP(pCreateParams));
   });

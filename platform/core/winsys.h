@@ -28,6 +28,9 @@ struct WndCore {
   HWND hwndOwner = 0;
   PFNWP pfn = nullptr;             // dialog or frame procedure
   std::map<ULONG, HWND> children;  // dialogs: controls by id
+  // A control's English template text while its text is still the
+  // template's (shown translated); null once the text is set.
+  const char* pszTemplateText = nullptr;
   virtual ~WndCore() = default;
 };
 

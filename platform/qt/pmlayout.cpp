@@ -432,7 +432,10 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
     rc.setWidth(std::clamp(cxPage - m.cxMargin - rc.x(), 0, rc.width()));
     it->rc = rc;
     QWidget* w = it->p->w;
-    w->setGeometry(it->rc);
+    // A right-to-left page is the mirror image of its left-to-right layout.
+    QRect rcShown = it->rc;
+    if (w->isRightToLeft()) rcShown.moveLeft(cxPage - rcShown.x() - rcShown.width());
+    w->setGeometry(rcShown);
     QString strWhole = WholeText(w);
     w->setToolTip(!strWhole.isEmpty() && ShownText(w) != strWhole ? strWhole : QString());
     it->p->rcPm =

@@ -6,8 +6,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
+#include "../toltr.h"
 #include "pmint.h"
 
 namespace {
@@ -88,6 +92,23 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, strText)));
 }
 
+// The monitor's own texts come from its catalogue (TolTr), in both front
+// ends; the toolkit's own (the file dialogs' buttons and columns) from the
+// toolkit's catalogue of the same language. A right-to-left language turns
+// the window's layout around.
+void FollowLanguage(void) {
+  QString strLanguage = QString::fromUtf8(TolTrLanguage());
+  if (!strLanguage.isEmpty()) {
+    auto* pTranslator = new QTranslator(pApp);
+    if (pTranslator->load("qtbase_" + strLanguage,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(pTranslator);
+    else
+      delete pTranslator;
+  }
+  QGuiApplication::setLayoutDirection(TolTrRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 }  // namespace
 
 void pmint::DeleteLater(QObject* o) {
@@ -105,6 +126,7 @@ HAB WinInitialize(ULONG) {
       pApp = new QApplication(argcApp, argvApp);
     }
     pApp->setQuitOnLastWindowClosed(false);
+    FollowLanguage();
     pmint::FollowDesktopColorScheme();
     pWaker = new Waker;
     static pmcore::WindowSystem ws = pmint::WindowHooks();

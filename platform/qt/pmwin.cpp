@@ -119,7 +119,9 @@ void ApplyPmRect(Wnd* pwnd) {
   QWidget* parent = pwnd->w->parentWidget();
   int cyParent = parent ? parent->height() : 0;
   const QRect& r = pwnd->rcPm;
-  pwnd->w->setGeometry(r.x(), cyParent - (r.y() + r.height()), r.width(), r.height());
+  // Mirrored on a right-to-left page, as the page's layout places it.
+  int x = parent && parent->isRightToLeft() ? parent->width() - r.x() - r.width() : r.x();
+  pwnd->w->setGeometry(x, cyParent - (r.y() + r.height()), r.width(), r.height());
 }
 
 void RequestFlow(Wnd* pwndDlg) {

@@ -6,6 +6,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "../toltr.h"
 #include "termint.h"
 
 namespace tterm {
@@ -192,7 +193,8 @@ void DrawButton(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) 
   if (fFocus) attr |= ReverseAttr();
   if (IsPrimary(pwnd->flStyle, BS_PUSHBUTTON)) {
     // A picture has no cells: its button says what it is.
-    std::string str = (pwnd->flStyle & BS_BITMAP) ? std::string("Picture") : pwnd->strText;
+    std::string str =
+        (pwnd->flStyle & BS_BITMAP) ? std::string(TolTr("Terminal", "Picture")) : pwnd->strText;
     std::u32string u = Label(str);
     // "< OK >", "> OK <" with the focus; "<Settings>" where the spaces
     // would run into the next control.

@@ -15,6 +15,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "../toltr.h"
 #include "termint.h"
 
 namespace tterm {
@@ -64,8 +65,8 @@ int DrawButtons(int row, int col, int colEnd, const std::vector<std::u32string>&
 
 ULONG RunMessageBox(const char* pszText, const char* pszCaption, ULONG flStyle) {
   bool fCancel = (flStyle & 0x000F) == MB_OKCANCEL;
-  std::vector<std::u32string> labels = {U"OK"};
-  if (fCancel) labels.push_back(U"Cancel");
+  std::vector<std::u32string> labels = {Decode(TolTr("Terminal", "OK"))};
+  if (fCancel) labels.push_back(Decode(TolTr("Terminal", "Cancel")));
   int iFocus = 0;
   ULONG ulResult = MBID_OK;
   std::u32string uText = Decode(pszText ? pszText : "");
@@ -240,7 +241,7 @@ void RunFileDialog(FILEDLG* pfild) {
   auto accept = [&] {
     std::string str = field.Bytes();
     if (fDirMode && !IsDir(str)) {
-      strError = "Not a directory";
+      strError = TolTr("Terminal", "Not a directory");
       return;
     }
     if (!fDirMode && IsDir(str)) {
@@ -248,7 +249,7 @@ void RunFileDialog(FILEDLG* pfild) {
       return;
     }
     if (!fDirMode && NamePart(str).empty()) {
-      strError = "Give a file name";
+      strError = TolTr("Terminal", "Give a file name");
       return;
     }
     fOk = true;
@@ -261,7 +262,9 @@ void RunFileDialog(FILEDLG* pfild) {
                       pfild->pszTitle ? pfild->pszTitle : "");
     int c0 = b.col + 2, c1 = b.col + b.cCols - 2;
     int rowPath = b.row + 1;
-    int c = PutText(rowPath, c0, c1, std::u32string(fDirMode ? U"Directory: " : U"File: "), 0);
+    int c = PutText(
+        rowPath, c0, c1,
+        Decode(fDirMode ? TolTr("Terminal", "Directory: ") : TolTr("Terminal", "File: ")), 0);
     // The path field scrolls to keep its caret in sight.
     size_t iFirst = 0;
     while (iFirst < field.iCaret &&
@@ -285,9 +288,9 @@ void RunFileDialog(FILEDLG* pfild) {
     }
     int rowButtons = b.row + b.cRows - 2;
     if (!strError.empty()) PutText(rowButtons - 1, c0, c1, strError, ColorAttr(CLR_RED));
-    std::u32string uOk =
-        Decode(pfild->pszOKButton && *pfild->pszOKButton ? pfild->pszOKButton : "OK");
-    DrawButtons(rowButtons, c0, c1, {uOk, U"Cancel"}, iFocus - 2);
+    std::u32string uOk = Decode(
+        pfild->pszOKButton && *pfild->pszOKButton ? pfild->pszOKButton : TolTr("Terminal", "OK"));
+    DrawButtons(rowButtons, c0, c1, {uOk, Decode(TolTr("Terminal", "Cancel"))}, iFocus - 2);
   };
   m.key = [&](int key) {
     strError.clear();

@@ -28,12 +28,15 @@ std::string PlainLabel(const std::string& str) {
 
 bool IsPushable(Wnd* p) { return p && p->ctl == Ctl::Push && p->fVisible && p->fEnabled; }
 
-// The push button with one of the labels, in template order.
+// The push button with one of the English labels, in template order: a
+// template's button is known by its English text whatever the user reads.
 Wnd* ButtonLabelled(Wnd* pd, std::initializer_list<const char*> apszLabels) {
   for (HWND h : pd->order)
-    if (Wnd* p = FromHwnd(h); IsPushable(p))
+    if (Wnd* p = FromHwnd(h); IsPushable(p)) {
+      std::string strLabel = PlainLabel(p->pszTemplateText ? p->pszTemplateText : p->strText);
       for (const char* psz : apszLabels)
-        if (PlainLabel(p->strText) == psz) return p;
+        if (strLabel == psz) return p;
+    }
   return nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include "../toltr.h"
 #include "termint.h"
 
 namespace tterm {
@@ -88,9 +89,15 @@ bool OpenTerminalFiles(void) {
   int fdTty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fdTty < 0) {
     std::fprintf(stderr,
-                 "tolvane: standard %s is not a terminal and there is no terminal to open "
-                 "instead (%s); start it in a terminal, or without one as: tolvane --headless\n",
-                 fIn ? "output" : "input", std::strerror(errno));
+                 fIn ? TolTr("Error",
+                             "tolvane: standard output is not a terminal and there is no terminal "
+                             "to open instead (%s); start it in a terminal, or without one as: "
+                             "tolvane --headless\n")
+                     : TolTr("Error",
+                             "tolvane: standard input is not a terminal and there is no terminal "
+                             "to open instead (%s); start it in a terminal, or without one as: "
+                             "tolvane --headless\n"),
+                 std::strerror(errno));
     return false;
   }
   FILE* pfileTty = fdopen(fdTty, "r+");
@@ -111,19 +118,23 @@ bool CanAddressCursor(void) {
   const char* pszTerm = std::getenv("TERM");
   int iErr = 0;
   if (setupterm(nullptr, fdOut, &iErr) != OK) {
-    std::fprintf(stderr,
-                 "tolvane: the terminal (TERM=%s) is not known here; run the monitor without a "
-                 "screen as: tolvane --headless\n",
-                 pszTerm ? pszTerm : "");
+    std::fprintf(
+        stderr,
+        TolTr("Error",
+              "tolvane: the terminal (TERM=%s) is not known here; run the monitor without a "
+              "screen as: tolvane --headless\n"),
+        pszTerm ? pszTerm : "");
     return false;
   }
   bool fCup = Cap("cup") != nullptr;
   del_curterm(cur_term);
   if (!fCup)
-    std::fprintf(stderr,
-                 "tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run "
-                 "the monitor without a screen as: tolvane --headless\n",
-                 pszTerm ? pszTerm : "");
+    std::fprintf(
+        stderr,
+        TolTr("Error",
+              "tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run "
+              "the monitor without a screen as: tolvane --headless\n"),
+        pszTerm ? pszTerm : "");
   return fCup;
 }
 
@@ -139,7 +150,7 @@ bool OpenScreen(void) {
   pScreen = newterm(nullptr, pfileOut, pfileIn);
   if (!pScreen) {
     const char* pszTerm = std::getenv("TERM");
-    std::fprintf(stderr, "tolvane: the terminal (TERM=%s) cannot be used\n",
+    std::fprintf(stderr, TolTr("Error", "tolvane: the terminal (TERM=%s) cannot be used\n"),
                  pszTerm ? pszTerm : "");
     return false;
   }
@@ -412,8 +423,10 @@ std::string KeysHint(void) {
     const char* psz = pScreen ? Cap(pszCap) : nullptr;
     return psz && std::strncmp(psz, "\033O", 2) != 0;
   };
-  std::string str = fKey("kf6") ? "F6 next page" : "Esc 6 next page";
-  str += fKey("kf10") ? "  F10 quit" : "  Esc 0 quit";
+  std::string str =
+      fKey("kf6") ? TolTr("Terminal", "F6 next page") : TolTr("Terminal", "Esc 6 next page");
+  str += "  ";
+  str += fKey("kf10") ? TolTr("Terminal", "F10 quit") : TolTr("Terminal", "Esc 0 quit");
   return str;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs an installed tree as a user would, with nothing else of the project
-# at hand: tolvane --version, the monitor without a program directory (it
+# at hand: tolvane --version, --help in German, the monitor without a program directory (it
 # makes the user's copy of the sample kit and runs a sequence from it), a
 # page answered through tolsend and through the REXX function package of
 # the standalone interpreter, --program-dir, a headless run, and WpLocate.
@@ -62,6 +62,10 @@ endpoint="$XDG_RUNTIME_DIR/tolvane/pipe/tolvane"
 version="$(tolvane --version)"
 [[ "$version" == "Tolvane Special v"* ]] || fail "tolvane --version printed '$version'"
 ok "tolvane --version: $version"
+# The installed catalogue, found from the installed program.
+LC_ALL=de_DE.UTF-8 tolvane --help | grep -q "^Umgebung:" || fail "tolvane --help is not German under LC_ALL=de_DE.UTF-8"
+LC_ALL=de_DE.UTF-8 tolsend --help | grep -q "^Umgebung:" || fail "tolsend --help is not German under LC_ALL=de_DE.UTF-8"
+ok "--help in German from the installed catalogue"
 
 # In a terminal, the monitor runs in a tmux server of its own, started with
 # this shell's environment; its exit code lands in $work/rc.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A test's environment without the caller's TOLVANE_* and XDG_* settings,
 # which would lead the programs it starts elsewhere: to another endpoint,
-# another run log, another program or state directory.
+# another run log, another program or state directory, and in English
+# (LANG=C.UTF-8, the caller's LC_ALL and LC_MESSAGES unset).
 #
 #   cleanenv.sh COMMAND [ARG...]  runs the command so; every test runs
 #                                 through it. Kept are where the sources
@@ -26,5 +27,9 @@ tol_clean_env() { # [KEEP...]
 
 if [[ "${BASH_SOURCE[0]}" == "$0" ]]; then
   tol_clean_env TOLVANE_SOURCE_DIR TOLVANE_BINARY_DIR 'TOLVANE_KEEP_*'
+  # The programs speak the user's language: a test reads English unless it
+  # asks for another.
+  unset LC_ALL LC_MESSAGES LANGUAGE
+  export LANG=C.UTF-8
   exec "$@"
 fi

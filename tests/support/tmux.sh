@@ -58,8 +58,9 @@ PANE
   tmx -f /dev/null new-session -d -x "$cols" -y "$rows" \
     "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} ${TEST_WAYLAND:+WAYLAND_DISPLAY=$TEST_WAYLAND} ${TEST_TERM:+TERM=$TEST_TERM} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
   # The status line names the keys that end the monitor: "F10 quit", or on
-  # a terminal without function keys "Esc 0 quit".
-  wait_screen "0 quit" || fail_now "the monitor did not come up"
+  # a terminal without function keys "Esc 0 quit" (TEST_READY: the text it
+  # ends with in another language).
+  wait_screen "${TEST_READY:-0 quit}" || fail_now "the monitor did not come up"
 }
 
 monitor_pid() { cat "$tmp/pid"; }
