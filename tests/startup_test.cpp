@@ -64,8 +64,7 @@ void LeaveLiveRunMarker(const HarnessDirs& d, long long llTicksOff) {
 // What the monitor made of the marker: the Sequence page's Start/Stop
 // label, whether context.dat is still there (fKept) and whether the log
 // says the markers were cleared (fLogged). The marked process is ended here.
-void ExpectRunMarkerJudged(const HarnessDirs& d, const char* pszLabel, bool fKept,
-                           bool fLogged) {
+void ExpectRunMarkerJudged(const HarnessDirs& d, const char* pszLabel, bool fKept, bool fLogged) {
   EXPECT_EQ(hwndSequence ? ItemText(hwndSequence, IDC_SEQSTART) : "", pszLabel);
   EXPECT_EQ(std::filesystem::exists(d.strProgram + "/context.dat"), fKept);
   const std::vector<std::string>& v = LoggedLines();
@@ -319,7 +318,7 @@ const std::vector<StartCase> vCases = {
 
 // Below the runner's time-out of the test (tests/CMakeLists.txt), so that a
 // row that hangs is named as such.
-constexpr ULONG kCaseTimeoutMs = ForBuild(280, 880) * 1000u;
+constexpr ULONG kCaseTimeoutMs = (ULONG)ForBuild(280, 880) * 1000;
 
 class StartUp : public testing::TestWithParam<StartCase> {};
 

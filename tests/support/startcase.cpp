@@ -72,14 +72,10 @@ bool WaitForChild(pid_t pid, ULONG ulTimeoutMs, int* pStatus) {
 std::string Outcome(int status) {
   if (WIFEXITED(status)) {
     switch (WEXITSTATUS(status)) {
-      case 0:
-        return "";
-      case 1:
-        return "a check failed (see above)";
-      case kLeftBehind:
-        return "it left behind what could not be cleared (see above)";
-      default:
-        return "it exited with " + std::to_string(WEXITSTATUS(status));
+      case 0: return "";
+      case 1: return "a check failed (see above)";
+      case kLeftBehind: return "it left behind what could not be cleared (see above)";
+      default: return "it exited with " + std::to_string(WEXITSTATUS(status));
     }
   }
   if (WIFSIGNALED(status)) return "it was ended by signal " + std::to_string(WTERMSIG(status));

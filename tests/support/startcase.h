@@ -14,8 +14,9 @@
 struct StartCase {
   const char* pszName;             // the row's name: --case NAME and its ctest
   std::vector<std::string> vArgs;  // the monitor's command line
-  // What is in place before the monitor starts (may be null); a fatal
-  // failure here leaves the monitor unstarted.
+  // What is in place before the monitor starts (may be null): files, and
+  // environment variables, which are the row's alone since it runs in the
+  // child. A fatal failure here leaves the monitor unstarted.
   void (*pfnBefore)(const HarnessDirs& d);
   // What the started monitor must show.
   void (*pfnAfter)(const HarnessDirs& d);
