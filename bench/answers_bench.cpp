@@ -5,6 +5,7 @@
 // per entry; and the reading of a file of 16 MiB. Interleaved runs; the
 // median and the range of each.
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../displaymonitor/tolunattended.h"
+#include "../displaymonitor/unattended/tolunattended.h"
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/tolutil/handles.h"
+#include "../platform/pm.h"
 #include "../tests/support/endpoint.h"
 #include "../tests/support/harness.h"
 

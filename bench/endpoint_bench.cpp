@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
 #include "benchutil.h"
 #include "tolclient.h"

@@ -20,7 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "../tests/support/flood.h"
 #include "../tests/support/harness.h"
 

@@ -37,7 +37,12 @@
 #include <QStringList>
 #include <QStringListModel>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../platform/pm.h"
 #include "../tests/support/harness.h"
 
 using Clock = std::chrono::steady_clock;

@@ -38,9 +38,14 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
-#include "../platform/qt/pmint.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "../platform/pmtest.h"
+#include "../platform/qt/pmint.h"
 #include "../tests/support/harness.h"
 
 using Clock = std::chrono::steady_clock;

@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../platform/pm.h"
 #include "benchutil.h"
 
 namespace {

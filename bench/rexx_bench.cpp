@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolrexx.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../platform/pm.h"
 #include "../tests/support/harness.h"
 #include <rexxsaa.h>
 

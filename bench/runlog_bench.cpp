@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/log/runlog.h"
 #include "benchutil.h"
 
 namespace {

@@ -29,7 +29,10 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "benchutil.h"
 #include "tolclient.h"
 

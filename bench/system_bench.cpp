@@ -43,7 +43,13 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolmain.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "benchutil.h"
 #include "tolclient.h"
 

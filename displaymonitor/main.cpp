@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include "tolutil.h"
+#include "tolmain.h"
 
 int main(int argc, char* argv[]) {
   int rc = TolMain(argc, argv);

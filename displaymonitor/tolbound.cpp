@@ -18,8 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "../platform/dos.h"
+#include "../platform/pm.h"
+#include "tolbound.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
-#include "tolutil.h"
+#include "tolutil/handles.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
 
 struct PAGEKIND {
   const char* pszKeyword;

@@ -7,8 +7,15 @@
 #include <mutex>
 #include <string>
 
+#include "../platform/dos.h"
+#include "../platform/pm.h"
+#include "tolbound.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
-#include "tolutil.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
+#include "tolutil/reporter.h"
 
 std::atomic<HPIPE> PipeHandle{0};
 std::atomic<LONG> fCommRunning{0};

@@ -12,7 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "tolutil.h"
+#include "toldos.h"
+#include "tolwin.h"
 
 extern char** environ;
 

@@ -11,12 +11,21 @@
 #include <span>
 #include <string>
 
-#include "helptext.h"
-#include "tolclient.h"
-#include "tolunattended.h"
-#include "../platform/progdir.h"
+#include "../platform/dos.h"
 #include "../platform/frontend.h"
-#include "tolutil.h"
+#include "../platform/progdir.h"
+#include "helptext.h"
+#include "log/runlog.h"
+#include "tolclient.h"
+#include "tolcom.h"
+#include "tolinit.h"
+#include "tolrexx.h"
+#include "toltimer.h"
+#include "tolutil/dirs.h"
+#include "tolutil/handles.h"
+#include "tolutil/identity.h"
+#include "tolwin.h"
+#include "unattended/tolunattended.h"
 
 BOOL fApplicationEdInit = TRUE;
 

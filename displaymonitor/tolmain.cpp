@@ -3,8 +3,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tolunattended.h"
-#include "tolutil.h"
+#include "../platform/pm.h"
+#include "log/logstore.h"
+#include "log/runlog.h"
+#include "tolbound.h"
+#include "toldlg/pages.h"
+#include "tolinit.h"
+#include "tolmain.h"
+#include "tolutil/handles.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
+#include "tolutil/reporter.h"
+#include "unattended/tolunattended.h"
 
 static const char szBuildSignature[] = TOL_SIGNATURE;
 

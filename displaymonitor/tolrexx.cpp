@@ -24,10 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "toldos.h"
+#include "tolrexx.h"
 #include "tolscript.h"
-#include "tolutil.h"
+#include "tolutil/dirs.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
 #include <rexxsaa.h>
 
+#include "../platform/dos.h"
+#include "../platform/pm.h"
 #include "rxtolvane.h"
 
 // Every interpreter level of a recursive script takes about 850 bytes of the

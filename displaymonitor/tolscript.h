@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tolutil.h"
+#include "../platform/os2def.h"
 
 // TRUE when the file at pszPath may run as this user: neither the file nor
 // any directory on its way from "/" could have been put there or changed

@@ -1,5 +1,11 @@
 // The timer thread: wakes about once a second to close a timed message.
-#include "tolutil.h"
+#include "../platform/dos.h"
+#include "../platform/pm.h"
+#include "tolcom.h"
+#include "toltimer.h"
+#include "tolutil/identity.h"
+#include "tolutil/post.h"
+#include "tolutil/reporter.h"
 
 std::atomic<time_t> tCloseMessageTime{0};
 static std::atomic<BOOL> fTimer{FALSE};

@@ -6,9 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "../platform/pmgpi.h"
+#include "log/logstore.h"
+#include "tolcom.h"
+#include "toldlg/pages.h"
 #include "tolid.h"
-#include "tolunattended.h"
-#include "tolutil.h"
+#include "tolutil/identity.h"
+#include "tolwin.h"
+#include "unattended/tolunattended.h"
 
 std::atomic<HWND> hwndFrame{0};
 std::atomic<HWND> hwndNotebook{0};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../displaymonitor/tolunattended.h"
+#include "../displaymonitor/unattended/tolunattended.h"
 
 static bool SameEntries(const std::vector<TOLANSWER>& a, const std::vector<TOLANSWER>& b) {
   if (a.size() != b.size()) return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolutil/fields.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t cbData) {

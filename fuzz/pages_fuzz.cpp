@@ -8,7 +8,11 @@
 // message as the endpoint delivers it.
 #include <cstring>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "../platform/pmtest.h"
 #include "support.h"
 

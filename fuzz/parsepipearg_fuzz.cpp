@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolutil/fields.h"
 #include "support.h"
 
 static std::vector<std::string> ModelFields(const std::string& strText) {

@@ -1,6 +1,7 @@
 // Messages as they come from the endpoint, through the dispatcher and then
 // through the main loop's handlers, which build, update and remove pages.
 // Each NUL in the input ends one message.
+#include "../displaymonitor/tolcom.h"
 #include "support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,6 +11,15 @@
 
 #include <sanitizer/lsan_interface.h>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolinit.h"
+#include "../displaymonitor/tolmain.h"
+#include "../displaymonitor/tolrexx.h"
+#include "../displaymonitor/tolutil/dirs.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "../platform/pmtest.h"
 
 static std::string MakeDir(const std::string& strPath) {

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../displaymonitor/tolutil.h"
-
 // Private directories and environment, the window manager, the notebook with
 // its standing pages and the reply slot; message boxes and file dialogs are
 // answered at once. Runs once per process. Without fShown the frame is

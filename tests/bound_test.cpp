@@ -19,7 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/tolbound.h"
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolrexx.h"
+#include "../displaymonitor/toltimer.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/endpoint.h"
 #include "support/harness.h"
 #include "tolclient.h"

@@ -4,7 +4,11 @@
 
 #include <functional>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/fields.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 #include "support/layout.h"
 

@@ -13,7 +13,11 @@
 #include <cstdio>
 #include <string>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 #include "support/layout.h"
 

@@ -6,6 +6,11 @@
 #include <cstring>
 #include <string>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolinit.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 #include "support/layout.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "support/child.h"
 #include "support/endpoint.h"
 #include "support/harness.h"

@@ -20,7 +20,12 @@
 #include <string>
 #include <thread>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/dos.h"
+#include "../platform/pm.h"
 #include "support/child.h"
 #include "support/endpoint.h"
 #include "support/harness.h"

@@ -17,7 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../platform/pm.h"
 #include "support/flood.h"
 #include "support/harness.h"
 

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace {

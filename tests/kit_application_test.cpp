@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;

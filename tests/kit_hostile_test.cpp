@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolrexx.h"
+#include "../platform/pm.h"
 #include "support/commands.h"
 #include "support/harness.h"
 

@@ -17,7 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolrexx.h"
+#include "../displaymonitor/tolutil/dirs.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;

@@ -2,7 +2,10 @@
 // closing without an answer, and a second request turning to the open page.
 #include <gtest/gtest.h>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 
 namespace {

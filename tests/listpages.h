@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 
 inline LONG ItemCount(HWND hwndDlg, ULONG idList) {

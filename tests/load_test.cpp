@@ -18,7 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../platform/pm.h"
 #include "support/build.h"
 #include "support/endpoint.h"
 #include "support/harness.h"

@@ -15,7 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/filedlg.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolmain.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "../platform/qt/pmint.h"
 #include "support/harness.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "support/harness.h"
 
 namespace {

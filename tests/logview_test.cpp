@@ -14,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../displaymonitor/tolwin.h"
 #include "../platform/core/mletext.h"
+#include "../platform/pm.h"
 #include "../platform/qt/pmint.h"
 #include "support/harness.h"
 

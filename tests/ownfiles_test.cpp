@@ -20,7 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "../displaymonitor/tolunattended.h"
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/log/runlog.h"
+#include "../displaymonitor/toldlg/pages.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../displaymonitor/unattended/tolunattended.h"
+#include "../platform/pm.h"
 #include "../platform/progdir.h"
 #include "support/harness.h"
 #include "support/options.h"

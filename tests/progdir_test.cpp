@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "../displaymonitor/tolutil/identity.h"
 #include "../platform/progdir.h"
 #include "support/harness.h"
 

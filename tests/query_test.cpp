@@ -8,7 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "../displaymonitor/toldlg/filedlg.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 #include "support/layout.h"
 

@@ -12,7 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolrexx.h"
+#include "../displaymonitor/tolutil/dirs.h"
+#include "../displaymonitor/tolutil/identity.h"
 #include "support/harness.h"
 
 static std::string ProgramPath(const std::string& strName) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/log/runlog.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "support/harness.h"
 
 namespace {

@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "../displaymonitor/tolrexx.h"
 #include "../displaymonitor/tolscript.h"
+#include "../displaymonitor/tolutil/identity.h"
 #include "support/child.h"
 #include "support/harness.h"
 

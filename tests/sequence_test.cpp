@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/dirs.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 #include "support/layout.h"
 

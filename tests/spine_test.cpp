@@ -10,8 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
-#include "../displaymonitor/tolunattended.h"
+#include "../displaymonitor/toltimer.h"
+#include "../displaymonitor/tolutil/fields.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../displaymonitor/unattended/tolunattended.h"
+#include "../platform/pm.h"
 #include "support/harness.h"
 #include "tolclient.h"
 

@@ -17,7 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/log/logstore.h"
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/tolutil/post.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/build.h"
 #include "support/harness.h"
 #include "support/runmarker.h"

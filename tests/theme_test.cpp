@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 
 namespace {

@@ -2,7 +2,10 @@
 // drawing, toggling, the answers, and the description panel.
 #include <gtest/gtest.h>
 
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 #include "support/layout.h"
 

@@ -12,8 +12,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
-#include "../displaymonitor/tolunattended.h"
+#include "../displaymonitor/tolutil/identity.h"
+#include "../displaymonitor/unattended/tolunattended.h"
+#include "../platform/pm.h"
 #include "listpages.h"
 #include "support/options.h"
 

@@ -6,6 +6,11 @@
 
 #include <string>
 
+#include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolmain.h"
+#include "../displaymonitor/tolutil/handles.h"
+#include "../displaymonitor/tolwin.h"
+#include "../platform/pm.h"
 #include "support/endpoint.h"
 #include "support/harness.h"
 

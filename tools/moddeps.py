@@ -2,8 +2,8 @@
 """Which module of the monitor (displaymonitor/) uses which other.
 
 A module is a source file at the top of displaymonitor/, or one of its
-folders (toldlg/, tolutil/, resources/) as a whole, as docs/architecture.md
-lists them; with --files every source file is one. The uses are read from the built object files
+folders (toldlg/, log/, unattended/, tolutil/, resources/) as a whole, as
+docs/architecture.md lists them; with --files every source file is one. The uses are read from the built object files
 with nm, as the linker sees them: module A uses module B when A refers to a
 function or a global that B defines. Prints every use with the names it goes
 through, then the pairs of modules that use each other both ways.
@@ -42,7 +42,12 @@ def modules(build, files):
         for name in names:
             if name.endswith(".cpp.o"):
                 path = os.path.join(folder, name)
-                module = module_of(os.path.relpath(path, top)[: -len(".o")], files)
+                rel = os.path.relpath(path, top)[: -len(".o")]
+                # An object whose source has moved or gone stays in a build
+                # folder until it is cleaned; it is no part of the monitor.
+                if not os.path.exists(os.path.join(ROOT, "displaymonitor", rel)):
+                    continue
+                module = module_of(rel, files)
                 found.setdefault(module, []).append(path)
     return found
 

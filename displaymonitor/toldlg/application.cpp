@@ -6,8 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolinit.h"
+#include "../tolrexx.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndApplication{0};
 ULONG ulApplicationId = 0;

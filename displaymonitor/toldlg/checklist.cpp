@@ -1,9 +1,16 @@
 // The Checklist page, requested by "!checklist": the user ticks any number of
 // items of an owner-drawn list.
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/answertext.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 static MRESULT ChecklistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

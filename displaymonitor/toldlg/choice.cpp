@@ -4,9 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndChoice{0};
 ULONG ulChoicePageId = 0;

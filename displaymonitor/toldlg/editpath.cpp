@@ -3,9 +3,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/answertext.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndEditPath{0};
 ULONG ulEditPathId = 0;

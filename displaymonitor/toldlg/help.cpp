@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "../../platform/pm.h"
 #include "../../platform/wpobject.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolutil/dirs.h"
+#include "../tolutil/identity.h"
+#include "../tolwin.h"
+#include "pages.h"
 #include "tolpaths.h"
 
 std::atomic<HWND> hwndHelp{0};

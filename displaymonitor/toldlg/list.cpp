@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolrexx.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 static MRESULT ListPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -6,9 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "../../platform/pm.h"
+#include "../log/logstore.h"
+#include "../log/runlog.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/handles.h"
+#include "../tolutil/post.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "filedlg.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndLog{0};
 LONG nLogLines = 14;

@@ -2,9 +2,16 @@
 // closes itself, requested by "!message", "!okcancel" and "!timedmsg".
 #include <cstdlib>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../toltimer.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndMessage{0};
 ULONG ulMessagePageId = 0;

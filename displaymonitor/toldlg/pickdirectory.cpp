@@ -2,8 +2,10 @@
 // used by the Edit Path page's New and the Query page's Browse.
 #include <cstring>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolutil/identity.h"
+#include "pages.h"
 
 #define PICK_TITLEMAX 254
 

@@ -3,9 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolrexx.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "filedlg.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndQuery{0};
 ULONG ulQueryPageId = 0;

@@ -1,9 +1,15 @@
 // The Radiolist page, requested by "!radiolist": the user picks exactly one
 // item of an owner-drawn list, drawn as the Checklist page draws its items.
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 static MRESULT RadiolistPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -22,8 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolrexx.h"
+#include "../tolutil/dirs.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "../tolwin.h"
+#include "pages.h"
 
 std::atomic<HWND> hwndSequence{0};
 ULONG ulSequenceId = 0;

@@ -3,9 +3,17 @@
 // with "!tpcallback". OK answers every item with its check state.
 #include <algorithm>
 
+#include "../../platform/pm.h"
+#include "../tolbound.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
-#include "../tolutil.h"
+#include "../tolrexx.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/post.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "../unattended/answertext.h"
+#include "../unattended/tolunattended.h"
+#include "pages.h"
 
 static MRESULT TwoPanelPageProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -2,7 +2,9 @@
 // in, and the program directory with the scripts, sequences and log.
 #include <unistd.h>
 
-#include "../tolutil.h"
+#include "../../platform/dos.h"
+#include "dirs.h"
+#include "identity.h"
 
 char szOriginalDir[TOL_PATHMAX] = "";
 const char szSourceDir[] = ".";

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../tolutil.h"
+#include "fields.h"
+#include "post.h"
+#include "texts.h"
 
 std::vector<std::string> TolSplitFields(const char* pszText, int nFirst, BOOL fSkipEmpty) {
   std::vector<std::string> v;

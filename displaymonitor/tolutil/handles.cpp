@@ -1,7 +1,7 @@
 // The handles every thread reaches the main thread through: its anchor
 // block and queue (set up by TolMain), and the event semaphore that is also
 // the instance guard (TolCheckSem).
-#include "../tolutil.h"
+#include "handles.h"
 
 HAB hab = 0;
 HMQ hmq = 0;

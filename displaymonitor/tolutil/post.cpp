@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "../tolutil.h"
+#include "../../platform/pm.h"
+#include "../tolwin.h"
+#include "handles.h"
+#include "post.h"
 #include "tolclient.h"
 
 // The copy's size counts against the main queue's bound, so that a flood of

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "../tolutil.h"
+#include "dirs.h"
+#include "identity.h"
+#include "reporter.h"
 
 typedef ULONG (*PFNINSTALL)(void* pExRegRec, const char* pOpts, const char* pInfo);
 static std::once_flag fLoadTried;  // the reporter is looked for once per process

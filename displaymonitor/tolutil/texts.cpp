@@ -1,4 +1,4 @@
 // Texts that more than one page shows.
-#include "../tolutil.h"
+#include "texts.h"
 
 const char szInstructions[] = "Processing, please wait.";

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "../../displaymonitor/tolutil/handles.h"
+#include "../../platform/pm.h"
 #include "harness.h"
 
 namespace {

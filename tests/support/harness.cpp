@@ -17,8 +17,17 @@
 #include <sstream>
 #include <thread>
 
+#include "../../displaymonitor/tolcom.h"
+#include "../../displaymonitor/toldlg/pages.h"
 #include "../../displaymonitor/tolid.h"
-#include "../../displaymonitor/tolunattended.h"
+#include "../../displaymonitor/tolinit.h"
+#include "../../displaymonitor/tolmain.h"
+#include "../../displaymonitor/tolutil/handles.h"
+#include "../../displaymonitor/tolutil/identity.h"
+#include "../../displaymonitor/tolutil/post.h"
+#include "../../displaymonitor/tolwin.h"
+#include "../../displaymonitor/unattended/tolunattended.h"
+#include "../../platform/pm.h"
 #include "endpoint.h"
 #include "tolclient.h"
 

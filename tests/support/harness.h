@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../../displaymonitor/tolutil.h"
 #include "../../platform/pmtest.h"
 
 struct HarnessDirs {

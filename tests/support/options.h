@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../../displaymonitor/tolunattended.h"
-#include "../../displaymonitor/tolutil.h"
+#include "../../displaymonitor/tolinit.h"
+#include "../../displaymonitor/unattended/tolunattended.h"
 
 // The options as the command line gives them; -1 when the run may go on.
 inline int Configure(const std::vector<std::string>& vArgs) {

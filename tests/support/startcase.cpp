@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../../displaymonitor/tolutil/handles.h"
+#include "../../platform/pm.h"
+
 namespace {
 
 // The child's exit codes besides 0 and a failed check's 1.

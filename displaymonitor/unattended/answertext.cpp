@@ -1,5 +1,6 @@
 // Building a page's answer from its items, within what one reply carries.
-#include "../tolutil.h"
+#include "../tolutil/identity.h"
+#include "answertext.h"
 
 BOOL TolAddToAnswer(std::string* pstrAnswer, char chSeparator,
                     std::initializer_list<std::string_view> aParts) {

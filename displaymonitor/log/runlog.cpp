@@ -23,7 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "../tolutil.h"
+#include "../toldos.h"
+#include "../tolutil/post.h"
+#include "runlog.h"
 
 #define RUNLOG_PREFIX "tolvane-"
 #define RUNLOG_SUFFIX ".log"

@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../../platform/pm.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolutil/fields.h"
+#include "../tolutil/texts.h"
+#include "../tolwin.h"
+#include "pages.h"
 
 static HWND AppList(void) { return WinWindowFromID(hwndApplication, IDC_APPLIST); }
 

@@ -13,8 +13,16 @@
 #include <tuple>
 #include <utility>
 
+#include "../../platform/dos.h"
+#include "../../platform/pm.h"
+#include "../tolbound.h"
+#include "../toldlg/pages.h"
 #include "../tolid.h"
-#include "../tolunattended.h"
+#include "../tolutil/handles.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "../tolwin.h"
+#include "tolunattended.h"
 
 namespace {
 // The page of a slot while it is up: what it was asked as.

@@ -33,7 +33,8 @@
 #include <map>
 #include <tuple>
 
-#include "../tolunattended.h"
+#include "../toldos.h"
+#include "tolunattended.h"
 
 static const char* const aszKind[TPK_COUNT] = {"query",    "choice",    "message",   "okcancel",
                                                "timedmsg", "checklist", "radiolist", "twopanel",

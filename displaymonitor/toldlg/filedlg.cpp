@@ -1,7 +1,8 @@
 // The file-dialog state that the Log and Query pages share for the whole run.
 #include <cstring>
 
-#include "../tolutil.h"
+#include "../tolutil/identity.h"
+#include "filedlg.h"
 
 FILEDLG fild = {};
 char szFileDrive[TOL_PATHMAX] = "";

@@ -18,8 +18,15 @@
 #include <memory>
 #include <string>
 
+#include "../../platform/dos.h"
+#include "../../platform/pm.h"
+#include "../toldlg/pages.h"
 #include "../tolid.h"
-#include "../tolutil.h"
+#include "../tolutil/dirs.h"
+#include "../tolutil/handles.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "logstore.h"
 
 LONG nLogSize = 0;
 BOOL FirstUse = TRUE;

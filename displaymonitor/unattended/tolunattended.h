@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tolutil.h"
+#include "../../platform/dos.h"
+#include "../../platform/pm.h"
+#include "../tolinit.h"
 
 // ---------------------------------------------------------------- page kinds
 // The kinds an answers file names, one per request command.

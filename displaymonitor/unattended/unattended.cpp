@@ -13,8 +13,16 @@
 #include <cstring>
 #include <ctime>
 
+#include "../../platform/dos.h"
 #include "../../platform/frontend.h"
-#include "../tolunattended.h"
+#include "../../platform/pm.h"
+#include "../toldlg/pages.h"
+#include "../tolinit.h"
+#include "../tolrexx.h"
+#include "../tolutil/dirs.h"
+#include "../tolutil/identity.h"
+#include "../tolutil/post.h"
+#include "tolunattended.h"
 
 BOOL fTolHeadless = FALSE;
 BOOL fTolShowAnswered = FALSE;
