@@ -99,7 +99,8 @@ std::string RunStartCase(const StartCase& sc, ULONG ulTimeoutMs) {
   if (!WaitForChild(pid, ulTimeoutMs, &status)) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    return "it was still running after " + std::to_string(ulTimeoutMs / 1000) + " s";
+    return std::string(sc.pszName) + ": it was still running after " + std::to_string(ulTimeoutMs) +
+           " ms";
   }
   std::string strWhy = Outcome(status);
   return strWhy.empty() ? "" : std::string(sc.pszName) + ": " + strWhy;
