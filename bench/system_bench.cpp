@@ -17,17 +17,20 @@
 //     (bare_window) and one entry dialog of yad and of zenity on the same X
 //     server, as medians of interleaved runs with their range.
 // Run under an X server: xvfb-run -a build/system_bench [ROUNDS]
+//                    or: xvfb-run -a build/system_bench --start-up [RUNS]
 // The in-process figures use the offscreen platform; the start-up figures
 // use the X server of $DISPLAY and are left out without one.
 #include <QApplication>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,6 +44,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../displaymonitor/log/logstore.h"
@@ -280,11 +284,76 @@ std::string RunCapture(const std::string& strCmd) {
   return s;
 }
 
-// Whether a window of that name is viewable on the X server.
-bool Mapped(const std::string& strName) {
-  std::string s = RunCapture("xwininfo -name '" + strName + "' 2>/dev/null");
-  return s.find("Map State: IsViewable") != std::string::npos;
+// A window's WM_NAME, empty when it has none.
+std::string WindowName(xcb_connection_t* pConn, xcb_window_t win) {
+  xcb_get_property_reply_t* pReply = xcb_get_property_reply(
+      pConn, xcb_get_property(pConn, 0, win, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+      nullptr);
+  if (!pReply) return "";
+  std::string s((const char*)xcb_get_property_value(pReply),
+                (size_t)xcb_get_property_value_length(pReply));
+  std::free(pReply);
+  return s;
 }
+
+// Whether the window mapped is the one of that name, or frames it (a window
+// manager maps its frame around the program's window).
+bool IsWindowNamed(xcb_connection_t* pConn, xcb_window_t win, const std::string& strName) {
+  if (WindowName(pConn, win) == strName) return true;
+  xcb_query_tree_reply_t* pTree = xcb_query_tree_reply(pConn, xcb_query_tree(pConn, win), nullptr);
+  if (!pTree) return false;
+  bool fFound = false;
+  xcb_window_t* pwin = xcb_query_tree_children(pTree);
+  for (int i = 0; i < xcb_query_tree_children_length(pTree) && !fFound; i++)
+    fFound = WindowName(pConn, pwin[i]) == strName;
+  std::free(pTree);
+  return fFound;
+}
+
+// The X server tells when a top-level window is mapped (the root window's
+// substructure events), so the wait costs nothing while the program starts:
+// polling with xwininfo would start a process and an X connection every few
+// milliseconds beside the program measured, and take the CPU from it the
+// more, the more threads the program starts.
+struct MapWatch {
+  xcb_connection_t* pConn = nullptr;
+  MapWatch() {
+    pConn = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(pConn)) return;
+    xcb_screen_t* pScreen = xcb_setup_roots_iterator(xcb_get_setup(pConn)).data;
+    uint32_t ulMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(pConn, pScreen->root, XCB_CW_EVENT_MASK, &ulMask);
+    // Subscribed once the server has answered a request sent after it.
+    std::free(xcb_get_input_focus_reply(pConn, xcb_get_input_focus(pConn), nullptr));
+  }
+  ~MapWatch() { xcb_disconnect(pConn); }
+  // What came before a start is not about it.
+  void Discard() {
+    while (xcb_generic_event_t* pev = xcb_poll_for_event(pConn)) std::free(pev);
+  }
+  MapWatch(const MapWatch&) = delete;
+  MapWatch& operator=(const MapWatch&) = delete;
+
+  // Milliseconds from t0 until the window of that name is mapped; -1 when
+  // it was not by tpGiveUp.
+  double WaitMapped(const std::string& strName, Clock::time_point t0, Clock::time_point tpGiveUp) {
+    if (xcb_connection_has_error(pConn)) return -1;
+    for (;;) {
+      while (xcb_generic_event_t* pev = xcb_poll_for_event(pConn)) {
+        bool fMapped = (pev->response_type & 0x7f) == XCB_MAP_NOTIFY;
+        xcb_window_t win = fMapped ? ((xcb_map_notify_event_t*)pev)->window : 0;
+        std::free(pev);
+        if (!fMapped) continue;
+        double ms = Ms(Clock::now() - t0);
+        if (IsWindowNamed(pConn, win, strName)) return ms;
+      }
+      int msLeft = (int)Ms(tpGiveUp - Clock::now());
+      if (msLeft <= 0 || xcb_connection_has_error(pConn)) return -1;
+      pollfd pfd{xcb_get_file_descriptor(pConn), POLLIN, 0};
+      poll(&pfd, 1, msLeft);
+    }
+  }
+};
 
 long StatusKb(pid_t pid, const char* pszField) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
@@ -328,6 +397,10 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
   for (std::string& s : vEnvCopy) envp.push_back(s.data());
   envp.push_back(nullptr);
 
+  // One connection for the whole run: an X server whose last client leaves
+  // resets, and refuses connections meanwhile.
+  static MapWatch watch;
+  watch.Discard();
   auto t0 = Clock::now();
   pid_t pidTime = fork();
   if (pidTime == 0) {
@@ -367,10 +440,15 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
   });
-  while (Clock::now() < tpGiveUp && r.msMapped < 0)
-    if (Mapped(strWindow)) r.msMapped = Ms(Clock::now() - t0);
+  r.msMapped = watch.WaitMapped(strWindow, t0, tpGiveUp);
   thEndpoint.join();
+  // The program itself, once /usr/bin/time has started it (a wait that
+  // ended early may come before).
   pid_t pid = ChildOf(pidTime);
+  for (int i = 0; i < 100 && pid <= 0; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid = ChildOf(pidTime);
+  }
   if (pid > 0) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     r.kbIdle = StatusKb(pid, "VmRSS:");
@@ -384,7 +462,7 @@ Launch LaunchAndMeasure(const std::vector<std::string>& vArgs, const std::vector
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (pidTime) {
-    if (pid > 0) kill(pid, SIGKILL);
+    kill(pid > 0 ? pid : pidTime, SIGKILL);
     waitpid(pidTime, nullptr, 0);
   }
   r.kbPeak = PeakFromTime(strTimeFile);
@@ -442,7 +520,11 @@ void StartUpFigures(int nRuns) {
   std::string strBin = ExeDir();
   if (const char* psz = std::getenv("TOLVANE_BINARY_DIR")) strBin = psz;
   const std::string strTitle = "Tolvane Special Display Monitor";
-  LaunchFigures tol, kit, bare, yad, zen;
+  // The window's figures come from starts that nothing else probes: the
+  // served and answered requests of their own starts (tolServed, kitServed)
+  // are connections the monitor handles while it starts, and would take
+  // their part of the CPU from the window.
+  LaunchFigures tol, kit, bare, yad, zen, tolServed, kitServed;
   // The sample kit's files and a stored log of 10 MB in the program
   // directory: what a user's first start looks like after some installs.
   std::string strKitDir = HarnessDirs_().strRoot + "/kitprogram";
@@ -469,14 +551,22 @@ void StartUpFigures(int nRuns) {
     mkdir((strRun + "/run").c_str(), 0700);
     mkdir((strRun + "/program").c_str(), 0700);
     std::vector<std::string> vEnv = ChildEnv(strRun + "/run", strRun + "/program");
-    Launch r =
-        LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle, strRun + "/run/pipe/tolvane");
+    Launch r = LaunchAndMeasure({strBin + "/tolvane", "/n"}, vEnv, strTitle, "");
     if (i >= 0) tol.Add(r);
     mkdir((strRun + "/runkit").c_str(), 0700);
-    Launch rk =
-        LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + "/runkit", strKitDir),
-                         strTitle, strRun + "/runkit/pipe/tolvane");
+    Launch rk = LaunchAndMeasure({strBin + "/tolvane", "/n"},
+                                 ChildEnv(strRun + "/runkit", strKitDir), strTitle, "");
     if (i >= 0) kit.Add(rk);
+    for (const auto& [pszRun, strProgram, pFigures] :
+         {std::tuple<const char*, std::string, LaunchFigures*>{"/runserved", strRun + "/program",
+                                                               &tolServed},
+          {"/runkitserved", strKitDir, &kitServed}}) {
+      mkdir((strRun + pszRun).c_str(), 0700);
+      Launch rs =
+          LaunchAndMeasure({strBin + "/tolvane", "/n"}, ChildEnv(strRun + pszRun, strProgram),
+                           strTitle, strRun + pszRun + "/pipe/tolvane");
+      if (i >= 0) pFigures->Add(rs);
+    }
     Launch rb =
         LaunchAndMeasure({strBin + "/bare_window", "BenchBareWindow"}, vEnv, "BenchBareWindow", "");
     if (i >= 0) bare.Add(rb);
@@ -532,10 +622,10 @@ void StartUpFigures(int nRuns) {
           med(bare.vIdle, "MiB", 1024), ratio(tol.vIdle, bare.vIdle));
   }
   Row("figure", "tolvane", "kit", "ratio");
-  Row("start to first served request", med(tol.vServed, "ms", 1), med(kit.vServed, "ms", 1),
-      ratio(kit.vServed, tol.vServed));
-  Row("start to first answer (\"!msgquit\")", med(tol.vAnswer, "ms", 1), med(kit.vAnswer, "ms", 1),
-      ratio(kit.vAnswer, tol.vAnswer));
+  Row("start to first served request", med(tolServed.vServed, "ms", 1),
+      med(kitServed.vServed, "ms", 1), ratio(kitServed.vServed, tolServed.vServed));
+  Row("start to first answer (\"!msgquit\")", med(tolServed.vAnswer, "ms", 1),
+      med(kitServed.vAnswer, "ms", 1), ratio(kitServed.vAnswer, tolServed.vAnswer));
   Row("idle resident memory (1 s after mapping)", med(tol.vIdle, "MiB", 1024),
       med(kit.vIdle, "MiB", 1024), ratio(kit.vIdle, tol.vIdle));
   if (tol.nFailed + kit.nFailed + yad.nFailed + zen.nFailed)
@@ -546,10 +636,17 @@ void StartUpFigures(int nRuns) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int nRounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  // --start-up [RUNS]: the start-up figures alone.
+  bool fStartUpOnly = argc > 1 && std::strcmp(argv[1], "--start-up") == 0;
+  int nRounds = argc > 1 && !fStartUpOnly ? std::atoi(argv[1]) : 200;
   int nMessages = 20000;
-  int nStartRuns = 7;
+  int nStartRuns = fStartUpOnly && argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
   HarnessPrepare();
+  if (fStartUpOnly) {
+    StartUpFigures(nStartRuns);
+    std::fflush(stdout);
+    _exit(0);
+  }
   // A stored log of 100,000 lines, loaded once the monitor is up.
   std::string strStored = HarnessDirs_().strRoot + "/stored-log.txt";
   {

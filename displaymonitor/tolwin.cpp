@@ -118,25 +118,15 @@ static MRESULT DrawItemText(POWNERITEM poi, const char* pszText, LONG lTextColor
   return MRFROMLONG(TRUE);
 }
 
+// The box is the desktop's own check box, in the square at the item's left,
+// so that a check item looks like the check box controls of other pages.
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross) {
   const RECTL& rcl = poi->rclItem;
   LONG h = rcl.yTop - rcl.yBottom;
-  LONG m = h / 4;
   WinFillRect(poi->hps, &rcl, SYSCLR_ENTRYFIELD);
-  GpiSetColor(poi->hps, lTextColor);
-  POINTL ptlLowLeft = {rcl.xLeft + m, rcl.yBottom + m};
-  POINTL ptlUpRight = {rcl.xLeft + h - m, rcl.yTop - m};
   if (fBox) {
-    GpiMove(poi->hps, &ptlLowLeft);
-    GpiBox(poi->hps, DRO_OUTLINE, &ptlUpRight, 0, 0);
-  }
-  if (fCross) {
-    POINTL ptlLowRight = {rcl.xLeft + h - m, rcl.yBottom + m};
-    POINTL ptlUpLeft = {rcl.xLeft + m, rcl.yTop - m};
-    GpiSetCurrentPosition(poi->hps, &ptlLowLeft);
-    GpiLine(poi->hps, &ptlUpRight);
-    GpiSetCurrentPosition(poi->hps, &ptlLowRight);
-    GpiLine(poi->hps, &ptlUpLeft);
+    RECTL rclBox = {rcl.xLeft, rcl.yBottom, rcl.xLeft + h, rcl.yTop};
+    WinDrawCheckBox(poi->hps, &rclBox, fCross);
   }
   return DrawItemText(poi, pszText, lTextColor);
 }

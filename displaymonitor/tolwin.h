@@ -69,8 +69,8 @@ void TolPlaceControls(HWND hwndDlg, const SWP* pswp, const TOLPLACE (&aPlace)[N]
   TolPlaceControls(hwndDlg, pswp, aPlace, N);
 }
 // The owner-drawn item of the Checklist, Radiolist and Two Panel pages: its
-// height from the page's font (WM_MEASUREITEM), and the item drawn with a
-// square box (fBox) holding an X (fCross), its text in lTextColor.
+// height from the page's font (WM_MEASUREITEM), and the item drawn with the
+// desktop's check box (fBox), ticked where fCross, its text in lTextColor.
 MRESULT TolMeasureItem(HWND hwndPage);
 MRESULT TolDrawItem(POWNERITEM poi, const char* pszText, LONG lTextColor, BOOL fBox, BOOL fCross);
 // The Radiolist page's item: a round mark, filled when the item is chosen,

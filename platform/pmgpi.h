@@ -99,6 +99,12 @@ typedef LONG FIXED;
 // parameters, its radius fxMultiplier pixels; outlined and/or filled.
 LONG GpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier);
 BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+// The mark of a check box as the desktop's own check boxes show it, at the
+// size they show it, centred in prcl; ticked when fChecked. Owner-drawn
+// check items use it so that they look like the check box controls beside
+// them. A text front end draws its check box look, "[X]" or "[ ]", with
+// the tick in the cell at prcl's middle.
+BOOL WinDrawCheckBox(HPS hps, const RECTL* prcl, BOOL fChecked);
 // Draws cchText bytes of pchText (all up to the NUL when cchText is -1) in
 // prcl; DT_LEFT/DT_CENTER/DT_RIGHT, DT_TOP/DT_VCENTER/DT_BOTTOM, DT_ERASERECT
 // (fill prcl with clrBack first). Returns the number of bytes drawn.

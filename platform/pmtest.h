@@ -34,8 +34,22 @@ BOOL WinTestGrab(HWND hwnd, const char* pszPngPath);
 // The colour (0xRRGGBB) of the pixel at (x, y), in pixels from the window's
 // top-left corner, as the window draws itself now; -1 when there is none.
 LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y);
+// What a static text or a button shows of its text now, as the user reads
+// it (UTF-8), and whether that is its text elided for want of room: cut,
+// with "..." after it.
+std::string WinTestShownText(HWND hwnd);
+BOOL WinTestElided(HWND hwnd);
+// A window's tool tip, and its name as assistive technology reads it (UTF-8).
+std::string WinTestToolTip(HWND hwnd);
+std::string WinTestAccessibleName(HWND hwnd);
+// How many paint events a window and the widgets within it have had since
+// counting began; counting begins at the first call (any hwnd, 0 too).
+LONG WinTestPaintCount(HWND hwnd);
 // The font's pixel height a control is drawn with.
 LONG WinTestFontHeight(HWND hwnd);
+// The size in pixels of the icon a frame window carries; FALSE when it has
+// none.
+BOOL WinTestIconSize(HWND hwndFrame, LONG* pcx, LONG* pcy);
 
 // Message boxes: when answering is on, a box is not shown but recorded and
 // answered with OK at once. Returns the number recorded so far and copies the

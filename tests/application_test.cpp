@@ -385,4 +385,31 @@ TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
   }
 }
 
+// The window cannot be made so small that the page is squeezed: made as
+// small as it goes, every control still shows its whole text within the
+// page, in reading order; 760x520, the window's first size, is larger.
+TEST_F(ApplicationPage, TheWindowKeepsTheRoomThePageNeeds) {
+  HWND hwndDlg = hwndApplication;
+  Apped("LFirst\nSecond");
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
+  Pump(100);
+  SWP swp{};
+  WinQueryWindowPos(hwndFrame, &swp);
+  EXPECT_EQ(swp.cx, 760);
+  EXPECT_EQ(swp.cy, 520);
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 120, 90, SWP_SIZE);
+  Pump(100);
+  WinQueryWindowPos(hwndFrame, &swp);
+  EXPECT_GT(swp.cx, 120);
+  EXPECT_GT(swp.cy, 90);
+  EXPECT_LT(swp.cx, 760) << "the least room is less than the first size";
+  EXPECT_LT(swp.cy, 520);
+  ExpectLaidOut(hwndDlg, {IDC_APPLIST, IDC_APPDESCRIPTION, IDC_APPCATEGORIES, IDC_APPLOCAL,
+                          IDC_APPWEB, IDC_APPUPTODATE, IDC_APPUPDATEAVAIL, IDC_APPNOTINSTALLED,
+                          IDC_APPINSTALL, IDC_APPREFRESH, IDC_APPSETTINGS, IDC_APPCOUNT,
+                          IDC_APPSTATUS, IDC_APPMESSAGELABEL, IDC_APPMESSAGE});
+  WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
+  Pump(100);
+}
+
 }  // namespace

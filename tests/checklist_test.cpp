@@ -298,7 +298,7 @@ TEST_F(ListPages, RadiolistClickMovesTheOneSelectionAndAnEmptyListAnswersEmpty) 
   EXPECT_EQ(Press(hwnd, IDC_RADIOOK), "");
 }
 
-TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
+TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowTheirTickWithoutHighlight) {
   HWND hwnd = OpenChecklist({"Look", "I", "P", "ticked", "!unticked"});
   ASSERT_TRUE(hwnd);
   HWND hwndLb = WinWindowFromID(hwnd, IDC_CHECKLIST);
@@ -312,12 +312,10 @@ TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
   ASSERT_FALSE(img.isNull());
   ItemLook look0 = LookAtItem(img, rcl0);
   ItemLook look1 = LookAtItem(img, rcl1);
-  EXPECT_TRUE(look0.fBox);
-  EXPECT_TRUE(look0.fCross);
+  EXPECT_EQ(MarkOf(img, rcl0), Mark::Ticked);
   EXPECT_TRUE(look0.fWhiteBack);  // selected, yet not highlighted
   EXPECT_TRUE(look0.fDarkText);
-  EXPECT_TRUE(look1.fBox);
-  EXPECT_FALSE(look1.fCross);
+  EXPECT_EQ(MarkOf(img, rcl1), Mark::Unticked);
   EXPECT_TRUE(look1.fWhiteBack);
 
   // The same for the one selection of a radiolist.
@@ -331,6 +329,8 @@ TEST_F(ListPages, ItemsAreAsHighAsTheFontAndShowBoxAndCrossWithoutHighlight) {
   EXPECT_TRUE(LookAtItem(img, rcl0).fBox);
   EXPECT_TRUE(LookAtItem(img, rcl1).fCross);
   EXPECT_TRUE(LookAtItem(img, rcl1).fWhiteBack);
+  EXPECT_EQ(MarkOf(img, rcl0), Mark::None);  // a round mark, no check box
+  EXPECT_EQ(MarkOf(img, rcl1), Mark::None);
 }
 
 }  // namespace

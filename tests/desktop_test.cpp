@@ -144,8 +144,8 @@ TEST_F(Desktop, ListsMarkTheCurrentItemWhileTheyHaveTheKeyboard) {
   }
 }
 
-// A check box is square, a radio mark round: the corner of the box is drawn
-// on a checklist and left empty on a radiolist.
+// A checklist's item holds the desktop's check box, a radiolist's a round
+// mark: its corner is left empty.
 TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
   SendMessage("!checklist Parts\nTick.\nCatalog\nProgram");
   SendMessage("!radiolist Language\nPick.\nCatalog\nEnglish");
@@ -156,7 +156,7 @@ TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
   struct {
     const std::atomic<HWND>* phwnd;
     ULONG idList, ulPage;
-    bool fCornerDrawn;
+    bool fCheckBox;
   } aCases[] = {{&hwndChecklist, IDC_CHECKLIST, ulChecklistPageId, true},
                 {&hwndRadiolist, IDC_RADIOLIST, ulRadiolistPageId, false}};
   for (const auto& c : aCases) {
@@ -167,9 +167,141 @@ TEST_F(Desktop, RadiolistMarksAreRoundChecklistBoxesSquare) {
     ASSERT_TRUE(WinTestItemRect(hwndList, 0, &rcl));
     QImage img = Grab(hwndList);
     LONG h = rcl.yBottom - rcl.yTop, m = h / 4;
-    bool fCorner = IsDark(img.pixel((int)(rcl.xLeft + m), (int)(rcl.yBottom - 1 - m)));
-    EXPECT_EQ(fCorner, c.fCornerDrawn) << "list " << c.idList;
+    EXPECT_EQ(MarkOf(img, rcl), c.fCheckBox ? Mark::Ticked : Mark::None) << "list " << c.idList;
+    if (c.fCheckBox) continue;
+    EXPECT_FALSE(IsDark(img.pixel((int)(rcl.xLeft + m), (int)(rcl.yBottom - 1 - m))));
     EXPECT_TRUE(LookAtItem(img, rcl).fBox) << "the mark's left edge at mid-height";
+  }
+}
+
+// The check items of the Checklist and Two Panel pages look like the check
+// box controls of the Application page: the same mark, drawn by the same
+// style in the same palette, ticked and unticked told apart, in the light
+// and the dark colour scheme.
+TEST_F(Desktop, CheckItemsShowTheDesktopsCheckBoxInBothSchemes) {
+  struct {
+    const char* pszRequest;
+    const std::atomic<HWND>* phwnd;
+    ULONG idList;
+    LONG nItems;
+    std::vector<Mark> vMarks;
+  } aCases[] = {
+      {"!checklist Parts\nTick.\nCatalog\nProgram\n!Samples",
+       &hwndChecklist,
+       IDC_CHECKLIST,
+       2,
+       {Mark::Ticked, Mark::Unticked}},
+      {"!twopanel Fruit\nPick some\ndescribe.cmd\nApple\n!Pear\n;Tropical\nMango",
+       &hwndTwoPanel,
+       IDC_TPLIST,
+       4,
+       {Mark::Ticked, Mark::Unticked, Mark::None, Mark::Ticked}},
+  };
+  for (bool fDark : {false, true}) {
+    SCOPED_TRACE(fDark ? "dark" : "light");
+    WinTestUseDarkPalette(fDark);
+    Pump(50);
+    QImage imgTicked = CheckBoxMark(true), imgUnticked = CheckBoxMark(false);
+    EXPECT_NE(imgTicked, imgUnticked);
+    EXPECT_EQ(imgTicked.size(), imgUnticked.size());
+
+    // The reference is a check box as the program's own pages show it.
+    WinSendMsg(hwndNotebook, BKM_TURNTOPAGE, MPFROMLONG(ulApplicationId), 0);
+    Pump(50);
+    HWND hwndBox = WinWindowFromID(hwndApplication, IDC_APPLOCAL);
+    bool fTicked = LONGFROMMR(WinSendMsg(hwndBox, BM_QUERYCHECK, 0, 0)) != 0;
+    QImage imgBox = Grab(hwndBox);
+    ASSERT_FALSE(imgBox.isNull());
+    EXPECT_TRUE(ShowsMark(imgBox, imgBox.rect(),
+                          CheckBoxMark(fTicked, WinIsWindowEnabled(hwndBox) != FALSE,
+                                       imgBox.pixel(0, 0))));  // on the page's background
+
+    for (const auto& c : aCases) {
+      SCOPED_TRACE(c.pszRequest);
+      SendMessage(c.pszRequest);
+      ASSERT_TRUE(PumpUntil([&] { return *c.phwnd && ItemCount(*c.phwnd, c.idList) == c.nItems; }));
+      Pump(50);
+      HWND hwndList = WinWindowFromID(*c.phwnd, c.idList);
+      QImage img = Grab(hwndList);
+      for (LONG i = 0; i < c.nItems; i++) {
+        RECTL rcl{};
+        ASSERT_TRUE(WinTestItemRect(hwndList, i, &rcl));
+        EXPECT_STREQ(MarkName(MarkOf(img, rcl)), MarkName(c.vMarks[(size_t)i])) << "item " << i;
+      }
+      WinPostMsg(*c.phwnd, WM_COMMAND,
+                 MPFROMSHORT(c.phwnd == &hwndChecklist ? IDC_CHECKOK : IDC_TPOK), 0);
+      ASSERT_TRUE(PumpUntil([&] { return !*c.phwnd; }));
+      DrainAnswer();
+    }
+  }
+  WinTestUseDarkPalette(FALSE);
+}
+
+// A message page is painted once when it comes up: its text, set before
+// the page is shown, is in that first paint, and no deferred repaint of the
+// text (text that keeps coming is painted at most once a frame) follows.
+TEST_F(Desktop, MessagePagesArePaintedOnce) {
+  WinTestPaintCount(0);
+  for (const char* pszRequest :
+       {"!message Note\nThe files are copied now.", "!okcancel Go on\nCopy the files now?"}) {
+    SCOPED_TRACE(pszRequest);
+    SendMessage(pszRequest);
+    ASSERT_TRUE(PumpUntil([] {
+      return hwndMessage && WinTestPaintCount(WinWindowFromID(hwndMessage, IDC_MESSAGETEXT)) > 0;
+    }));
+    HWND hwndText = WinWindowFromID(hwndMessage, IDC_MESSAGETEXT);
+    LONG nFirst = WinTestPaintCount(hwndText);
+    Pump(100);  // several frames
+    EXPECT_EQ(WinTestPaintCount(hwndText), nFirst);
+    WinPostMsg(hwndMessage, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+    ASSERT_TRUE(PumpUntil([] { return !hwndMessage; }));
+    DrainAnswer();
+  }
+}
+
+// A control whose text has no room in the window shows it elided, with
+// "..." after it, and has the whole text as its tool tip and accessible
+// name, within its page; the program reads back the whole text it set.
+// Given a short text again, it shows it whole, without a tool tip.
+TEST_F(Desktop, TextsWithoutRoomAreElidedWithTheWholeTextAsTipAndName) {
+  std::string strLong = "Elided";
+  while (strLong.size() < 400) strLong += " and a text far wider than the window";
+  SendMessage("!choice Kind\nWhich kind of install?\n" + strLong + "\n" + strLong + "\nCustom");
+  ASSERT_TRUE(PumpUntil([] { return hwndChoice != 0; }));
+  struct {
+    const char* pszWhat;
+    const std::atomic<HWND>* phwnd;
+    ULONG id;
+  } aCases[] = {
+      {"static text", &hwndApplication, IDC_APPSTATUS},
+      {"push button", &hwndApplication, IDC_APPREFRESH},
+      {"check box", &hwndApplication, IDC_APPLOCAL},
+      {"radio button", &hwndChoice, IDC_CHOICE1},
+  };
+  for (const auto& c : aCases) {
+    SCOPED_TRACE(c.pszWhat);
+    HWND hwndDlg = *c.phwnd, hwnd = WinWindowFromID(hwndDlg, c.id);
+    // The Choice page came with the long text; the others are given it.
+    bool fGiven = c.phwnd != &hwndChoice;
+    std::string strBefore = fGiven ? DlgText(hwndDlg, c.id) : "Typical";
+    if (fGiven) WinSetDlgItemText(hwndDlg, c.id, strLong.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return WinTestElided(hwnd) && !WinTestToolTip(hwnd).empty(); }));
+    std::string strShown = WinTestShownText(hwnd);
+    EXPECT_LT(strShown.size(), strLong.size());
+    EXPECT_EQ(strShown.substr(strShown.size() - 3), "...");
+    EXPECT_EQ(strLong.compare(0, strShown.size() - 3, strShown, 0, strShown.size() - 3), 0)
+        << strShown;
+    EXPECT_EQ(WinTestToolTip(hwnd), strLong);
+    EXPECT_EQ(WinTestAccessibleName(hwnd), strLong);
+    EXPECT_EQ(DlgText(hwndDlg, c.id), strLong);
+    EXPECT_FALSE(WinTestTextFits(hwnd));
+    PageBox page = PageSize(hwndDlg), b = BoxOf(hwndDlg, c.id);
+    EXPECT_TRUE(Holds(page, b)) << b.x << "," << b.y << " " << b.cx << "x" << b.cy;
+
+    WinSetDlgItemText(hwndDlg, c.id, strBefore.c_str());
+    EXPECT_TRUE(PumpUntil([&] { return !WinTestElided(hwnd) && WinTestToolTip(hwnd).empty(); }));
+    EXPECT_TRUE(WinTestTextFits(hwnd));
+    EXPECT_EQ(DlgText(hwndDlg, c.id), strBefore);
   }
 }
 
@@ -210,7 +342,7 @@ TEST_F(Desktop, StoredGeometryIsFittedToTheScreen) {
   } aCases[] = {
       {0, 0, rcAvail.width() + 720, rcAvail.height() + 400},
       {rcAvail.width() - 100, rcAvail.height() - 80, 600, 400},
-      {40, 30, 500, 360},
+      {40, 30, 640, 440},  // above the least size the pages need
   };
   for (const auto& c : aCases) {
     SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + " at " + std::to_string(c.x));

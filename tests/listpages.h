@@ -2,10 +2,15 @@
 // Panel, List): what a list box shows, and pictures of owner-drawn items.
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cstdlib>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -106,6 +111,57 @@ inline ItemLook LookAtItem(const QImage& img, const RECTL& r) {
       look.fBlueText |= IsBlue(rgb);
     }
   return look;
+}
+
+// The mark of a real check box of the program's style and palette, ticked
+// or not, cut out at the mark, on the background rgbBack (its corners are
+// blended with it); by default a list's (the palette's Base).
+inline QImage CheckBoxMark(bool fTicked, bool fEnabled = true, std::optional<QRgb> rgbBack = {}) {
+  QCheckBox cb("x");
+  cb.setChecked(fTicked);
+  cb.setEnabled(fEnabled);
+  cb.resize(cb.sizeHint());
+  QImage img(cb.size(), QImage::Format_RGB32);
+  img.fill(rgbBack ? QColor(*rgbBack) : cb.palette().color(QPalette::Base));
+  cb.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+  QStyleOptionButton opt;
+  opt.initFrom(&cb);
+  return img.copy(cb.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, &cb));
+}
+
+// Whether img shows mark, pixel for pixel (but for rounding), somewhere in
+// the part of it that r gives.
+inline bool ShowsMark(const QImage& img, const QRect& r, const QImage& mark) {
+  auto fSame = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 2 && std::abs(qGreen(a) - qGreen(b)) <= 2 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 2;
+  };
+  QRect rcIn = r.intersected(img.rect());
+  for (int y0 = rcIn.top(); y0 + mark.height() <= rcIn.bottom() + 1; y0++)
+    for (int x0 = rcIn.left(); x0 + mark.width() <= rcIn.right() + 1; x0++) {
+      bool f = true;
+      for (int y = 0; f && y < mark.height(); y++)
+        for (int x = 0; f && x < mark.width(); x++)
+          f = fSame(img.pixel(x0 + x, y0 + y), mark.pixel(x, y));
+      if (f) return true;
+    }
+  return false;
+}
+
+// Which check box mark an owner-drawn item shows in the square at its left
+// (r from WinTestItemRect): the desktop's own check box, ticked or not.
+enum class Mark { None, Unticked, Ticked };
+
+inline Mark MarkOf(const QImage& img, const RECTL& r) {
+  QRect rcSquare((int)r.xLeft, (int)r.yTop, (int)(r.yBottom - r.yTop), (int)(r.yBottom - r.yTop));
+  bool fTicked = ShowsMark(img, rcSquare, CheckBoxMark(true));
+  bool fUnticked = ShowsMark(img, rcSquare, CheckBoxMark(false));
+  if (fTicked == fUnticked) return Mark::None;  // neither, or no telling them apart
+  return fTicked ? Mark::Ticked : Mark::Unticked;
+}
+
+inline const char* MarkName(Mark mark) {
+  return mark == Mark::Ticked ? "ticked" : mark == Mark::Unticked ? "unticked" : "none";
 }
 
 // Where a control of a page is now, in the window manager's units: lower

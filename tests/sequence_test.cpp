@@ -479,7 +479,8 @@ TEST_F(SequencePage, ItemsAreAsWideAsTheLongestName) {
   for (int i = 0; i < 80; i++) strHan += "\xe6\xbc\xa2";
   const Case aCases[] = {{"Latin letters", std::string(120, 'W')}, {"Han characters", strHan}};
   HWND hwndLb = Control(IDC_SEQLIST);
-  // The list takes the page's spare width: a narrow window keeps it narrow.
+  // The list takes the page's spare width: a narrow window (as narrow as
+  // the pages let it be) keeps it narrow.
   SWP swpFrame;
   ASSERT_TRUE(WinQueryWindowPos(hwndFrame, &swpFrame));
   WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 360, swpFrame.cy, SWP_SIZE);
@@ -498,7 +499,8 @@ TEST_F(SequencePage, ItemsAreAsWideAsTheLongestName) {
     ASSERT_NE(IndexOf(c.strName), LIT_NONE) << c.pszWhat;
     LONG cxItem = 0, cxList = 0;
     ASSERT_TRUE(widths(&cxItem, &cxList)) << c.pszWhat;
-    EXPECT_GT(cxItem, 2 * cxList) << c.pszWhat;
+    // Far wider than the list, however wide the window's least size lets it be.
+    EXPECT_GT(cxItem, cxList + cxList / 3) << c.pszWhat;
     std::remove(strFile.c_str());
     SendMessage("!scanseq");
     ASSERT_TRUE(widths(&cxItem, &cxList)) << c.pszWhat;

@@ -176,30 +176,34 @@ TEST_F(TwoPanelPage, ItemsShowTheirStateHeadingsInBlueWithoutBox) {
   QImage img = Grab(hwndLb);
   ASSERT_FALSE(img.isNull());
   ItemLook aLook[4];
+  Mark aMark[4];
   for (LONG i = 0; i < 4; i++) {
     RECTL rcl{};
     ASSERT_TRUE(WinTestItemRect(hwndLb, i, &rcl));
     EXPECT_EQ(rcl.yBottom - rcl.yTop, WinTestFontHeight(hwnd) + 4);
     aLook[i] = LookAtItem(img, rcl);
+    aMark[i] = MarkOf(img, rcl);
   }
   // Apple: checked and selected, without highlight.
-  EXPECT_TRUE(aLook[0].fBox && aLook[0].fCross && aLook[0].fWhiteBack && aLook[0].fDarkText);
+  EXPECT_EQ(aMark[0], Mark::Ticked);
+  EXPECT_TRUE(aLook[0].fWhiteBack && aLook[0].fDarkText);
   // Pear: unchecked.
-  EXPECT_TRUE(aLook[1].fBox);
-  EXPECT_FALSE(aLook[1].fCross);
+  EXPECT_EQ(aMark[1], Mark::Unticked);
   // The heading: no box, blue text.
+  EXPECT_EQ(aMark[2], Mark::None);
   EXPECT_FALSE(aLook[2].fBox);
   EXPECT_FALSE(aLook[2].fCross);
   EXPECT_TRUE(aLook[2].fBlueText);
   EXPECT_FALSE(aLook[2].fDarkText);
-  EXPECT_TRUE(aLook[3].fBox && aLook[3].fCross && !aLook[3].fBlueText);
+  EXPECT_EQ(aMark[3], Mark::Ticked);
+  EXPECT_FALSE(aLook[3].fBlueText);
 
   // A toggle is drawn at once.
   ASSERT_TRUE(WinTestDoubleClickItem(hwndLb, 1));
   Pump(30);
   RECTL rcl{};
   ASSERT_TRUE(WinTestItemRect(hwndLb, 1, &rcl));
-  EXPECT_TRUE(LookAtItem(Grab(hwndLb), rcl).fCross);
+  EXPECT_EQ(MarkOf(Grab(hwndLb), rcl), Mark::Ticked);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // What every page and the frame share: the page procedures' limit of five
-// activations at once, and the frame ending the program on any command.
+// activations at once, the frame ending the program on any command, and the
+// frame's icon.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,9 +8,11 @@
 #include <string>
 
 #include "../displaymonitor/tolcom.h"
+#include "../displaymonitor/tolid.h"
 #include "../displaymonitor/tolmain.h"
 #include "../displaymonitor/tolutil/handles.h"
 #include "../displaymonitor/tolwin.h"
+#include "../platform/core/winsys.h"
 #include "../platform/pm.h"
 #include "support/endpoint.h"
 #include "support/harness.h"
@@ -117,6 +120,24 @@ TEST(Frame, AnyCommandRunsTheCloseSequenceAndOtherMessagesDoNot) {
         << "the window position stored";
     EXPECT_EQ(QuitPosted(), c.fCloses) << "the main loop told to end";
   }
+}
+
+// The frame's icon is the program's picture, decoded whole: its size is the
+// one its PNG header gives.
+TEST(Frame, CarriesTheProgramsIconAtItsOwnSize) {
+  ASSERT_TRUE(HarnessStartMonitor({"/n"}));
+  const void* pv = nullptr;
+  ULONG cb = 0;
+  ASSERT_TRUE(pmcore::BitmapResource(ID_TOLVANE_ICON, &pv, &cb));
+  ASSERT_GE(cb, 24UL);
+  const auto* pb = (const unsigned char*)pv;
+  auto BigEndian = [](const unsigned char* p) {
+    return (LONG)((ULONG)p[0] << 24 | (ULONG)p[1] << 16 | (ULONG)p[2] << 8 | p[3]);
+  };
+  LONG cx = 0, cy = 0;
+  ASSERT_TRUE(WinTestIconSize(hwndFrame, &cx, &cy));
+  EXPECT_EQ(cx, BigEndian(pb + 16));
+  EXPECT_EQ(cy, BigEndian(pb + 20));
 }
 
 }  // namespace

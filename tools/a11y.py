@@ -10,8 +10,10 @@
 #   a11y.py layout             checks the page on top: each of its controls
 #                              lies whole within it, none covers another (a
 #                              group box holds its own), and a text's last
-#                              character lies within its control; prints what
-#                              is wrong
+#                              character lies within its control unless the
+#                              control shows it elided (its description, the
+#                              tool tip, is then its whole text, as its name
+#                              and its text are); prints what is wrong
 #
 # ROLE is an AT-SPI role name ("push button", "page tab", "list item",
 # "label", "text"); NAME may end in "*" to match names that start with it
@@ -105,6 +107,16 @@ def text_cut(acc, b):
     return w > 0 and not inside(b, (x, y, x + w, y + h))
 
 
+def elided(acc):
+    """A text shown elided for want of room: the toolkit's text is the whole,
+    and so are the name and the description (the tool tip)."""
+    try:
+        whole = acc.queryText().getText(0, -1)
+    except Exception:
+        return False
+    return bool(whole) and acc.name == whole and acc.description == whole
+
+
 def layout():
     found = []
     for app in pyatspi.Registry.getDesktop(0):
@@ -126,7 +138,7 @@ def layout():
                 faults.append("%s has no room" % what)
             elif not inside(pb, b):
                 faults.append("%s lies outside its page %s" % (what, page.name))
-            elif text_cut(k, b):
+            elif text_cut(k, b) and not elided(k):
                 faults.append("%s shows its text cut" % what)
         for i in range(len(kids)):
             for j in range(i + 1, len(kids)):

@@ -31,10 +31,16 @@ test_packages=(
   weston  # the test of the window on Wayland (a headless compositor)
 )
 
+bench_packages=(
+  yad zenity time  # the desktop peers of the start-up figures, and the peak memory
+  whiptail  # a peer of the terminal front end's start-up and idle memory
+  dialog  # the other peer of the terminal front end's start-up and idle memory
+)
+
 packages=("${run_packages[@]}")
 case "${1:-}" in
   --run) ;;
-  --bench) packages+=("${test_packages[@]}" yad zenity time) ;;
+  --bench) packages+=("${test_packages[@]}" "${bench_packages[@]}") ;;
   *) packages+=("${test_packages[@]}") ;;
 esac
 

@@ -3,10 +3,15 @@
 // wrong instead. It loads no toolkit: the terminal and headless runs must
 // not pay for one.
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "../pm.h"
 #include "winsysmod.h"
@@ -38,13 +43,38 @@ static bool CanOpenDisplay(const char* pszDisplay) {
   return fOpen;
 }
 
+// Whether a Wayland compositor takes connections on the socket the
+// session names (an absolute path, or a name in XDG_RUNTIME_DIR, as the
+// toolkit's Wayland platform looks for it). Asked before the desktop module
+// is opened: a session whose compositor is gone must not load the toolkit
+// only to fall back to the terminal.
+static bool CanConnectWayland(const char* pszName) {
+  std::string strPath = pszName;
+  if (pszName[0] != '/') {
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    if (!pszRuntime || !*pszRuntime) return false;
+    strPath = std::string(pszRuntime) + "/" + pszName;
+  }
+  sockaddr_un sa{};
+  if (strPath.size() >= sizeof sa.sun_path) return false;
+  sa.sun_family = AF_UNIX;
+  std::memcpy(sa.sun_path, strPath.c_str(), strPath.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return true;  // no way to ask: the toolkit decides
+  // A compositor whose queue of connections is full is there all the same.
+  bool fOpen = connect(fd, (const sockaddr*)&sa, sizeof sa) == 0 || errno == EAGAIN;
+  close(fd);
+  return fOpen;
+}
+
 BOOL WinQueryDisplay(char* pszWhy, ULONG cbWhy) {
   const char* pszPlatform = std::getenv("QT_QPA_PLATFORM");
   if (pszPlatform && *pszPlatform && std::strncmp(pszPlatform, "xcb", 3) != 0) return TRUE;
   // A Wayland session is served by the toolkit's Wayland platform when it is
   // installed; without it the toolkit falls back to X.
   const char* pszWayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!pszPlatform || !*pszPlatform) && pszWayland && *pszWayland && TolQtHasWaylandPlatform())
+  if ((!pszPlatform || !*pszPlatform) && pszWayland && *pszWayland &&
+      CanConnectWayland(pszWayland) && TolQtHasWaylandPlatform())
     return TRUE;
   const char* pszDisplay = std::getenv("DISPLAY");
   if (!pszDisplay || !*pszDisplay) {

@@ -58,6 +58,7 @@
   X(BOOL, WinSetControlLabel, (HWND a, HWND b), (a, b))                                     \
   X(BOOL, WinShowSelectionAsChecks, (HWND a, BOOL b), (a, b))                               \
   X(BOOL, WinFillRect, (HPS a, const RECTL* b, LONG c), (a, b, c))                          \
+  X(BOOL, WinDrawCheckBox, (HPS a, const RECTL* b, BOOL c), (a, b, c))                      \
   X(LONG, WinDrawText, (HPS a, LONG b, const char* c, RECTL* d, LONG e, LONG f, ULONG g),   \
     (a, b, c, d, e, f, g))
 

@@ -1,15 +1,20 @@
 // Buttons, static texts and entry fields.
 #include <QApplication>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QShortcutEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,14 +33,34 @@ void NotifyControl(Wnd* pwnd, USHORT usCode) {
 
 // ---------------------------------------------------------------- bitmaps
 
+// The format of a bitmap's data, named for the toolkit's own decoder: a
+// reader left to guess loads every image plugin there is to ask each one
+// first, which cost the window about a millisecond before it could be shown
+// (its icon is decoded then).
+static const char* BitmapFormat(const void* pb, ULONG cb) {
+  static const unsigned char abPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (cb >= sizeof abPng && std::memcmp(pb, abPng, sizeof abPng) == 0) return "png";
+  if (cb >= 2 && std::memcmp(pb, "BM", 2) == 0) return "bmp";
+  return nullptr;
+}
+
 // The bitmap a control's text "#id" names; null when there is none.
 QPixmap BitmapOf(const char* pszText) {
   QPixmap pm;
   if (!pszText || pszText[0] != '#') return pm;
   const void* pb = nullptr;
   ULONG cb = 0;
-  if (pmcore::BitmapResource((ULONG)std::strtoul(pszText + 1, nullptr, 10), &pb, &cb))
-    pm.loadFromData((const uchar*)pb, (uint)cb);
+  if (!pmcore::BitmapResource((ULONG)std::strtoul(pszText + 1, nullptr, 10), &pb, &cb)) return pm;
+  if (const char* pszFormat = BitmapFormat(pb, cb)) {
+    QByteArray ab = QByteArray::fromRawData((const char*)pb, (qsizetype)cb);
+    QBuffer buf(&ab);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, pszFormat);
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
+    if (!img.isNull()) return QPixmap::fromImage(std::move(img));
+  }
+  pm.loadFromData((const uchar*)pb, (uint)cb);
   return pm;
 }
 
@@ -86,6 +111,130 @@ class BitmapLabel : public QLabel {
   QPixmap pmBitmap;
 };
 
+// ---------------------------------------------------------------- elided texts
+
+// A text as the user reads it: mnemonic marks ("&" before a letter) gone,
+// "&&" an ampersand.
+QString ReadText(const QString& str, bool fMnemonics) {
+  if (!fMnemonics) return str;
+  QString s;
+  for (qsizetype i = 0; i < str.size(); i++) {
+    if (str.at(i) == '&' && i + 1 < str.size()) i++;
+    s += str.at(i);
+  }
+  return s;
+}
+
+// The longest beginning of str that fits cx pixels with "..." after it,
+// never parting a mnemonic mark from its letter or the halves of a
+// character; str itself when it fits.
+QString ElideText(const QFontMetrics& fm, const QString& str, int cx, bool fMnemonics) {
+  auto width = [&](const QString& s) { return fm.horizontalAdvance(ReadText(s, fMnemonics)); };
+  // The beginnings measured grow until one is too wide, so that a text of
+  // a script (tens of thousands of characters) costs what is shown of it.
+  qsizetype nTooWide = 64;
+  while (nTooWide < str.size() && width(str.left(nTooWide)) <= cx) nTooWide *= 2;
+  if (nTooWide >= str.size()) {
+    if (width(str) <= cx) return str;
+    nTooWide = str.size();
+  }
+  // A clean place to cut at or before n.
+  auto cut = [&](qsizetype n) {
+    while (n > 0 && ((fMnemonics && str.at(n - 1) == '&') || str.at(n).isLowSurrogate())) n--;
+    return n;
+  };
+  auto shown = [&](qsizetype n) { return str.left(n).trimmed() + "..."; };
+  auto fits = [&](qsizetype n) { return width(shown(n)) <= cx; };
+  // The longer the beginning, the wider: the longest that fits, halving.
+  qsizetype nFits = 0;
+  while (nTooWide - nFits > 1) {
+    qsizetype n = nFits + (nTooWide - nFits) / 2;
+    (fits(n) ? nFits : nTooWide) = n;
+  }
+  return shown(cut(nFits));
+}
+
+// The room a button's text has within it at its present size.
+int ButtonTextRoom(const QAbstractButton* ab, const QStyleOptionButton& opt) {
+  QStyle* style = ab->style();
+  if (qobject_cast<const QCheckBox*>(ab))
+    return style->subElementRect(QStyle::SE_CheckBoxContents, &opt, ab).width();
+  if (qobject_cast<const QRadioButton*>(ab))
+    return style->subElementRect(QStyle::SE_RadioButtonContents, &opt, ab).width();
+  return style->subElementRect(QStyle::SE_PushButtonContents, &opt, ab).width() -
+         style->pixelMetric(QStyle::PM_ButtonMargin, &opt, ab);
+}
+
+// The room of a one-line static text.
+int LabelTextRoom(const QLabel* lbl) {
+  return lbl->contentsRect().width() - 2 * lbl->margin() - std::max(lbl->indent(), 0);
+}
+
+bool ElidesText(const QLabel* lbl) {
+  return !lbl->wordWrap() && lbl->textFormat() == Qt::PlainText && !lbl->text().contains('\n') &&
+         lbl->pixmap().isNull();
+}
+
+// A button that shows its text elided where it has no room for the whole.
+template <class Base, QStyle::ControlElement ce>
+class ElidingButton : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    this->initStyleOption(&opt);
+    opt.text = ElideText(this->fontMetrics(), opt.text, ButtonTextRoom(this, opt), true);
+    p.drawControl(ce, opt);
+  }
+};
+
+// A static text that shows its one line elided where it has no room.
+class TextLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QString strShown = ShownText(this);
+    if (!ElidesText(this) || strShown == text()) return QLabel::paintEvent(e);
+    QPainter p(this);
+    drawFrame(&p);
+    int m = margin();
+    QRect rc = contentsRect().adjusted(m, m, -m, -m);
+    Qt::Alignment al = (alignment() & Qt::AlignVertical_Mask) | Qt::AlignLeft;
+    style()->drawItemText(&p, rc, (int)QStyle::visualAlignment(layoutDirection(), al), palette(),
+                          isEnabled(), strShown, foregroundRole());
+  }
+};
+
+}  // namespace
+
+QString ShownText(const QWidget* w) {
+  if (auto* lbl = qobject_cast<const QLabel*>(w)) {
+    if (!ElidesText(lbl)) return lbl->text();
+    return ElideText(lbl->fontMetrics(), lbl->text(), LabelTextRoom(lbl), false);
+  }
+  auto* ab = qobject_cast<const QAbstractButton*>(w);
+  if (!ab || ab->text().isEmpty()) return ab ? ab->text() : QString();
+  QStyleOptionButton opt;
+  opt.initFrom(ab);
+  opt.text = ab->text();
+  opt.icon = ab->icon();
+  opt.iconSize = ab->iconSize();
+  return ReadText(ElideText(ab->fontMetrics(), ab->text(), ButtonTextRoom(ab, opt), true), true);
+}
+
+QString WholeText(const QWidget* w) {
+  if (auto* lbl = qobject_cast<const QLabel*>(w)) return lbl->text();
+  if (auto* ab = qobject_cast<const QAbstractButton*>(w)) return ReadText(ab->text(), true);
+  return QString();
+}
+
+namespace {
+
 // ---------------------------------------------------------------- buttons
 
 // A mnemonic presses its button at once, as Return and Space do, not
@@ -116,9 +265,9 @@ QLineEdit* SoleEntryOf(Wnd* pwndDlg) {
 // A dialog's default button that has the focus passes typed text on to the
 // dialog's entry field: the user who starts typing at once means the
 // field, not the button. Space still presses the button.
-class PushButton : public QPushButton {
+class PushButton : public ElidingButton<QPushButton, QStyle::CE_PushButton> {
  public:
-  using QPushButton::QPushButton;
+  using ElidingButton::ElidingButton;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -144,18 +293,18 @@ class PushButton : public QPushButton {
 
 // A radio button answers clicks anywhere in its window, as the window
 // manager's do, not only on its circle and text.
-class RadioButton : public QRadioButton {
+class RadioButton : public ElidingButton<QRadioButton, QStyle::CE_RadioButton> {
  public:
-  using QRadioButton::QRadioButton;
+  using ElidingButton::ElidingButton;
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
   bool event(QEvent* e) override { return ClickOnShortcut(this, e) || QRadioButton::event(e); }
 };
 
-class CheckBox : public QCheckBox {
+class CheckBox : public ElidingButton<QCheckBox, QStyle::CE_CheckBox> {
  public:
-  using QCheckBox::QCheckBox;
+  using ElidingButton::ElidingButton;
 
  protected:
   bool event(QEvent* e) override { return ClickOnShortcut(this, e) || QCheckBox::event(e); }
@@ -271,7 +420,7 @@ QWidget* CreateStatic(Wnd* pwnd, const DLGCONTROL* pc, QWidget* parent) {
   }
   if ((pc->flStyle & SS_PRIMARYSTYLES) == SS_BITMAP)
     return new BitmapLabel(BitmapOf(pc->pszText), parent);
-  auto* lbl = new QLabel(parent);
+  auto* lbl = new TextLabel(parent);
   lbl->setText(FromBytes(pc->pszText));
   lbl->setTextFormat(Qt::PlainText);
   Qt::Alignment al = Qt::AlignLeft;

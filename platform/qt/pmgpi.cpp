@@ -1,8 +1,11 @@
 // Presentation spaces: the drawing calls of owner-drawn controls carried out
 // with a painter, in the lower-left-origin coordinates of the window manager.
+#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <cstring>
@@ -20,6 +23,7 @@ struct PresSpace {
   int cyDevice = 0;
   QFont font;
   QPalette palette;
+  const QWidget* w = nullptr;  // what the space draws on, for the style
   LONG lColor = CLR_NEUTRAL;
   POINTL ptlCurrent{0, 0};
 };
@@ -88,6 +92,7 @@ HPS BeginPaintPS(QPainter* painter, int cyDevice, const QWidget* w) {
   ps.cyDevice = cyDevice;
   ps.font = w ? w->font() : painter->font();
   ps.palette = w ? w->palette() : QPalette();
+  ps.w = w;
   painter->save();
   painter->setFont(ps.font);
   return NewPS(ps);
@@ -248,6 +253,28 @@ BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor) {
   if (!prcl) return FALSE;
   return OnPS(hps, FALSE, [&](PresSpace* ps) {
     if (ps->painter) ps->painter->fillRect(ToDevice(*ps, *prcl), ColorOf(*ps, lColor));
+    return TRUE;
+  });
+}
+
+BOOL WinDrawCheckBox(HPS hps, const RECTL* prcl, BOOL fChecked) {
+  if (!prcl) return FALSE;
+  return OnPS(hps, FALSE, [&](PresSpace* ps) {
+    if (!ps->painter) return TRUE;
+    const QWidget* w = ps->w;
+    QStyle* style = w ? w->style() : QApplication::style();
+    // What a check box control tells the style about itself, but for the
+    // keyboard and the mouse: the item that holds the mark shows those.
+    QStyleOptionButton opt;
+    if (w) opt.initFrom(w);
+    opt.palette = ps->palette;
+    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    opt.state |= fChecked ? QStyle::State_On : QStyle::State_Off;
+    int cx = style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, w);
+    int cy = style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, w);
+    QRect rc = ToDevice(*ps, *prcl);
+    opt.rect = QRect(rc.x() + (rc.width() - cx) / 2, rc.y() + (rc.height() - cy) / 2, cx, cy);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, ps->painter, w);
     return TRUE;
   });
 }

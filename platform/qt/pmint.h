@@ -43,6 +43,7 @@ struct Wnd : pmcore::WndCore {
   QRect rcDu;
   std::vector<HWND> aTemplateOrder;
   std::vector<HWND> aReadingOrder;  // as the last layout placed them
+  QSize szNeed;  // dialogs: the least room their layout keeps its controls whole in
   // Text as the script sent it, and what it was decoded to. Queries return
   // the original bytes while the text is unchanged.
   QByteArray baText;
@@ -83,8 +84,15 @@ QByteArray TextOf(Wnd* pwnd, const QString& strNow);
 void SetTextOf(Wnd* pwnd, const char* psz);
 QFont FontFromPresParam(const char* psz);  // "10.Helv"
 
+// What a static text or a button shows at its present size, as the user
+// reads it: its whole text, or where there is no room for it, the text cut
+// with "..." after it; and that whole text (pmctls.cpp).
+QString ShownText(const QWidget* w);
+QString WholeText(const QWidget* w);
+
 // Lays a dialog's shown controls out from the top left at its present
-// size (pmlayout.cpp) and returns them in the order the eye reads them.
+// size (pmlayout.cpp) and returns them in the order the eye reads them;
+// sets the dialog's szNeed.
 std::vector<Wnd*> FlowDialog(Wnd* pwndDlg);
 // The first shown, enabled control in reading order that takes the
 // keyboard from Tab; with fInputOnly, only one the user enters something

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QStyle>
 
 #include <algorithm>
@@ -186,6 +185,14 @@ void PlaceGroupKids(Item* pGroup, const Metrics& m) {
     k->rc = QRect(x, pGroup->rc.y() + in.top + (cyRow - cy) / 2, k->szNat.width(), cy);
     x += k->szNat.width() + m.cxGapMin * 2;
   }
+}
+
+// The width a control needs for the page not to be squeezed: lists and
+// fields their least, texts their own, but a text far longer than a
+// template's (a script's) is given no more than a few words' room.
+int WidthNeeded(const Item* it, const Metrics& m) {
+  if (GrowsAcross(it->role)) return it->szNat.width();
+  return std::min(it->szNat.width(), m.cyLine * 12);
 }
 
 int HeightAt(const Item* it, int cx) {
@@ -366,7 +373,7 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
                    [](const Band& a, const Band& b) { return a.top < b.top; });
 
   int cxPage = dlg->width(), cyPage = dlg->height();
-  int cyUsed = 2 * m.cyMargin;
+  int cyUsed = 2 * m.cyMargin, cxNeed = 0;
   double weightSum = 0;
   std::vector<int> aGap(aBands.size(), 0);
   for (size_t i = 0; i < aBands.size(); i++) {
@@ -376,11 +383,19 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
     double duIndent = b.aCols.front().front()->rcT.left() - duLeft;
     int xIndent = duIndent >= 16 ? m.cyLine * 2 : 0;
     PlaceColumns(&b, cxPage, xIndent, m);
+    int cxBand = 2 * m.cxMargin + xIndent;
+    for (size_t c = 0; c < b.aCols.size(); c++) {
+      int cxCol = 0;
+      for (const Item* it : b.aCols[c]) cxCol = std::max(cxCol, WidthNeeded(it, m));
+      cxBand += cxCol + (c ? m.cxGapMin : 0);
+    }
+    cxNeed = std::max(cxNeed, cxBand);
     if (i > 0)
       aGap[i] = GapBetween(b.top - aBands[i - 1].bottom, m.u.height(), m.cyGapMin * 2, m.cyGapMax);
     cyUsed += b.cyNat + aGap[i];
     if (b.fGrow) weightSum += b.bottom - b.top;
   }
+  pwndDlg->szNeed = QSize(cxNeed, cyUsed);
   int cySpare = std::max(cyPage - cyUsed, 0);
   int y = m.cyMargin, cyGiven = 0;
   size_t iLastGrow = aBands.size();
@@ -408,24 +423,18 @@ std::vector<Wnd*> FlowDialog(Wnd* pwndDlg) {
         apOrder.push_back(it->p);
         for (Item* k : it->apKids) apOrder.push_back(k->p);
       }
-  // Where the page is smaller than its controls need, they are cut at its
-  // margin rather than drawn past its edge; the whole text is then the
-  // control's tool tip.
+  // Where the page is smaller than its controls need, they end at its
+  // margin rather than past its edge, and a text without room for the
+  // whole is shown elided; the whole text is then the control's tool tip
+  // (its accessible name is the whole text anyway).
   auto place = [&](Item* it) {
     QRect rc = it->rc;
     rc.setWidth(std::clamp(cxPage - m.cxMargin - rc.x(), 0, rc.width()));
-    if (rc.width() < it->rc.width() && !GrowsAcross(it->role)) {
-      auto* ab = qobject_cast<QAbstractButton*>(it->p->w.data());
-      auto* lbl = qobject_cast<QLabel*>(it->p->w.data());
-      QString str = ab    ? ab->text().remove(QRegularExpression("&(?!&)"))
-                    : lbl ? lbl->text()
-                          : QString();
-      it->p->w->setToolTip(str);
-    } else {
-      it->p->w->setToolTip(QString());
-    }
     it->rc = rc;
-    it->p->w->setGeometry(it->rc);
+    QWidget* w = it->p->w;
+    w->setGeometry(it->rc);
+    QString strWhole = WholeText(w);
+    w->setToolTip(!strWhole.isEmpty() && ShownText(w) != strWhole ? strWhole : QString());
     it->p->rcPm =
         QRect(it->rc.x(), cyPage - (it->rc.y() + it->rc.height()), it->rc.width(), it->rc.height());
     it->p->fPlaced = true;

@@ -204,6 +204,8 @@ class MleView : public QAbstractScrollArea {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    // This paint shows whatever a deferred one was waiting to show.
+    tmrPaint.stop();
     tpPainted.restart();
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Text));

@@ -1,5 +1,6 @@
 // Test support of the window manager (see pmtest.h).
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -167,12 +168,96 @@ LONG WinTestPixelColor(HWND hwnd, LONG x, LONG y) {
   return rgb;
 }
 
+std::string WinTestShownText(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) str = ShownText(p->w).toStdString();
+  });
+  return str;
+}
+
+BOOL WinTestElided(HWND hwnd) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    if (!p) return;
+    QString strShown = ShownText(p->w);
+    f = strShown != WholeText(p->w) && strShown.endsWith("...");
+  });
+  return f;
+}
+
+std::string WinTestToolTip(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    if (Wnd* p = FromHwnd(hwnd)) str = p->w->toolTip().toStdString();
+  });
+  return str;
+}
+
+std::string WinTestAccessibleName(HWND hwnd) {
+  std::string str;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwnd);
+    QAccessibleInterface* pai = p ? QAccessible::queryAccessibleInterface(p->w) : nullptr;
+    if (pai) str = pai->text(QAccessible::Name).toStdString();
+  });
+  return str;
+}
+
+namespace {
+
+// Counts every widget's paint events, for the whole program.
+class PaintCounter : public QObject {
+ public:
+  std::map<const QObject*, LONG> mapPaints;
+  PaintCounter() { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    auto [it, fNew] = mapPaints.try_emplace(o, 0);
+    it->second++;
+    // A later widget may be made at the same address.
+    if (fNew) connect(o, &QObject::destroyed, this, [this, o] { mapPaints.erase(o); });
+    return false;
+  }
+};
+
+}  // namespace
+
+LONG WinTestPaintCount(HWND hwnd) {
+  LONG n = 0;
+  RunOnGui([&] {
+    static auto* pCounter = new PaintCounter;  // for the rest of the program
+    Wnd* p = FromHwnd(hwnd);
+    if (!p || !p->w) return;
+    for (const auto& [o, nPaints] : pCounter->mapPaints)
+      if (o == p->w || p->w->isAncestorOf(qobject_cast<const QWidget*>(o))) n += nPaints;
+  });
+  return n;
+}
+
 LONG WinTestFontHeight(HWND hwnd) {
   LONG n = 0;
   RunOnGui([&] {
     if (Wnd* p = FromHwnd(hwnd)) n = p->w->fontMetrics().height();
   });
   return n;
+}
+
+BOOL WinTestIconSize(HWND hwndFrame, LONG* pcx, LONG* pcy) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    Wnd* p = FromHwnd(hwndFrame);
+    if (!p || !p->w) return;
+    QList<QSize> aSizes = p->w->windowIcon().availableSizes();
+    if (aSizes.isEmpty()) return;
+    *pcx = aSizes.first().width();
+    *pcy = aSizes.first().height();
+    f = TRUE;
+  });
+  return f;
 }
 
 void WinTestAnswerMessageBoxes(BOOL fAnswer) {

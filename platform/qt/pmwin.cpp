@@ -146,8 +146,23 @@ static void FollowReadingOrder(const std::vector<Wnd*>& apOrder) {
   }
 }
 
+// The window keeps the room its shown page needs: smaller, the page
+// would be squeezed. It never asks for more than the screen has.
+static void KeepRoomFor(const Wnd* pwndDlg) {
+  QWidget* dlg = pwndDlg->w;
+  QWidget* top = dlg ? dlg->window() : nullptr;
+  if (!top || top == dlg || !dlg->isVisible() || pwndDlg->szNeed.isEmpty()) return;
+  QSize szChrome = top->size() - dlg->size();
+  if (szChrome.width() < 0 || szChrome.height() < 0) return;
+  QSize szMin = pwndDlg->szNeed + szChrome;
+  if (QScreen* scr = top->screen()) szMin = szMin.boundedTo(scr->availableGeometry().size());
+  if (szMin.expandedTo(top->minimumSize()) != top->minimumSize())
+    top->setMinimumSize(top->minimumSize().expandedTo(szMin));
+}
+
 static void Flow(Wnd* pwndDlg) {
   std::vector<Wnd*> apOrder = FlowDialog(pwndDlg);
+  KeepRoomFor(pwndDlg);
   FollowReadingOrder(apOrder);
   AssignMnemonics(pwndDlg);
   pwndDlg->aReadingOrder.clear();

@@ -41,4 +41,5 @@
 #define GpiLine QtGpiLine
 #define GpiBox QtGpiBox
 #define WinFillRect QtWinFillRect
+#define WinDrawCheckBox QtWinDrawCheckBox
 #define WinDrawText QtWinDrawText

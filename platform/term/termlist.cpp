@@ -443,6 +443,18 @@ LONG TermGpiFullArc(HPS hps, LONG lControl, FIXED fxMultiplier) {
   return GPI_OK;
 }
 
+// A check box is the terminal's own, as its check box controls show it.
+BOOL TermWinDrawCheckBox(HPS hps, const RECTL* prcl, BOOL fChecked) {
+  PS* ps = FromHps(hps);
+  if (!ps || !prcl) return FALSE;
+  if (!ps->fDraws) return TRUE;
+  int cMid = CellOfX(ps, (prcl->xLeft + prcl->xRight) / 2);
+  PutMark(ps, cMid - 1, U'[');
+  if (fChecked) PutMark(ps, cMid, U'X');
+  PutMark(ps, cMid + 1, U']');
+  return TRUE;
+}
+
 BOOL TermWinFillRect(HPS hps, const RECTL* prcl, LONG) {
   PS* ps = FromHps(hps);
   if (!ps || !prcl) return FALSE;

@@ -34,7 +34,7 @@ mkdir -p "$TOLVANE_PROGRAM_DIR"
 # start_monitor COLS ROWS [ARG...]: the monitor in a fresh terminal of that
 # size, with no display; its exit code lands in $tmp/exit. TEST_TERM names
 # the terminal type (else tmux's own), TEST_STDIN a file for standard input
-# (else the terminal).
+# (else the terminal), TEST_WAYLAND a Wayland display for the session.
 start_monitor() {
   local cols="$1" rows="$2"
   shift 2
@@ -56,7 +56,7 @@ echo "monitor ended"
 sleep 600
 PANE
   tmx -f /dev/null new-session -d -x "$cols" -y "$rows" \
-    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} ${TEST_TERM:+TERM=$TEST_TERM} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ${TEST_DISPLAY:+DISPLAY=$TEST_DISPLAY} ${TEST_WAYLAND:+WAYLAND_DISPLAY=$TEST_WAYLAND} ${TEST_TERM:+TERM=$TEST_TERM} LANG=${TEST_LANG:-C.UTF-8} bash $tmp/pane.sh"
   # The status line names the keys that end the monitor: "F10 quit", or on
   # a terminal without function keys "Esc 0 quit".
   wait_screen "0 quit" || fail_now "the monitor did not come up"

@@ -20,15 +20,21 @@ wait_endpoint() {
 }
 
 # ---------------------------------------------------------------- the terminal
-# name | arguments
+# A Wayland session whose compositor is gone: its socket refuses the
+# connection, or is not there at all. The monitor finds it out without
+# loading the toolkit.
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$tmp/refusing.sock"
+# name | arguments | the session's Wayland display
 cases=(
-  "no display|"
-  "--frontend terminal|--frontend terminal"
+  "no display||"
+  "--frontend terminal|--frontend terminal|"
+  "a Wayland socket that refuses||$tmp/refusing.sock"
+  "a Wayland socket that is not there||$tmp/missing.sock"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r name args <<<"$row"
+  IFS='|' read -r name args wayland <<<"$row"
   read -r -a aargs <<<"$args"
-  start_monitor 80 24 "${aargs[@]}"
+  TEST_WAYLAND="$wayland" start_monitor 80 24 "${aargs[@]}"
   pid="$(monitor_pid)"
   check "$name: no Qt library mapped" "0" "$(qt_mappings "$pid")"
   check "$name: the terminal module mapped" "libtolvane-term.so " "$(modules_of "$pid")"
@@ -95,4 +101,36 @@ env -u DISPLAY "$tmp/solo/tolvane" --frontend terminal </dev/null >/dev/null 2>"
 check "no terminal module: exit code" "1" "$rc"
 check "no terminal module: says why" "yes" \
   "$(grep -q 'terminal front end cannot be loaded.*libtolvane-term.so' "$tmp/err" && echo yes || echo no)"
+# ---------------------------------------------------------------- a module of another build
+# The program beside a module it must refuse (built with another version, a
+# table of another size, no entry), under either front end's name: it stops
+# with one line that says why instead of calling into the module. DIR in
+# what the line says stands for the program's directory.
+other="is of another version of the monitor"
+# name | module built | file name | arguments | environment | what the line says
+cases=(
+  "terminal, another version|version|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "terminal, a table of another size|size|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "terminal, no entry|entry|libtolvane-term.so|--frontend terminal|DISPLAY=|terminal front end cannot be loaded (DIR/libtolvane-term.so has no TolTermWindowSystem)"
+  "headless, another version|version|libtolvane-term.so|--headless|DISPLAY=|terminal front end cannot be loaded (libtolvane-term.so $other)"
+  "desktop, another version|version|libtolvane-qt.so|--frontend qt|QT_QPA_PLATFORM=offscreen|(libtolvane-qt.so $other)"
+  "desktop, a table of another size|size|libtolvane-qt.so|--frontend qt|QT_QPA_PLATFORM=offscreen|(libtolvane-qt.so $other)"
+  "desktop chosen for itself, no entry|entry|libtolvane-qt.so||QT_QPA_PLATFORM=offscreen|DIR/libtolvane-qt.so has no TolQtWindowSystem"
+)
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r name kind file args envs says <<<"$row"
+  read -r -a aargs <<<"$args"
+  n=$((n + 1))
+  dir="$tmp/other.$n"
+  mkdir "$dir"
+  cp "$bin/tolvane" "$dir/"
+  cp "$bin/othermodules/$kind/libtolvane-term.so" "$dir/$file"
+  rc=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$envs" "$dir/tolvane" --program-dir "$tmp" \
+    "${aargs[@]}" </dev/null >/dev/null 2>"$tmp/err" || rc=$?
+  check "$name: exit code" "1" "$rc"
+  check "$name: one line" "1" "$(wc -l <"$tmp/err")"
+  check "$name: says why" "yes" "$(grep -qF "${says//DIR/$dir}" "$tmp/err" && echo yes || echo no)"
+done
 finish
