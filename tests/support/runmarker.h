@@ -1,21 +1,16 @@
-// The set-up of the run-marker tests: a monitor that starts with the marker
-// of an earlier run already in the program folder. Each of those tests is a
-// program of its own, since the marker is read only as a monitor starts.
+// The set-up of the run-marker rows of the start-up table: a monitor that
+// starts with the marker of an earlier run already in the program folder
+// (the marker is read only as a monitor starts).
 #pragma once
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "../../displaymonitor/toldlg/pages.h"
-#include "../../displaymonitor/tolid.h"
 #include "harness.h"
 
 inline const std::string strMarkersCleared =
@@ -39,36 +34,23 @@ inline void WriteRunMarker(const std::string& strProgram, pid_t pid,
                 (strPidStart.empty() ? "" : "pidstart=" + strPidStart + "\n"));
 }
 
-// What a monitor shows once it has started with a marker in place.
-struct RunMarkerSeen {
-  bool fStarted = false;
-  std::string strLabel;  // the Sequence page's Start/Stop button
-  bool fKept = false;    // context.dat is still there
-  bool fLogged = false;  // the log says the markers were cleared
-};
-
-// Starts a monitor with the marker of a run whose process lives and, by the
-// marker, started llTicksOff ticks after it really did; fnSettle waits for
-// the monitor to have judged the marker. The process is ended before this
-// returns, so a failed check leaves nothing behind.
-inline RunMarkerSeen StartWithLiveRunMarker(long long llTicksOff,
-                                            const std::function<void()>& fnSettle) {
-  RunMarkerSeen seen;
-  const HarnessDirs& d = HarnessPrepare();
+// A process that lives until it is killed or its parent ends, so that a
+// failed check leaves nothing behind; -1 when there is none.
+inline pid_t ForkLivingProcess() {
+  pid_t pidParent = getpid();
   pid_t pid = fork();
   if (pid == 0) {
-    pause();
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == pidParent) pause();
     _exit(0);
   }
-  if (pid <= 0) return seen;
-  WriteRunMarker(d.strProgram, pid, std::to_string(std::stoll(StartTicks(pid)) + llTicksOff));
-  seen.fStarted = HarnessStartMonitor({"/n"});
-  fnSettle();
-  seen.strLabel = hwndSequence ? ItemText(hwndSequence, IDC_SEQSTART) : "";
-  seen.fKept = std::filesystem::exists(d.strProgram + "/context.dat");
-  const std::vector<std::string>& v = LoggedLines();
-  seen.fLogged = std::find(v.begin(), v.end(), strMarkersCleared) != v.end();
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return seen;
+  return pid;
+}
+
+// A process that has ended and been reaped: its number names no process.
+inline pid_t EndedProcess() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return pid;
 }
