@@ -51,6 +51,21 @@ std::vector<std::string> UnmarkedTexts(HWND hwndPage, ULONG idTemplate,
   return v;
 }
 
+// Log lines stay in English whatever the language: the Log page's text, and
+// each of its lines as the standing pages' message lines show the latest.
+std::set<std::string> LogTexts() {
+  std::string strLog = ItemText(hwndLog, IDC_LOGTEXT);
+  std::set<std::string> set{strLog};
+  size_t b = 0;
+  while (b < strLog.size()) {
+    size_t e = strLog.find('\n', b);
+    if (e == std::string::npos) e = strLog.size();
+    set.insert(strLog.substr(b, e - b));
+    b = e + 1;
+  }
+  return set;
+}
+
 class PseudoLocale : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -71,10 +86,11 @@ TEST_F(PseudoLocale, StandingPagesAndTabsShowOnlyTranslatedTexts) {
                 {"Application", &hwndApplication, IDD_APPLICATIONPAGE},
                 {"Log", &hwndLog, IDD_LOGPAGE},
                 {"Help", &hwndHelp, IDD_HELPPAGE}};
+  ASSERT_TRUE(PumpUntil([&] { return hwndLog.load() != 0; }));
   for (const auto& page : aPages) {
     SCOPED_TRACE(page.pszName);
     ASSERT_TRUE(PumpUntil([&] { return page.phwnd->load() != 0; }));
-    EXPECT_EQ(UnmarkedTexts(*page.phwnd, page.idTemplate, {}), std::vector<std::string>{});
+    EXPECT_EQ(UnmarkedTexts(*page.phwnd, page.idTemplate, LogTexts()), std::vector<std::string>{});
   }
   for (const std::string& strTab : TabTexts()) EXPECT_TRUE(Marked(strTab)) << strTab;
 }
