@@ -11,7 +11,7 @@
 // For the Qt page latency beside it, run build/spine_bench (in-process).
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
+#include "benchpty.h"
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -64,15 +64,9 @@ static void ChildEnv(const std::string& strRoot) {
 
 static void Start(Monitor* pm, bool fTerminal, const std::string& strRoot) {
   if (fTerminal) {
-    struct winsize ws {};
-    ws.ws_row = 24;
-    ws.ws_col = 80;
-    pm->pid = forkpty(&pm->fdPty, nullptr, nullptr, &ws);
+    pm->pid = ForkTerminal(&pm->fdPty);
     if (pm->pid == 0) {
       ChildEnv(strRoot);
-      unsetenv("QT_QPA_PLATFORM");
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
       execl(strBin.c_str(), strBin.c_str(), "/n", "--frontend", "terminal", (char*)nullptr);
       _exit(127);
     }

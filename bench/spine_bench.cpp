@@ -27,7 +27,7 @@
 #include <QWidget>
 
 #include <poll.h>
-#include <pty.h>
+#include "benchpty.h"
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -97,18 +97,10 @@ static bool StartTerminal(TermMonitor* pm) {
   mkdir(pm->strRuntime.c_str(), 0700);
   mkdir((strRoot + "/program").c_str(), 0700);
   std::string strBin = ProgramPath("tolvane");
-  struct winsize ws {};
-  ws.ws_row = 24;
-  ws.ws_col = 80;
-  pm->pid = forkpty(&pm->fdPty, nullptr, nullptr, &ws);
+  pm->pid = ForkTerminal(&pm->fdPty);
   if (pm->pid == 0) {
     setenv("TOLVANE_RUNTIME_DIR", pm->strRuntime.c_str(), 1);
     setenv("TOLVANE_PROGRAM_DIR", (strRoot + "/program").c_str(), 1);
-    unsetenv("QT_QPA_PLATFORM");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
     if (chdir((strRoot + "/program").c_str()) != 0) _exit(127);
     execl(strBin.c_str(), strBin.c_str(), "/n", "--frontend", "terminal", (char*)nullptr);
     _exit(127);

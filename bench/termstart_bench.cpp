@@ -12,7 +12,7 @@
 // their range, and the machine's load is printed before and after.
 // Run: build/termstart_bench [ROUNDS]   (default 7; pin it with taskset -c N)
 #include <poll.h>
-#include <pty.h>
+#include "benchpty.h"
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -112,20 +112,12 @@ void End(pid_t pid) {
 
 Run RunOnce(const Peer& peer, int nRun) {
   Run run;
-  winsize ws{};
-  ws.ws_row = 24;
-  ws.ws_col = 80;
   int fd = -1;
   auto t0 = Clock::now();
-  pid_t pid = forkpty(&fd, nullptr, nullptr, &ws);
+  pid_t pid = ForkTerminal(&fd);
   if (pid < 0) return run;
   if (pid == 0) {
     MonitorEnv(nRun);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("QT_QPA_PLATFORM");
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
     if (chdir((strRoot + "/program").c_str()) != 0) _exit(127);
     std::vector<char*> vArgv;
     for (const std::string& s : peer.vArgs) vArgv.push_back(const_cast<char*>(s.c_str()));
