@@ -19,6 +19,7 @@
 #define TOL_PAGE_REQUESTS_ONLY
 #include "../displaymonitor/pagekinds.h"
 #include "../platform/runtimedir.h"
+#include "../platform/toltr.h"
 
 // Per thread: script threads of the monitor use the client at the same time.
 static thread_local char szLastWhy[PATH_MAX + 128];
@@ -78,13 +79,14 @@ int TolClientEndpoint(char* pszPath, size_t cbPath, char* pszWhy, size_t cbWhy) 
 static int Connect(int* pfd, long long llDeadline) {
   char szPath[PATH_MAX], szWhy[PATH_MAX + 64];
   if (!TolClientEndpoint(szPath, sizeof szPath, szWhy, sizeof szWhy)) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "runtime directory refused: %s", szWhy);
+    std::snprintf(szLastWhy, sizeof szLastWhy, TolTr("Client", "runtime directory refused: %s"),
+                  szWhy);
     return TOLC_NOMONITOR;
   }
   sockaddr_un sa{};
   sa.sun_family = AF_UNIX;
   if (std::strlen(szPath) >= sizeof sa.sun_path) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "%s: path too long", szPath);
+    std::snprintf(szLastWhy, sizeof szLastWhy, TolTr("Client", "%s: path too long"), szPath);
     return TOLC_NOMONITOR;
   }
   std::strcpy(sa.sun_path, szPath);
@@ -109,7 +111,8 @@ static int Connect(int* pfd, long long llDeadline) {
     int e = errno;
     close(fd);
     if (e == EAGAIN) {
-      std::snprintf(szLastWhy, sizeof szLastWhy, "the monitor is busy and took no connection");
+      std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                    TolTr("Client", "the monitor is busy and took no connection"));
       return TOLC_TIMEOUT;
     }
     std::snprintf(szLastWhy, sizeof szLastWhy, "%s: %s", szPath, std::strerror(e));
@@ -127,7 +130,8 @@ static int SendPacket(int fd, const char* p, size_t cb, long long llDeadline) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       int rc = WaitReady(fd, POLLOUT, llDeadline);
       if (rc == TOLC_TIMEOUT)
-        std::snprintf(szLastWhy, sizeof szLastWhy, "the monitor took no message in time");
+        std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                      TolTr("Client", "the monitor took no message in time"));
       if (rc != TOLC_OK) return rc;
       continue;
     }
@@ -145,7 +149,8 @@ static int ReadPacket(int fd, char* pBuf, size_t cbBuf, size_t* pcb, bool* pfEnd
   for (;;) {
     int rc = WaitReady(fd, POLLIN, llDeadline);
     if (rc == TOLC_TIMEOUT)
-      std::snprintf(szLastWhy, sizeof szLastWhy, "no answer from the display monitor in time");
+      std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                    TolTr("Client", "no answer from the display monitor in time"));
     if (rc != TOLC_OK) return rc;
     // Once poll has reported data or the end, everything the monitor wrote
     // before closing is queued, so the receive sees it.
@@ -170,7 +175,8 @@ int TolClientSendEx(const char* pMsg, size_t cbMsg, char* pReply, size_t cbReply
                     unsigned ulTimeoutMs) {
   if (pcbReply) *pcbReply = 0;
   if (cbMsg > TOLC_MSGMAX) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "message longer than %d bytes", TOLC_MSGMAX);
+    std::snprintf(szLastWhy, sizeof szLastWhy, TolTr("Client", "message longer than %d bytes"),
+                  TOLC_MSGMAX);
     return TOLC_TOOLONG;
   }
   long long llDeadline = DeadlineOf(ulTimeoutMs);
@@ -220,7 +226,8 @@ static int Refused(const char* pszPacket) {
   long n = std::strtol(pszPacket + 3, &pEnd, 10);
   if (pEnd == pszPacket + 3 || n <= 0 || n > 255) n = TOLC_GONE;
   while (pEnd && *pEnd == ' ') pEnd++;
-  std::snprintf(szLastWhy, sizeof szLastWhy, "%s", pEnd && *pEnd ? pEnd : "refused");
+  std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                pEnd && *pEnd ? TolTr("Refusal", pEnd) : TolTr("Client", "refused"));
   return (int)n;
 }
 
@@ -244,14 +251,16 @@ static int ReadBoundReplies(int fd, char* pBuf, char** ppszAnswer, size_t* pcbAn
     int rc = ReadPacket(fd, pBuf, TOLC_MSGMAX + 1, &cb, &fEnd, llDeadline);
     if (rc != TOLC_OK) return rc;
     if (fEnd && !fTaken) {
-      std::snprintf(szLastWhy, sizeof szLastWhy,
-                    "the display monitor does not understand bound requests (it is older than "
-                    "this client; ask the old way with --legacy)");
+      std::snprintf(
+          szLastWhy, sizeof szLastWhy, "%s",
+          TolTr("Client",
+                "the display monitor does not understand bound requests (it is older than "
+                "this client; ask the old way with --legacy)"));
       return TOLC_OLDMONITOR;
     }
     if (fEnd) {
-      std::snprintf(szLastWhy, sizeof szLastWhy,
-                    "the page went away without an answer (the monitor has gone)");
+      std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                    TolTr("Client", "the page went away without an answer (the monitor has gone)"));
       return TOLC_GONE;
     }
     if (cb >= 3 && std::memcmp(pBuf, "dc=", 3) == 0)
@@ -261,8 +270,9 @@ static int ReadBoundReplies(int fd, char* pBuf, char** ppszAnswer, size_t* pcbAn
       fTaken = true;
       continue;
     }
-    std::snprintf(szLastWhy, sizeof szLastWhy,
-                  "the display monitor answered a bound request with something else");
+    std::snprintf(
+        szLastWhy, sizeof szLastWhy, "%s",
+        TolTr("Client", "the display monitor answered a bound request with something else"));
     return TOLC_OLDMONITOR;
   }
 }
@@ -272,13 +282,15 @@ int TolClientAsk(const char* pMsg, size_t cbMsg, char** ppszAnswer, size_t* pcbA
   *ppszAnswer = nullptr;
   const size_t cbPrefix = sizeof TOLC_BOUNDPREFIX - 1;
   if (cbMsg + cbPrefix > TOLC_MSGMAX) {
-    std::snprintf(szLastWhy, sizeof szLastWhy,
-                  "message longer than %d bytes, what a bound request leaves for it",
-                  (int)(TOLC_MSGMAX - cbPrefix));
+    std::snprintf(
+        szLastWhy, sizeof szLastWhy,
+        TolTr("Client", "message longer than %d bytes, what a bound request leaves for it"),
+        (int)(TOLC_MSGMAX - cbPrefix));
     return TOLC_TOOLONG;
   }
   if (!TolClientIsPageRequest(pMsg, cbMsg)) {
-    std::snprintf(szLastWhy, sizeof szLastWhy, "not a page request that has an answer");
+    std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                  TolTr("Client", "not a page request that has an answer"));
     return TOLC_USAGE;
   }
   char* pBuf = (char*)std::malloc(TOLC_MSGMAX + 1);
@@ -319,7 +331,8 @@ int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
     int msLeft = MsLeft(llDeadline);
     if (msLeft == 0) {
       std::free(pBuf);
-      std::snprintf(szLastWhy, sizeof szLastWhy, "no answer from the display monitor in time");
+      std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
+                    TolTr("Client", "no answer from the display monitor in time"));
       return TOLC_TIMEOUT;
     }
     SleepMs(msLeft > 0 && (unsigned)msLeft < ulPollMs ? (unsigned)msLeft : ulPollMs);
@@ -331,8 +344,10 @@ const char* TolClientError(int rc) {
   switch (rc) {
     case TOLC_OK: return "ok";
     case TOLC_NOMONITOR:
-      std::snprintf(szText, sizeof szText,
-                    "no display monitor is running for this runtime directory (%s)", szLastWhy);
+      std::snprintf(
+          szText, sizeof szText,
+          TolTr("Client", "no display monitor is running for this runtime directory (%s)"),
+          szLastWhy);
       return szText;
     case TOLC_TOOLONG:
     case TOLC_TIMEOUT:
@@ -341,9 +356,9 @@ const char* TolClientError(int rc) {
     case TOLC_GONE: return szLastWhy;
     case TOLC_OPEN:
     case TOLC_UNANSWERED:
-      std::snprintf(szText, sizeof szText, "refused: %s", szLastWhy);
+      std::snprintf(szText, sizeof szText, TolTr("Client", "refused: %s"), szLastWhy);
       return szText;
   }
-  std::snprintf(szText, sizeof szText, "error %d: %s", rc, szLastWhy);
+  std::snprintf(szText, sizeof szText, TolTr("Client", "error %d: %s"), rc, szLastWhy);
   return szText;
 }

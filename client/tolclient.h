@@ -57,7 +57,9 @@ int TolClientAsk(const char* pMsg, size_t cbMsg, char** ppszAnswer, size_t* pcbA
 int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
                         unsigned ulTimeoutMs);
 
-// A message for the last failure of the calling thread, for users.
+// A message for the last failure of the calling thread, for users: in the
+// user's language (a refusal's reason as the monitor gave it when the
+// catalogue has no translation of it).
 const char* TolClientError(int rc);
 
 #ifdef __cplusplus

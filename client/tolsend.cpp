@@ -32,9 +32,11 @@
 #include "helptext.h"
 #include "tolclient.h"
 
+// The synopsis, which --help and every usage error begin with.
 static const char szUsage[] =
-    "Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...\n"
-    "       tolsend [-t SECONDS] --pending | --answer ID ANSWER\n";
+    TolTrNoop("Help",
+              "Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...\n"
+              "       tolsend [-t SECONDS] --pending | --answer ID ANSWER\n");
 
 // The options, one row each: what --help lists, the manual documents and
 // the completion offers (a test holds the three to this table).
@@ -107,7 +109,7 @@ static const char* const aszExitCodes[] = {
 };
 
 static int PrintHelp(void) {
-  std::fputs(szUsage, stdout);
+  std::fputs(TolTr("Help", szUsage), stdout);
   std::fputs(
       TolTr("Help",
             "Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one\n"
@@ -151,7 +153,7 @@ struct OPTIONS {
 static int UsageError(const char* pszFormat, const char* pszArg) {
   std::fprintf(stderr, "tolsend: ");
   std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
-  std::fprintf(stderr, "\n%s", szUsage);
+  std::fprintf(stderr, "\n%s", TolTr("Help", szUsage));
   return TOLC_USAGE;
 }
 
@@ -360,8 +362,14 @@ static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::str
   if (strReply.rfind("no=", 0) == 0) {
     int rcNo = std::atoi(strReply.c_str() + 3);
     size_t iBlank = strReply.find(' ');
-    std::fprintf(stderr, "tolsend: %s%s\n", rcNo == TOLC_REFUSED ? "refused: " : "",
-                 iBlank == std::string::npos ? "" : strReply.c_str() + iBlank + 1);
+    // The monitor's reason is English, as every text on the endpoint is;
+    // the line is for the user.
+    const char* pszReason =
+        iBlank == std::string::npos ? "" : TolTr("Refusal", strReply.c_str() + iBlank + 1);
+    if (rcNo == TOLC_REFUSED)
+      std::fprintf(stderr, TolTr("Error", "tolsend: refused: %s\n"), pszReason);
+    else
+      std::fprintf(stderr, "tolsend: %s\n", pszReason);
     return rcNo > 0 && rcNo < 126 ? rcNo : TOLC_GONE;
   }
   std::fputs(TolTr("Error",

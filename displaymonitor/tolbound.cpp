@@ -20,6 +20,7 @@
 
 #include "../platform/dos.h"
 #include "../platform/pm.h"
+#include "../platform/toltr.h"
 #include "tolbound.h"
 #include "tolcom.h"
 #include "toldlg/pages.h"
@@ -72,7 +73,8 @@ void TolBindRequest(const char* pszRequest) {
   const TOLPAGEKINDROW* pkind = FindPageKind(pszRequest);
   if (!pkind) {
     // Told on the connection; the dispatcher then closes it.
-    std::string str = Refusal(TOL_RC_USAGE, "only a page request that has an answer can be bound");
+    std::string str = Refusal(
+        TOL_RC_USAGE, TolTrNoop("Refusal", "only a page request that has an answer can be bound"));
     DosWriteNPipeConn(PipeHandle, hconn, str.data(), (ULONG)str.size());
     return;
   }
@@ -80,20 +82,22 @@ void TolBindRequest(const char* pszRequest) {
   // endpoint's limit of waiting askers, a request is turned away at once
   // rather than keep a descriptor of its own.
   if (!TolHoldCurrentConnection()) {
-    std::string str = Refusal(TOL_RC_GONE, "too many requests are waiting for their pages");
+    std::string str =
+        Refusal(TOL_RC_GONE, TolTrNoop("Refusal", "too many requests are waiting for their pages"));
     DosWriteNPipeConn(PipeHandle, hconn, str.data(), (ULONG)str.size());
     return;
   }
   TOLTEXT pCopy = TolCopyText(pszRequest);
   if (!pCopy) {
-    WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
+    WriteFinal(hconn, Refusal(TOL_RC_GONE, TolTrNoop("Refusal", "out of memory")));
     return;
   }
   DosWriteNPipeConn(PipeHandle, hconn, "ok", 2);
   if (WinPostQueueMsg(hmq, UM_BOUNDREQUEST, MPFROMP(pCopy.get()), MPFROMLONG(hconn)))
     (void)pCopy.release();  // the handler's now
   else
-    WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
+    WriteFinal(hconn, Refusal(TOL_RC_GONE,
+                              TolTrNoop("Refusal", "the monitor could not take the request")));
 }
 
 void InsertBoundPage(char* pszRequest, HCONN hconn) {
@@ -120,13 +124,13 @@ void InsertBoundPage(char* pszRequest, HCONN hconn) {
   TOLTEXT pArg = TolCopyText(PageArgument(pszRequest, pkind));
   pRequest.reset();
   if (!pArg) {
-    WriteFinal(hconn, Refusal(TOL_RC_GONE, "out of memory"));
+    WriteFinal(hconn, Refusal(TOL_RC_GONE, TolTrNoop("Refusal", "out of memory")));
     return;
   }
   pkind->pfnInsert(pArg.release(), pkind->lParam);  // the page's now
   HWND hwnd = *pkind->phwnd;
   if (!hwnd) {
-    WriteFinal(hconn, Refusal(TOL_RC_GONE, "the page could not be built"));
+    WriteFinal(hconn, Refusal(TOL_RC_GONE, TolTrNoop("Refusal", "the page could not be built")));
     return;
   }
   {
@@ -243,5 +247,6 @@ void TolPageControlRequest(const char* pszKeyword, const char* pszArg) {
   if (WinPostQueueMsg(hmq, UM_PAGECONTROL, MPFROMP(pCopy.get()), MPFROMLONG(hconn)))
     (void)pCopy.release();  // the handler's now
   else
-    WriteFinal(hconn, Refusal(TOL_RC_GONE, "the monitor could not take the request"));
+    WriteFinal(hconn, Refusal(TOL_RC_GONE,
+                              TolTrNoop("Refusal", "the monitor could not take the request")));
 }

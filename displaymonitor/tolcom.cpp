@@ -9,6 +9,7 @@
 
 #include "../platform/dos.h"
 #include "../platform/pm.h"
+#include "../platform/toltr.h"
 #include "tolbound.h"
 #include "tolcom.h"
 #include "toldlg/pages.h"
@@ -70,7 +71,7 @@ void StartCommunications(void) {
 }
 
 void StopCommunications(void) {
-  TolEndBoundRequests("the monitor has quit");
+  TolEndBoundRequests(TolTrNoop("Refusal", "the monitor has quit"));
   fCommRunning = 0;
   HPIPE hpipe = PipeHandle.exchange(0);
   if (hpipe) DosClose(hpipe);

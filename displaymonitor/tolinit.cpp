@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,8 +60,11 @@ static const std::span<const TOLOPTION> aOptionTables[] = {
 
 static int iOptionExit = -1;  // set by an option that ends the run at once
 
+// The synopsis, which --help and every usage error begin with.
+static const char szUsage[] = TolTrNoop("Help", "Usage: tolvane [/n] [OPTION]...");
+
 static BOOL OptionHelp(const char*) {
-  std::printf("Usage: tolvane [/n] [OPTION]...\n%s\n\n",
+  std::printf("%s\n%s\n\n", TolTr("Help", szUsage),
               TolTr("Help", "The display monitor of the installer scripts."));
   TolPrintHelpEntry("/n", TolTrNoop("Help", "do not start ApplicationEd.cmd INIT at start-up"));
   for (std::span<const TOLOPTION> aOptions : aOptionTables)
@@ -136,10 +140,15 @@ static const TOLOPTION* FindOption(const char* pszArg, const char** ppszInline) 
   return nullptr;
 }
 
-static int OptionUsage(const char* pszFormat, const char* pszArg) {
+// pszFormat is an English text marked in the context "Error", shown in the
+// user's language with its arguments.
+[[gnu::format(printf, 1, 2)]] static int OptionUsage(const char* pszFormat, ...) {
+  va_list args;
+  va_start(args, pszFormat);
   std::fprintf(stderr, "tolvane: ");
-  std::fprintf(stderr, TolTr("Error", pszFormat), pszArg);
-  std::fprintf(stderr, "\nUsage: tolvane [/n] [OPTION]... (%s)\n",
+  std::vfprintf(stderr, TolTr("Error", pszFormat), args);
+  va_end(args);
+  std::fprintf(stderr, "\n%s (%s)\n", TolTr("Help", szUsage),
                TolTr("Error", "tolvane --help lists the options"));
   return 2;
 }
@@ -156,11 +165,9 @@ int TolParseOptions(int argc, char* argv[]) {
       if (i + 1 >= argc) return OptionUsage(TolTrNoop("Error", "option %s needs a value"), pszArg);
       // "--answers --sequence X" is a value forgotten, not a file named
       // "--sequence"; such a file is still given as ./--sequence or with "=".
-      if (std::strncmp(argv[i + 1], "--", 2) == 0) {
-        std::string strWhy =
-            std::string(pszArg) + " needs a value (" + pOpt->pszValue + "), not the option %s";
-        return OptionUsage(strWhy.c_str(), argv[i + 1]);
-      }
+      if (std::strncmp(argv[i + 1], "--", 2) == 0)
+        return OptionUsage(TolTrNoop("Error", "%s needs a value (%s), not the option %s"), pszArg,
+                           pOpt->pszValue, argv[i + 1]);
       pszValue = argv[++i];
     }
     if (!pOpt->pfnHandle(pszValue))

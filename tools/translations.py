@@ -26,7 +26,7 @@ import xml.etree.ElementTree as ET
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TRDIR = os.path.join(ROOT, "translations")
 LUPDATE = shutil.which("lupdate", path="/usr/lib/qt6/bin:" + os.environ.get("PATH", ""))
-SOURCES = ["displaymonitor", "platform", "client", "translations/templates.cpp"]
+SOURCES = ["displaymonitor", "platform", "client", "wplocate", "translations/templates.cpp"]
 GERMAN = "tolvane_de.ts"
 # The pseudo-locale for tests (longer texts between markers) and the
 # right-to-left one.

@@ -8,13 +8,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../platform/toltr.h"
 #include "../platform/wpobject.h"
+#include "helptext.h"
 
 #ifndef TOL_VERSION_NUMBER
 #define TOL_VERSION_NUMBER "0"
 #endif
 
-static const char szUsage[] = "usage: WpLocate <object id>\n";
+// The usage line a script that asked wrongly reads (in the user's language;
+// English as it has always been).
+static const char szUsage[] = TolTrNoop("Help", "usage: WpLocate <object id>\n");
 
 // The options, one row each: what --help lists, the manual documents and
 // the completion offers.
@@ -22,32 +26,36 @@ static const struct {
   const char* pszName;
   const char* pszHelp;
 } aOptions[] = {
-    {"--help", "print this help and exit"},
-    {"--version", "print the version and exit"},
-    {"--", "the next argument is the object id, even if it begins with \"-\""},
+    {"--help", TolTrNoop("Help", "print this help and exit")},
+    {"--version", TolTrNoop("Help", "print the version and exit")},
+    {"--", TolTrNoop("Help", "the next argument is the object id, even if it begins with \"-\"")},
 };
 
 static int PrintHelp(void) {
-  std::printf(
-      "Usage: WpLocate <object id>\n"
-      "Prints the file-system path of the desktop object with the given id,\n"
-      "for example WpLocate \"<WP_DESKTOP>\".\n\n");
-  for (const auto& opt : aOptions) std::printf("  %-11s %s\n", opt.pszName, opt.pszHelp);
-  std::printf(
-      "\nExit status:\n"
-      "  0   the path was printed\n"
-      "  1   no object with that id (nothing on standard output)\n"
-      "  2   a usage error: no argument, or an unknown option\n"
-      "\nEnvironment:\n"
-      "  XDG_DESKTOP_DIR  the desktop directory (else the one of user-dirs.dirs,\n"
-      "                   else ~/Desktop)\n"
-      "  XDG_DATA_HOME    where the record of created objects is kept\n"
-      "                   (default: ~/.local/share)\n");
+  std::fputs(TolTr("Help", "Usage: WpLocate <object id>\n"), stdout);
+  std::fputs(TolTr("Help",
+                   "Prints the file-system path of the desktop object with the given id,\n"
+                   "for example WpLocate \"<WP_DESKTOP>\".\n\n"),
+             stdout);
+  for (const auto& opt : aOptions) TolPrintHelpEntry(opt.pszName, opt.pszHelp);
+  std::printf("\n%s\n", TolTr("Help", "Exit status:"));
+  TolPrintHelpEntry("0", TolTrNoop("Help", "the path was printed"), 6);
+  TolPrintHelpEntry("1", TolTrNoop("Help", "no object with that id (nothing on standard output)"),
+                    6);
+  TolPrintHelpEntry("2", TolTrNoop("Help", "a usage error: no argument, or an unknown option"), 6);
+  std::printf("\n%s\n", TolTr("Help", "Environment:"));
+  TolPrintHelpEntry(
+      "XDG_DESKTOP_DIR",
+      TolTrNoop("Help", "the desktop directory (else the one of user-dirs.dirs, else ~/Desktop)"));
+  TolPrintHelpEntry("XDG_DATA_HOME", TolTrNoop("Help",
+                                               "where the record of created objects is kept "
+                                               "(default: ~/.local/share)"));
   return 0;
 }
 
 static int UnknownOption(const char* pszArg) {
-  std::fprintf(stderr, "WpLocate: unknown option %s\n%s", pszArg, szUsage);
+  std::fprintf(stderr, TolTr("Error", "WpLocate: unknown option %s\n"), pszArg);
+  std::fputs(TolTr("Help", szUsage), stderr);
   return 2;
 }
 
@@ -57,7 +65,7 @@ static int Locate(const char* pszId) {
   // Without a path nothing goes to standard output: a script reading it
   // must never take an error text for a place.
   if (!hObject || !WinQueryObjectPath(hObject, szPath, sizeof szPath)) {
-    std::fprintf(stderr, "WpLocate: no object with the id %s\n", pszId);
+    std::fprintf(stderr, TolTr("Error", "WpLocate: no object with the id %s\n"), pszId);
     return 1;
   }
   std::printf("%s\n", szPath);
@@ -68,7 +76,7 @@ static int Locate(const char* pszId) {
 // has; the status tells a script that it asked wrongly.
 int main(int argc, char* argv[]) {
   if (argc <= 1) {
-    std::printf("%s", szUsage);
+    std::fputs(TolTr("Help", szUsage), stdout);
     return 2;
   }
   const char* pszFirst = argv[1];
@@ -80,7 +88,7 @@ int main(int argc, char* argv[]) {
   }
   if (std::strcmp(pszFirst, "--") == 0) {
     if (argc <= 2) {
-      std::printf("%s", szUsage);
+      std::fputs(TolTr("Help", szUsage), stdout);
       return 2;
     }
     return Locate(argv[2]);

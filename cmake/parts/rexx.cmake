@@ -8,8 +8,13 @@
 # it carries no sanitizer runtime.
 add_library(rxtolvane SHARED ${CMAKE_SOURCE_DIR}/client/rxtolvane.cpp
                              ${CMAKE_SOURCE_DIR}/client/tolclient.cpp
-                             ${CMAKE_SOURCE_DIR}/platform/core/runtimedir.cpp)
-target_include_directories(rxtolvane PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client)
+                             ${CMAKE_SOURCE_DIR}/platform/core/runtimedir.cpp
+                             ${CMAKE_SOURCE_DIR}/platform/core/translate.cpp)
+# The client's messages in the user's language: the catalogue is looked for
+# from the interpreter's program (/usr/bin/regina), so it is found when the
+# monitor is installed into /usr, as its package is; otherwise English.
+target_include_directories(rxtolvane PRIVATE ${REGINA_INCLUDE_DIR} ${CMAKE_SOURCE_DIR}/client
+                                             ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(rxtolvane PRIVATE ${REGINA_LIBRARY})
 target_compile_options(rxtolvane PRIVATE -fno-sanitize=all)
 target_link_options(rxtolvane PRIVATE -fno-sanitize=all)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "../../platform/pm.h"
+#include "../../platform/toltr.h"
 #include "../tolbound.h"
 #include "../tolid.h"
 #include "../toltimer.h"
@@ -32,7 +33,8 @@ BOOL InsertMessagePage(char* pszParameter, LONG nMessageType) {
   // A request the old way shows its text in the page that is open; a bound
   // asker of that page is told that its question is no longer shown.
   if (hwndMessage) {
-    TolDetachPage(hwndMessage, TOL_RC_GONE, "the message was replaced by another request");
+    TolDetachPage(hwndMessage, TOL_RC_GONE,
+                  TolTrNoop("Refusal", "the message was replaced by another request"));
     TolPageAskedAgain(ulMessagePageId);
   }
   if (!hwndMessage)

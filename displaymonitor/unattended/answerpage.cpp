@@ -511,7 +511,8 @@ void TolApplyAnswer(void* pvAnswer) {
   std::string strName = PageName(page);
   fPressLater = fTolShowAnswered && !fTolHeadless;
   if (pJob->job == JOB_FAIL) {
-    TolLeaveUnanswered(pJob->slot, "no entry");
+    TolLeaveUnanswered(pJob->slot,
+                       TolTrNoop("Refusal", "unanswered in an unattended run (no entry)"));
   } else if (pJob->job == JOB_DEFAULT) {
     LogMessage(("answered by default: " + strName).c_str());
     Press(pJob->slot, DefaultCommand(pJob->slot));
@@ -527,22 +528,22 @@ void TolApplyAnswer(void* pvAnswer) {
       if (tolUnanswered == TUA_WAIT)
         LogWaiting(page);
       else if (tolUnanswered != TUA_ASK)
-        TolLeaveUnanswered(pJob->slot, "its entry was refused");
+        TolLeaveUnanswered(
+            pJob->slot,
+            TolTrNoop("Refusal", "unanswered in an unattended run (its entry was refused)"));
     }
   }
   fPressLater = FALSE;
   delete pJob;
 }
 
-void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy) {
+void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszReason) {
   OPENPAGE& page = aOpen[slot];
-  LogMessage(
-      ("unanswered in an unattended run (" + std::string(pszWhy) + "): " + PageName(page)).c_str());
+  LogMessage((std::string(pszReason) + ": " + PageName(page)).c_str());
   TolFailRun(TOL_EXIT_UNANSWERED);
   // A script that asked bound hears so at once and can stop; one that asked
   // the old way waits for an answer that will not come.
-  std::string strReason = "unanswered in an unattended run (" + std::string(pszWhy) + ")";
-  TolDetachPage(TolPageWindow(slot), TOL_RC_UNANSWERED, strReason.c_str());
+  TolDetachPage(TolPageWindow(slot), TOL_RC_UNANSWERED, pszReason);
   page.fSwallow = TRUE;
   fPressLater = FALSE;
   Press(slot, CloseCommand(slot));

@@ -27,14 +27,32 @@
 #include <cctype>
 #include <cerrno>
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <tuple>
 
+#include "../../platform/toltr.h"
 #include "../toldos.h"
 #include "tolunattended.h"
+
+// A problem of a file in the user's language: pszFormat is an English text
+// marked in the context "Answers", and its arguments. Whoever reads them
+// is a person at a terminal; the entries themselves stay as written.
+[[gnu::format(printf, 1, 2)]] static std::string Says(const char* pszFormat, ...) {
+  const char* pszShown = TolTr("Answers", pszFormat);
+  va_list args, argsCopy;
+  va_start(args, pszFormat);
+  va_copy(argsCopy, args);
+  int cch = std::vsnprintf(nullptr, 0, pszShown, argsCopy);
+  va_end(argsCopy);
+  std::string str(cch > 0 ? (size_t)cch : 0, '\0');
+  if (cch > 0) std::vsnprintf(str.data(), str.size() + 1, pszShown, args);
+  va_end(args);
+  return str;
+}
 
 // ---------------------------------------------------------------- titles
 //
@@ -132,8 +150,10 @@ static std::string TitlePatternProblem(const std::string& strPattern) {
   std::vector<TITLEPART> v = SplitTitlePattern(strPattern);
   for (size_t k = 1; k + 1 < v.size(); k++)
     if (v[k].fAny && v[k].str.size() > TITLE_WILDPART_MAX)
-      return "a part between two \"*\" that holds \"?\" may be at most " +
-             std::to_string(TITLE_WILDPART_MAX) + " bytes long";
+      return Says(
+          TolTrNoop("Answers",
+                    "a part between two \"*\" that holds \"?\" may be at most %d bytes long"),
+          TITLE_WILDPART_MAX);
   return "";
 }
 
@@ -199,22 +219,22 @@ static BOOL ReadValue(const std::string& strRaw, std::string* pstrValue, std::st
         int h1 = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
         int h2 = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
         if (h1 < 0 || h2 < 0 || (h1 == 0 && h2 == 0)) {
-          *pstrWhy = "\\x needs two hex digits (not 00)";
+          *pstrWhy = Says(TolTrNoop("Answers", "\\x needs two hex digits (not 00)"));
           return FALSE;
         }
         v += (char)(h1 * 16 + h2);
         i += 2;
         break;
       }
-      default: *pstrWhy = std::string("unknown escape \\") + s[i]; return FALSE;
+      default: *pstrWhy = Says(TolTrNoop("Answers", "unknown escape \\%c"), s[i]); return FALSE;
     }
   }
   if (i >= s.size()) {
-    *pstrWhy = "the closing quote is missing";
+    *pstrWhy = Says(TolTrNoop("Answers", "the closing quote is missing"));
     return FALSE;
   }
   if (i + 1 != s.size()) {
-    *pstrWhy = "text after the closing quote";
+    *pstrWhy = Says(TolTrNoop("Answers", "text after the closing quote"));
     return FALSE;
   }
   *pstrValue = v;
@@ -295,7 +315,7 @@ static size_t CharacterCount(const std::string& s) {
 BOOL TolCheckEntryAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
                          std::string* pstrWhy) {
   if (CharacterCount(strAnswer) <= QUERY_ENTRY_MAX) return TRUE;
-  *pstrWhy = "the entry field holds at most 250 characters";
+  *pstrWhy = TolTrNoop("Refusal", "the entry field holds at most 250 characters");
   return FALSE;
 }
 
@@ -303,14 +323,15 @@ BOOL TolCheckMessageAnswer(const TOLPAGEKINDROW* prow, const std::string& strAns
                            std::string* pstrWhy) {
   BOOL fCancel = prow->kind == TPK_OKCANCEL;
   if (strAnswer == "OK" || (fCancel && strAnswer == "Cancel")) return TRUE;
-  *pstrWhy = fCancel ? "the page answers OK or Cancel" : "the page answers OK";
+  *pstrWhy = fCancel ? TolTrNoop("Refusal", "the page answers OK or Cancel")
+                     : TolTrNoop("Refusal", "the page answers OK");
   return FALSE;
 }
 
 BOOL TolCheckCloseAnswer(const TOLPAGEKINDROW*, const std::string& strAnswer,
                          std::string* pstrWhy) {
   if (strAnswer == "Close") return TRUE;
-  *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+  *pstrWhy = TolTrNoop("Refusal", "a List page gives no answer; its entry is \"Close\"");
   return FALSE;
 }
 
@@ -325,18 +346,23 @@ static void EndSection(PROBLEMS* pp, SECTION* ps, std::vector<TOLANSWER>* pv,
   *ps = SECTION{};
   if (!sec.iLine || sec.fBad) return;
   std::string strKind = std::string("[") + TolPageKindName(sec.kind) + "]";
-  if (!sec.fTitle) return Problem(pp, sec.iLine, strKind + " has no title");
-  if (!sec.fAnswer) return Problem(pp, sec.iLine, strKind + " has no answer");
+  if (!sec.fTitle)
+    return Problem(pp, sec.iLine, Says(TolTrNoop("Answers", "%s has no title"), strKind.c_str()));
+  if (!sec.fAnswer)
+    return Problem(pp, sec.iLine, Says(TolTrNoop("Answers", "%s has no answer"), strKind.c_str()));
   auto [it, fNew] = pmapSeen->try_emplace({sec.kind, sec.a.strTitle, sec.a.iOccurrence}, sec.iLine);
   if (!fNew)
     return Problem(pp, sec.iLine,
-                   strKind + " \"" + sec.a.strTitle + "\" is given twice (first at line " +
-                       std::to_string(it->second) + ")");
+                   Says(TolTrNoop("Answers", "%s \"%s\" is given twice (first at line %d)"),
+                        strKind.c_str(), sec.a.strTitle.c_str(), it->second));
   std::string strWhy;
+  // The reason is the English one a refused answer is given over the
+  // endpoint; shown here, it is translated.
   if (!TolCheckAnswer(sec.kind, sec.a.strAnswer, &strWhy))
     return Problem(pp, sec.iLine,
-                   strKind + " \"" + sec.a.strTitle + "\": " + strWhy + ", not \"" +
-                       sec.a.strAnswer.substr(0, 80) + "\"");
+                   Says(TolTrNoop("Answers", "%s \"%s\": %s, not \"%s\""), strKind.c_str(),
+                        sec.a.strTitle.c_str(), TolTr("Refusal", strWhy.c_str()),
+                        sec.a.strAnswer.substr(0, 80).c_str()));
   sec.a.kind = sec.kind;
   sec.a.iLine = sec.iLine;
   pv->push_back(std::move(sec.a));
@@ -356,9 +382,12 @@ static BOOL ReadOccurrence(const std::string& strValue, int* piOccurrence) {
 static void ReadKeyLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTION* ps) {
   size_t iEq = strLine.find('=');
   if (iEq == std::string::npos)
-    return Problem(pp, ps, iLine, "expected \"[kind]\" or \"key = value\"");
+    return Problem(pp, ps, iLine,
+                   Says(TolTrNoop("Answers", "expected \"[kind]\" or \"key = value\"")));
   std::string strKey = Trim(strLine.substr(0, iEq));
-  if (!ps->iLine) return Problem(pp, iLine, "\"" + strKey + "\" outside an entry");
+  if (!ps->iLine)
+    return Problem(pp, iLine,
+                   Says(TolTrNoop("Answers", "\"%s\" outside an entry"), strKey.c_str()));
   if (ps->fSkip) return;
   std::string strValue, strWhy;
   if (!ReadValue(strLine.substr(iEq + 1), &strValue, &strWhy))
@@ -375,18 +404,23 @@ static void ReadKeyLine(PROBLEMS* pp, int iLine, const std::string& strLine, SEC
   } else if (strKey == "occurrence") {
     pfSeen = &ps->fOccurrence;
     if (!ReadOccurrence(strValue, &ps->a.iOccurrence))
-      return Problem(pp, ps, iLine, "occurrence must be a whole number from 1");
+      return Problem(pp, ps, iLine,
+                     Says(TolTrNoop("Answers", "occurrence must be a whole number from 1")));
   } else {
-    return Problem(pp, ps, iLine, "unknown key \"" + strKey + "\" (title, occurrence, answer)");
+    return Problem(pp, ps, iLine,
+                   Says(TolTrNoop("Answers", "unknown key \"%s\" (title, occurrence, answer)"),
+                        strKey.c_str()));
   }
-  if (*pfSeen) return Problem(pp, ps, iLine, strKey + " is given twice in this entry");
+  if (*pfSeen)
+    return Problem(pp, ps, iLine,
+                   Says(TolTrNoop("Answers", "%s is given twice in this entry"), strKey.c_str()));
   *pfSeen = TRUE;
 }
 
 // Whether a line can be read as text; the problem said when not.
 static BOOL TextLine(PROBLEMS* pp, SECTION* ps, int iLine, const std::string& strLine) {
   if (strLine.find('\0') != std::string::npos) {
-    Problem(pp, ps, iLine, "a NUL byte");
+    Problem(pp, ps, iLine, Says(TolTrNoop("Answers", "a NUL byte")));
     return FALSE;
   }
   for (size_t i = 0; i < strLine.size();) {
@@ -398,8 +432,10 @@ static BOOL TextLine(PROBLEMS* pp, SECTION* ps, int iLine, const std::string& st
     char szByte[8];
     std::snprintf(szByte, sizeof szByte, "%02X", (unsigned char)strLine[i]);
     Problem(pp, ps, iLine,
-            "not UTF-8 (byte 0x" + std::string(szByte) + " in column " + std::to_string(i + 1) +
-                "); other bytes are written as \\x" + szByte + " in a quoted value");
+            Says(TolTrNoop("Answers",
+                           "not UTF-8 (byte 0x%s in column %zu); other bytes are written as \\x%s "
+                           "in a quoted value"),
+                 szByte, i + 1, szByte));
     return FALSE;
   }
   return TRUE;
@@ -415,12 +451,14 @@ static void ReadLine(PROBLEMS* pp, int iLine, const std::string& strLine, SECTIO
   EndSection(pp, ps, pv, pmapSeen);
   ps->iLine = iLine;
   ps->fSkip = TRUE;
-  if (s.back() != ']') return Problem(pp, ps, iLine, "\"[\" without \"]\"");
+  if (s.back() != ']')
+    return Problem(pp, ps, iLine, Says(TolTrNoop("Answers", "\"[\" without \"]\"")));
   std::string strKind = Trim(s.substr(1, s.size() - 2));
   int k = TolFindPageKind(strKind.c_str());
   if (k < 0)
     return Problem(pp, ps, iLine,
-                   "unknown page kind \"" + strKind + "\" (" + TolPageKindNames() + ")");
+                   Says(TolTrNoop("Answers", "unknown page kind \"%s\" (%s)"), strKind.c_str(),
+                        TolPageKindNames().c_str()));
   ps->kind = (TOLPAGEKIND)k;
   ps->fSkip = FALSE;
 }
@@ -432,7 +470,8 @@ BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vecto
   SECTION sec;
   std::map<std::tuple<int, std::string, int>, int> mapSeen;
   if (strText.size() > ANSWERS_BYTES_MAX) {
-    Problem(&problems, 0, "larger than 16 MiB; an answers file is a short text");
+    Problem(&problems, 0,
+            Says(TolTrNoop("Answers", "larger than 16 MiB; an answers file is a short text")));
   } else {
     // A byte-order mark that an editor put in front is no part of the text.
     size_t b = strText.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
@@ -441,7 +480,7 @@ BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vecto
       if (e == std::string::npos) e = strText.size();
       if (e - b > ANSWERS_LINE_MAX) {
         // No line of an answers file comes near; the rest is no text either.
-        Problem(&problems, &sec, iLine, "a line longer than 64 KiB");
+        Problem(&problems, &sec, iLine, Says(TolTrNoop("Answers", "a line longer than 64 KiB")));
         break;
       }
       std::string strLine = strText.substr(b, e - b);
@@ -452,8 +491,8 @@ BOOL TolParseAnswers(const char* pszName, const std::string& strText, std::vecto
     EndSection(&problems, &sec, pv, &mapSeen);
   }
   if (problems.nMore)
-    problems.aLines.push_back(std::string(pszName) + ": and " + std::to_string(problems.nMore) +
-                              " more problems");
+    problems.aLines.push_back(std::string(pszName) + ": " +
+                              Says(TolTrNoop("Answers", "and %zu more problems"), problems.nMore));
   if (problems.aLines.empty()) return TRUE;
   pv->clear();
   pstrError->clear();
@@ -466,13 +505,14 @@ static BOOL FileProblem(const char* pszFile, const std::string& s, std::string* 
   return FALSE;
 }
 
-static const char* FileTypeName(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no regular file";
+// Why a file of that type is no answers file.
+static std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return Says(TolTrNoop("Answers", "is a directory, not a regular file"));
+  if (S_ISCHR(mode)) return Says(TolTrNoop("Answers", "is a character device, not a regular file"));
+  if (S_ISBLK(mode)) return Says(TolTrNoop("Answers", "is a block device, not a regular file"));
+  if (S_ISFIFO(mode)) return Says(TolTrNoop("Answers", "is a FIFO, not a regular file"));
+  if (S_ISSOCK(mode)) return Says(TolTrNoop("Answers", "is a socket, not a regular file"));
+  return Says(TolTrNoop("Answers", "is not a regular file"));
 }
 
 BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::string* pstrError) {
@@ -481,26 +521,27 @@ BOOL TolReadAnswersFile(const char* pszFile, std::vector<TOLANSWER>* pv, std::st
   // regular file of bounded size is read at all.
   int fd = open(pszFile, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0)
-    return FileProblem(pszFile, std::string("cannot be read: ") + std::strerror(errno), pstrError);
+    return FileProblem(
+        pszFile, Says(TolTrNoop("Answers", "cannot be read: %s"), std::strerror(errno)), pstrError);
   std::string strText;
   struct stat st;
   std::string strWhy;
   if (fstat(fd, &st) != 0)
-    strWhy = std::string("cannot be read: ") + std::strerror(errno);
+    strWhy = Says(TolTrNoop("Answers", "cannot be read: %s"), std::strerror(errno));
   else if (!S_ISREG(st.st_mode))
-    strWhy = std::string("is ") + FileTypeName(st.st_mode) + ", not a regular file";
+    strWhy = NotRegular(st.st_mode);
   else if (st.st_size > (off_t)ANSWERS_BYTES_MAX)
-    strWhy = "larger than 16 MiB; an answers file is a short text";
+    strWhy = Says(TolTrNoop("Answers", "larger than 16 MiB; an answers file is a short text"));
   while (strWhy.empty()) {
     char ab[65536];
     ssize_t n = read(fd, ab, sizeof ab);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) strWhy = std::string("cannot be read: ") + std::strerror(errno);
+    if (n < 0) strWhy = Says(TolTrNoop("Answers", "cannot be read: %s"), std::strerror(errno));
     if (n <= 0) break;
     strText.append(ab, (size_t)n);
     // A file that grows while it is read stops at the limit all the same.
     if (strText.size() > ANSWERS_BYTES_MAX)
-      strWhy = "larger than 16 MiB; an answers file is a short text";
+      strWhy = Says(TolTrNoop("Answers", "larger than 16 MiB; an answers file is a short text"));
   }
   close(fd);
   if (!strWhy.empty()) return FileProblem(pszFile, strWhy, pstrError);

@@ -180,8 +180,9 @@ std::string TolRecordHeader(void);
 // The one way a page is left unanswered in an unattended run: no answer is
 // given, the page is logged and removed, and the run's exit status becomes
 // TOL_EXIT_UNANSWERED; with --exit-when-done the monitor then ends, since
-// the script that asked can never be answered.
-void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszWhy);
+// the script that asked can never be answered. pszReason, a text marked
+// for the client's translation, goes to the asker and the log in English.
+void TolLeaveUnanswered(TOLPAGESLOT slot, const char* pszReason);
 // The Two Panel page's state of item i: 0 unchecked, 1 checked, 2 heading;
 // -1 without such an item (twopanel).
 LONG TolTwoPanelState(LONG i);

@@ -169,7 +169,7 @@ int TolCheckUnattendedOptions(void) {
     std::string strWhy;
     TolRemoveLeftCopies(strTolRecordFile.c_str(), TolRecordHeader());
     if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader(), &strWhy))
-      return Refuse(strTolRecordFile + ": cannot be written: " + strWhy);
+      return Refuse(strTolRecordFile + ": " + TolTr("Error", "cannot be written:") + " " + strWhy);
   }
   return -1;
 }
