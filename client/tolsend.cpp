@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -401,6 +402,9 @@ static int Answer(const char* pszId, const char* pszAnswer, unsigned ulTimeoutMs
 }
 
 int main(int argc, char* argv[]) {
+  // The C library's own texts (strerror) in the language of tolsend's; the
+  // seconds of -t are still read with a point, as C reads numbers.
+  std::setlocale(LC_MESSAGES, "");
   OPTIONS opt;
   int rc = ParseOptions(argc, argv, &opt);
   if (rc >= 0) return rc;

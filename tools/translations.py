@@ -84,9 +84,11 @@ def run_lupdate(ts_path, extra=()):
 
 def lengthen(text):
     """About 40 % longer, between markers; mnemonics, conversions and line
-    breaks are kept."""
-    pad = max(1, round(len(text) * 0.4) - 8)
-    return "[!! " + text + " " + "=" * pad + " !!]"
+    breaks are kept, and the line feeds that end a text stay after the
+    closing marker, where the line ends."""
+    body = text.rstrip("\n")
+    pad = max(1, round(len(body) * 0.4) - 8)
+    return "[!! " + body + " " + "=" * pad + " !!]" + text[len(body):]
 
 
 def rtl(text):

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Answers</name>
+    <message>
+        <source>a part between two &quot;*&quot; that holds &quot;?&quot; may be at most %d bytes long</source>
+        <translation>ein Teil zwischen zwei „*“, der „?“ enthält, darf höchstens %d Bytes lang sein</translation>
+    </message>
+    <message>
+        <source>\x needs two hex digits (not 00)</source>
+        <translation>\x braucht zwei Hexadezimalziffern (nicht 00)</translation>
+    </message>
+    <message>
+        <source>unknown escape \%c</source>
+        <translation>unbekannte Escape-Sequenz \%c</translation>
+    </message>
+    <message>
+        <source>the closing quote is missing</source>
+        <translation>das schließende Anführungszeichen fehlt</translation>
+    </message>
+    <message>
+        <source>text after the closing quote</source>
+        <translation>Text nach dem schließenden Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>%s has no title</source>
+        <translation>%s hat keinen Titel</translation>
+    </message>
+    <message>
+        <source>%s has no answer</source>
+        <translation>%s hat keine Antwort</translation>
+    </message>
+    <message>
+        <source>%s &quot;%s&quot; is given twice (first at line %d)</source>
+        <translation>%s „%s“ ist doppelt angegeben (zuerst in Zeile %d)</translation>
+    </message>
+    <message>
+        <source>%s &quot;%s&quot;: %s, not &quot;%s&quot;</source>
+        <translation>%s „%s“: %s, nicht „%s“</translation>
+    </message>
+    <message>
+        <source>expected &quot;[kind]&quot; or &quot;key = value&quot;</source>
+        <translation>erwartet wird „[kind]“ oder „key = value“</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; outside an entry</source>
+        <translation>„%s“ außerhalb eines Eintrags</translation>
+    </message>
+    <message>
+        <source>occurrence must be a whole number from 1</source>
+        <translation>occurrence muss eine ganze Zahl ab 1 sein</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%s&quot; (title, occurrence, answer)</source>
+        <translation>unbekannter Schlüssel „%s“ (title, occurrence, answer)</translation>
+    </message>
+    <message>
+        <source>%s is given twice in this entry</source>
+        <translation>%s ist in diesem Eintrag doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>a NUL byte</source>
+        <translation>ein NUL-Byte</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte 0x%s in column %zu); other bytes are written as \x%s in a quoted value</source>
+        <translation>kein UTF-8 (Byte 0x%s in Spalte %zu); andere Bytes werden in einem Wert in Anführungszeichen als \x%s geschrieben</translation>
+    </message>
+    <message>
+        <source>&quot;[&quot; without &quot;]&quot;</source>
+        <translation>„[“ ohne „]“</translation>
+    </message>
+    <message>
+        <source>unknown page kind &quot;%s&quot; (%s)</source>
+        <translation>unbekannte Seitenart „%s“ (%s)</translation>
+    </message>
+    <message>
+        <source>larger than 16 MiB; an answers file is a short text</source>
+        <translation>größer als 16 MiB; eine Antwortdatei ist ein kurzer Text</translation>
+    </message>
+    <message>
+        <source>a line longer than 64 KiB</source>
+        <translation>eine Zeile länger als 64 KiB</translation>
+    </message>
+    <message>
+        <source>and %zu more problems</source>
+        <translation>und %zu weitere Probleme</translation>
+    </message>
+    <message>
+        <source>is a directory, not a regular file</source>
+        <translation>ist ein Verzeichnis, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is a character device, not a regular file</source>
+        <translation>ist ein zeichenorientiertes Gerät, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is a block device, not a regular file</source>
+        <translation>ist ein blockorientiertes Gerät, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is a FIFO, not a regular file</source>
+        <translation>ist ein FIFO, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is a socket, not a regular file</source>
+        <translation>ist ein Socket, keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot be read: %s</source>
+        <translation>kann nicht gelesen werden: %s</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Ready</source>
@@ -10,6 +125,69 @@
     <message>
         <source>%d items</source>
         <translation>%d Einträge</translation>
+    </message>
+</context>
+<context>
+    <name>Client</name>
+    <message>
+        <source>runtime directory refused: %s</source>
+        <translation>Laufzeitverzeichnis abgelehnt: %s</translation>
+    </message>
+    <message>
+        <source>%s: path too long</source>
+        <translation>%s: Pfad zu lang</translation>
+    </message>
+    <message>
+        <source>the monitor is busy and took no connection</source>
+        <translation>der Monitor ist beschäftigt und hat keine Verbindung angenommen</translation>
+    </message>
+    <message>
+        <source>the monitor took no message in time</source>
+        <translation>der Monitor hat die Nachricht nicht rechtzeitig angenommen</translation>
+    </message>
+    <message>
+        <source>no answer from the display monitor in time</source>
+        <translation>keine Antwort vom Anzeigemonitor in der vorgegebenen Zeit</translation>
+    </message>
+    <message>
+        <source>message longer than %d bytes</source>
+        <translation>Nachricht länger als %d Bytes</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>abgelehnt</translation>
+    </message>
+    <message>
+        <source>the display monitor does not understand bound requests (it is older than this client; ask the old way with --legacy)</source>
+        <translation>der Anzeigemonitor versteht keine gebundenen Anfragen (er ist älter als dieser Client; fragen Sie mit --legacy auf die alte Art)</translation>
+    </message>
+    <message>
+        <source>the page went away without an answer (the monitor has gone)</source>
+        <translation>die Seite verschwand ohne Antwort (der Monitor ist beendet)</translation>
+    </message>
+    <message>
+        <source>the display monitor answered a bound request with something else</source>
+        <translation>der Anzeigemonitor hat auf eine gebundene Anfrage etwas anderes geantwortet</translation>
+    </message>
+    <message>
+        <source>message longer than %d bytes, what a bound request leaves for it</source>
+        <translation>Nachricht länger als %d Bytes, so viel lässt eine gebundene Anfrage ihr</translation>
+    </message>
+    <message>
+        <source>not a page request that has an answer</source>
+        <translation>keine Seitenanfrage, die eine Antwort hat</translation>
+    </message>
+    <message>
+        <source>no display monitor is running for this runtime directory (%s)</source>
+        <translation>für dieses Laufzeitverzeichnis läuft kein Anzeigemonitor (%s)</translation>
+    </message>
+    <message>
+        <source>refused: %s</source>
+        <translation>abgelehnt: %s</translation>
+    </message>
+    <message>
+        <source>error %d: %s</source>
+        <translation>Fehler %d: %s</translation>
     </message>
 </context>
 <context>
@@ -190,6 +368,67 @@
 </source>
         <translation>tolvane: das Terminal (TERM=%s) kann nicht verwendet werden
 </translation>
+    </message>
+    <message>
+        <source>%s needs a value (%s), not the option %s</source>
+        <translation>%s braucht einen Wert (%s), nicht die Option %s</translation>
+    </message>
+    <message>
+        <source>%s is not a directory</source>
+        <translation>%s ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>%s is owned by uid %u, not by this user</source>
+        <translation>%s gehört der UID %u, nicht diesem Benutzer</translation>
+    </message>
+    <message>
+        <source>%s is open to other users (mode %03o)</source>
+        <translation>%s ist für andere Benutzer zugänglich (Modus %03o)</translation>
+    </message>
+    <message>
+        <source>%s: path too long</source>
+        <translation>%s: Pfad zu lang</translation>
+    </message>
+    <message>
+        <source>tolsend: refused: %s
+</source>
+        <translation>tolsend: abgelehnt: %s
+</translation>
+    </message>
+    <message>
+        <source>WpLocate: unknown option %s
+</source>
+        <translation>WpLocate: unbekannte Option %s
+</translation>
+    </message>
+    <message>
+        <source>WpLocate: no object with the id %s
+</source>
+        <translation>WpLocate: kein Objekt mit der ID %s
+</translation>
+    </message>
+    <message>
+        <source>%s: cannot be written: %s</source>
+        <translation>%s: kann nicht geschrieben werden: %s</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Special file</source>
+        <translation>Spezialdatei</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>%s File</source>
+        <translation>%s-Datei</translation>
     </message>
 </context>
 <context>
@@ -409,6 +648,64 @@ warten.
         <source>where the monitor&apos;s endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)</source>
         <translation>wo der Endpunkt des Monitors gesucht wird (Vorgabe: $XDG_RUNTIME_DIR/tolvane, sonst /tmp/tolvane-UID)</translation>
     </message>
+    <message>
+        <source>Usage: tolvane [/n] [OPTION]...</source>
+        <translation>Aufruf: tolvane [/n] [OPTION]...</translation>
+    </message>
+    <message>
+        <source>Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...
+       tolsend [-t SECONDS] --pending | --answer ID ANSWER
+</source>
+        <translation>Aufruf: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...
+        tolsend [-t SECONDS] --pending | --answer ID ANSWER
+</translation>
+    </message>
+    <message>
+        <source>usage: WpLocate &lt;object id&gt;
+</source>
+        <translation>Aufruf: WpLocate &lt;Objekt-ID&gt;
+</translation>
+    </message>
+    <message>
+        <source>the next argument is the object id, even if it begins with &quot;-&quot;</source>
+        <translation>das nächste Argument ist die Objekt-ID, auch wenn es mit „-“ beginnt</translation>
+    </message>
+    <message>
+        <source>Usage: WpLocate &lt;object id&gt;
+</source>
+        <translation>Aufruf: WpLocate &lt;Objekt-ID&gt;
+</translation>
+    </message>
+    <message>
+        <source>Prints the file-system path of the desktop object with the given id,
+for example WpLocate &quot;&lt;WP_DESKTOP&gt;&quot;.
+
+</source>
+        <translation>Gibt den Pfad des Desktop-Objekts mit der angegebenen ID im Dateisystem aus,
+zum Beispiel WpLocate &quot;&lt;WP_DESKTOP&gt;&quot;.
+
+</translation>
+    </message>
+    <message>
+        <source>the path was printed</source>
+        <translation>der Pfad wurde ausgegeben</translation>
+    </message>
+    <message>
+        <source>no object with that id (nothing on standard output)</source>
+        <translation>kein Objekt mit dieser ID (nichts auf der Standardausgabe)</translation>
+    </message>
+    <message>
+        <source>a usage error: no argument, or an unknown option</source>
+        <translation>ein Aufruffehler: kein Argument oder eine unbekannte Option</translation>
+    </message>
+    <message>
+        <source>the desktop directory (else the one of user-dirs.dirs, else ~/Desktop)</source>
+        <translation>das Desktop-Verzeichnis (sonst das aus user-dirs.dirs, sonst ~/Desktop)</translation>
+    </message>
+    <message>
+        <source>where the record of created objects is kept (default: ~/.local/share)</source>
+        <translation>wo die angelegten Objekte verzeichnet werden (Vorgabe: ~/.local/share)</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
@@ -476,6 +773,61 @@ warten.
     <message>
         <source>Open File</source>
         <translation>Datei öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>Refusal</name>
+    <message>
+        <source>only a page request that has an answer can be bound</source>
+        <translation>nur eine Seitenanfrage, die eine Antwort hat, kann gebunden werden</translation>
+    </message>
+    <message>
+        <source>too many requests are waiting for their pages</source>
+        <translation>zu viele Anfragen warten auf ihre Seiten</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>the monitor could not take the request</source>
+        <translation>der Monitor konnte die Anfrage nicht annehmen</translation>
+    </message>
+    <message>
+        <source>the page could not be built</source>
+        <translation>die Seite konnte nicht aufgebaut werden</translation>
+    </message>
+    <message>
+        <source>the monitor has quit</source>
+        <translation>der Monitor wurde beendet</translation>
+    </message>
+    <message>
+        <source>the message was replaced by another request</source>
+        <translation>die Meldung wurde durch eine andere Anfrage ersetzt</translation>
+    </message>
+    <message>
+        <source>unanswered in an unattended run (no entry)</source>
+        <translation>in einem unbeaufsichtigten Lauf unbeantwortet (kein Eintrag)</translation>
+    </message>
+    <message>
+        <source>unanswered in an unattended run (its entry was refused)</source>
+        <translation>in einem unbeaufsichtigten Lauf unbeantwortet (ihr Eintrag wurde abgelehnt)</translation>
+    </message>
+    <message>
+        <source>the entry field holds at most 250 characters</source>
+        <translation>das Eingabefeld fasst höchstens 250 Zeichen</translation>
+    </message>
+    <message>
+        <source>the page answers OK or Cancel</source>
+        <translation>die Seite antwortet OK oder Cancel</translation>
+    </message>
+    <message>
+        <source>the page answers OK</source>
+        <translation>die Seite antwortet OK</translation>
+    </message>
+    <message>
+        <source>a List page gives no answer; its entry is &quot;Close&quot;</source>
+        <translation>eine List-Seite gibt keine Antwort; ihr Eintrag ist „Close“</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_XA">
 <context>
+    <name>Answers</name>
+    <message>
+        <source>a part between two "*" that holds "?" may be at most %d bytes long</source>
+        <translation>[!! a part between two "*" that holds "?" may be at most %d bytes long ================== !!]</translation>
+    </message>
+    <message>
+        <source>\x needs two hex digits (not 00)</source>
+        <translation>[!! \x needs two hex digits (not 00) ===== !!]</translation>
+    </message>
+    <message>
+        <source>unknown escape \%c</source>
+        <translation>[!! unknown escape \%c = !!]</translation>
+    </message>
+    <message>
+        <source>the closing quote is missing</source>
+        <translation>[!! the closing quote is missing === !!]</translation>
+    </message>
+    <message>
+        <source>text after the closing quote</source>
+        <translation>[!! text after the closing quote === !!]</translation>
+    </message>
+    <message>
+        <source>%s has no title</source>
+        <translation>[!! %s has no title = !!]</translation>
+    </message>
+    <message>
+        <source>%s has no answer</source>
+        <translation>[!! %s has no answer = !!]</translation>
+    </message>
+    <message>
+        <source>%s "%s" is given twice (first at line %d)</source>
+        <translation>[!! %s "%s" is given twice (first at line %d) ======== !!]</translation>
+    </message>
+    <message>
+        <source>%s "%s": %s, not "%s"</source>
+        <translation>[!! %s "%s": %s, not "%s" = !!]</translation>
+    </message>
+    <message>
+        <source>expected "[kind]" or "key = value"</source>
+        <translation>[!! expected "[kind]" or "key = value" ====== !!]</translation>
+    </message>
+    <message>
+        <source>"%s" outside an entry</source>
+        <translation>[!! "%s" outside an entry = !!]</translation>
+    </message>
+    <message>
+        <source>occurrence must be a whole number from 1</source>
+        <translation>[!! occurrence must be a whole number from 1 ======== !!]</translation>
+    </message>
+    <message>
+        <source>unknown key "%s" (title, occurrence, answer)</source>
+        <translation>[!! unknown key "%s" (title, occurrence, answer) ========== !!]</translation>
+    </message>
+    <message>
+        <source>%s is given twice in this entry</source>
+        <translation>[!! %s is given twice in this entry ==== !!]</translation>
+    </message>
+    <message>
+        <source>a NUL byte</source>
+        <translation>[!! a NUL byte = !!]</translation>
+    </message>
+    <message>
+        <source>not UTF-8 (byte 0x%s in column %zu); other bytes are written as \x%s in a quoted value</source>
+        <translation>[!! not UTF-8 (byte 0x%s in column %zu); other bytes are written as \x%s in a quoted value ========================== !!]</translation>
+    </message>
+    <message>
+        <source>"[" without "]"</source>
+        <translation>[!! "[" without "]" = !!]</translation>
+    </message>
+    <message>
+        <source>unknown page kind "%s" (%s)</source>
+        <translation>[!! unknown page kind "%s" (%s) === !!]</translation>
+    </message>
+    <message>
+        <source>larger than 16 MiB; an answers file is a short text</source>
+        <translation>[!! larger than 16 MiB; an answers file is a short text ============ !!]</translation>
+    </message>
+    <message>
+        <source>a line longer than 64 KiB</source>
+        <translation>[!! a line longer than 64 KiB == !!]</translation>
+    </message>
+    <message>
+        <source>and %zu more problems</source>
+        <translation>[!! and %zu more problems = !!]</translation>
+    </message>
+    <message>
+        <source>is a directory, not a regular file</source>
+        <translation>[!! is a directory, not a regular file ====== !!]</translation>
+    </message>
+    <message>
+        <source>is a character device, not a regular file</source>
+        <translation>[!! is a character device, not a regular file ======== !!]</translation>
+    </message>
+    <message>
+        <source>is a block device, not a regular file</source>
+        <translation>[!! is a block device, not a regular file ======= !!]</translation>
+    </message>
+    <message>
+        <source>is a FIFO, not a regular file</source>
+        <translation>[!! is a FIFO, not a regular file ==== !!]</translation>
+    </message>
+    <message>
+        <source>is a socket, not a regular file</source>
+        <translation>[!! is a socket, not a regular file ==== !!]</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>[!! is not a regular file = !!]</translation>
+    </message>
+    <message>
+        <source>cannot be read: %s</source>
+        <translation>[!! cannot be read: %s = !!]</translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>Ready</source>
@@ -10,6 +125,69 @@
     <message>
         <source>%d items</source>
         <translation>[!! %d items = !!]</translation>
+    </message>
+</context>
+<context>
+    <name>Client</name>
+    <message>
+        <source>runtime directory refused: %s</source>
+        <translation>[!! runtime directory refused: %s ==== !!]</translation>
+    </message>
+    <message>
+        <source>%s: path too long</source>
+        <translation>[!! %s: path too long = !!]</translation>
+    </message>
+    <message>
+        <source>the monitor is busy and took no connection</source>
+        <translation>[!! the monitor is busy and took no connection ========= !!]</translation>
+    </message>
+    <message>
+        <source>the monitor took no message in time</source>
+        <translation>[!! the monitor took no message in time ====== !!]</translation>
+    </message>
+    <message>
+        <source>no answer from the display monitor in time</source>
+        <translation>[!! no answer from the display monitor in time ========= !!]</translation>
+    </message>
+    <message>
+        <source>message longer than %d bytes</source>
+        <translation>[!! message longer than %d bytes === !!]</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>[!! refused = !!]</translation>
+    </message>
+    <message>
+        <source>the display monitor does not understand bound requests (it is older than this client; ask the old way with --legacy)</source>
+        <translation>[!! the display monitor does not understand bound requests (it is older than this client; ask the old way with --legacy) ====================================== !!]</translation>
+    </message>
+    <message>
+        <source>the page went away without an answer (the monitor has gone)</source>
+        <translation>[!! the page went away without an answer (the monitor has gone) ================ !!]</translation>
+    </message>
+    <message>
+        <source>the display monitor answered a bound request with something else</source>
+        <translation>[!! the display monitor answered a bound request with something else ================== !!]</translation>
+    </message>
+    <message>
+        <source>message longer than %d bytes, what a bound request leaves for it</source>
+        <translation>[!! message longer than %d bytes, what a bound request leaves for it ================== !!]</translation>
+    </message>
+    <message>
+        <source>not a page request that has an answer</source>
+        <translation>[!! not a page request that has an answer ======= !!]</translation>
+    </message>
+    <message>
+        <source>no display monitor is running for this runtime directory (%s)</source>
+        <translation>[!! no display monitor is running for this runtime directory (%s) ================ !!]</translation>
+    </message>
+    <message>
+        <source>refused: %s</source>
+        <translation>[!! refused: %s = !!]</translation>
+    </message>
+    <message>
+        <source>error %d: %s</source>
+        <translation>[!! error %d: %s = !!]</translation>
     </message>
 </context>
 <context>
@@ -64,20 +242,20 @@
     <message>
         <source>tolsend: cannot start %s: %s
 </source>
-        <translation>[!! tolsend: cannot start %s: %s
- ==== !!]</translation>
+        <translation>[!! tolsend: cannot start %s: %s === !!]
+</translation>
     </message>
     <message>
         <source>tolsend: %s started, but it did not serve this runtime directory in time
 </source>
-        <translation>[!! tolsend: %s started, but it did not serve this runtime directory in time
- ===================== !!]</translation>
+        <translation>[!! tolsend: %s started, but it did not serve this runtime directory in time ===================== !!]
+</translation>
     </message>
     <message>
         <source>tolsend: the monitor does not list or answer waiting pages (an older monitor)
 </source>
-        <translation>[!! tolsend: the monitor does not list or answer waiting pages (an older monitor)
- ======================= !!]</translation>
+        <translation>[!! tolsend: the monitor does not list or answer waiting pages (an older monitor) ======================= !!]
+</translation>
     </message>
     <message>
         <source>not a page id: '%s' (tolsend --pending lists them)</source>
@@ -86,14 +264,14 @@
     <message>
         <source>tolsend: the answer is longer than the monitor takes
 </source>
-        <translation>[!! tolsend: the answer is longer than the monitor takes
- ============= !!]</translation>
+        <translation>[!! tolsend: the answer is longer than the monitor takes ============= !!]
+</translation>
     </message>
     <message>
         <source>tolsend: cannot read standard input: %s
 </source>
-        <translation>[!! tolsend: cannot read standard input: %s
- ======== !!]</translation>
+        <translation>[!! tolsend: cannot read standard input: %s ======== !!]
+</translation>
     </message>
     <message>
         <source>tolvane --help lists the options</source>
@@ -114,14 +292,14 @@
     <message>
         <source>tolvane: no copy of the sample kit of your own (%s); using %s
 </source>
-        <translation>[!! tolvane: no copy of the sample kit of your own (%s); using %s
- ================= !!]</translation>
+        <translation>[!! tolvane: no copy of the sample kit of your own (%s); using %s ================ !!]
+</translation>
     </message>
     <message>
         <source>tolvane: a monitor already runs for the runtime directory %s
 </source>
-        <translation>[!! tolvane: a monitor already runs for the runtime directory %s
- ================ !!]</translation>
+        <translation>[!! tolvane: a monitor already runs for the runtime directory %s ================ !!]
+</translation>
     </message>
     <message>
         <source>--unanswered ask needs a window, and --headless has none</source>
@@ -134,62 +312,123 @@
     <message>
         <source>tolvane: runtime directory refused: %s
 </source>
-        <translation>[!! tolvane: runtime directory refused: %s
- ======== !!]</translation>
+        <translation>[!! tolvane: runtime directory refused: %s ======= !!]
+</translation>
     </message>
     <message>
         <source>tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless
 </source>
-        <translation>[!! tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless
- ==================================================== !!]</translation>
+        <translation>[!! tolvane: no X display found (%s); start it in a desktop session, or in a terminal with --frontend terminal, or without either as: tolvane --headless =================================================== !!]
+</translation>
     </message>
     <message>
         <source>tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless
 </source>
-        <translation>[!! tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless
- ========================================================= !!]</translation>
+        <translation>[!! tolvane: no X display found (%s); no terminal either to show the monitor in: start it in a desktop session or a terminal, or without either as: tolvane --headless ========================================================= !!]
+</translation>
     </message>
     <message>
         <source>tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless
 </source>
-        <translation>[!! tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless
- =========================================================== !!]</translation>
+        <translation>[!! tolvane: the desktop front end is not installed (%s); install tolvane-qt, or start it in a terminal with --frontend terminal, or without either as: tolvane --headless ========================================================== !!]
+</translation>
     </message>
     <message>
         <source>tolvane: the terminal front end cannot be loaded (%s)
 </source>
-        <translation>[!! tolvane: the terminal front end cannot be loaded (%s)
- ============== !!]</translation>
+        <translation>[!! tolvane: the terminal front end cannot be loaded (%s) ============= !!]
+</translation>
     </message>
     <message>
         <source>tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
 </source>
-        <translation>[!! tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
- ===================================================== !!]</translation>
+        <translation>[!! tolvane: standard output is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless ==================================================== !!]
+</translation>
     </message>
     <message>
         <source>tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
 </source>
-        <translation>[!! tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless
- ==================================================== !!]</translation>
+        <translation>[!! tolvane: standard input is not a terminal and there is no terminal to open instead (%s); start it in a terminal, or without one as: tolvane --headless ==================================================== !!]
+</translation>
     </message>
     <message>
         <source>tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless
 </source>
-        <translation>[!! tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless
- =================================== !!]</translation>
+        <translation>[!! tolvane: the terminal (TERM=%s) is not known here; run the monitor without a screen as: tolvane --headless ================================== !!]
+</translation>
     </message>
     <message>
         <source>tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless
 </source>
-        <translation>[!! tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless
- ============================================ !!]</translation>
+        <translation>[!! tolvane: the terminal (TERM=%s) cannot move its cursor to draw the pages; run the monitor without a screen as: tolvane --headless ============================================ !!]
+</translation>
     </message>
     <message>
         <source>tolvane: the terminal (TERM=%s) cannot be used
 </source>
-        <translation>[!! tolvane: the terminal (TERM=%s) cannot be used
- =========== !!]</translation>
+        <translation>[!! tolvane: the terminal (TERM=%s) cannot be used ========== !!]
+</translation>
+    </message>
+    <message>
+        <source>%s needs a value (%s), not the option %s</source>
+        <translation>[!! %s needs a value (%s), not the option %s ======== !!]</translation>
+    </message>
+    <message>
+        <source>%s is not a directory</source>
+        <translation>[!! %s is not a directory = !!]</translation>
+    </message>
+    <message>
+        <source>%s is owned by uid %u, not by this user</source>
+        <translation>[!! %s is owned by uid %u, not by this user ======== !!]</translation>
+    </message>
+    <message>
+        <source>%s is open to other users (mode %03o)</source>
+        <translation>[!! %s is open to other users (mode %03o) ======= !!]</translation>
+    </message>
+    <message>
+        <source>%s: path too long</source>
+        <translation>[!! %s: path too long = !!]</translation>
+    </message>
+    <message>
+        <source>tolsend: refused: %s
+</source>
+        <translation>[!! tolsend: refused: %s = !!]
+</translation>
+    </message>
+    <message>
+        <source>WpLocate: unknown option %s
+</source>
+        <translation>[!! WpLocate: unknown option %s === !!]
+</translation>
+    </message>
+    <message>
+        <source>WpLocate: no object with the id %s
+</source>
+        <translation>[!! WpLocate: no object with the id %s ====== !!]
+</translation>
+    </message>
+    <message>
+        <source>%s: cannot be written: %s</source>
+        <translation>[!! %s: cannot be written: %s == !!]</translation>
+    </message>
+</context>
+<context>
+    <name>FileDialog</name>
+    <message>
+        <source>Folder</source>
+        <translation>[!! Folder = !!]</translation>
+    </message>
+    <message>
+        <source>Special file</source>
+        <translation>[!! Special file = !!]</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>[!! File = !!]</translation>
+    </message>
+    <message>
+        <source>%s File</source>
+        <translation>[!! %s File = !!]</translation>
     </message>
 </context>
 <context>
@@ -400,13 +639,71 @@ message; lists and answers the pages that wait for an answer.
 
 </source>
         <translation>[!! Sends TEXT and the FIELDs, joined by line feeds, to the display monitor as one
-message; lists and answers the pages that wait for an answer.
+message; lists and answers the pages that wait for an answer. ================================================ !!]
 
- ================================================= !!]</translation>
+</translation>
     </message>
     <message>
         <source>where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID)</source>
         <translation>[!! where the monitor's endpoint is looked for (default: $XDG_RUNTIME_DIR/tolvane, else /tmp/tolvane-UID) ================================ !!]</translation>
+    </message>
+    <message>
+        <source>Usage: tolvane [/n] [OPTION]...</source>
+        <translation>[!! Usage: tolvane [/n] [OPTION]... ==== !!]</translation>
+    </message>
+    <message>
+        <source>Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...
+       tolsend [-t SECONDS] --pending | --answer ID ANSWER
+</source>
+        <translation>[!! Usage: tolsend [-w] [-t SECONDS] [-l] [-s] TEXT [FIELD...] | - | --log TEXT...
+       tolsend [-t SECONDS] --pending | --answer ID ANSWER =============================================== !!]
+</translation>
+    </message>
+    <message>
+        <source>usage: WpLocate &lt;object id&gt;
+</source>
+        <translation>[!! usage: WpLocate &lt;object id&gt; === !!]
+</translation>
+    </message>
+    <message>
+        <source>the next argument is the object id, even if it begins with "-"</source>
+        <translation>[!! the next argument is the object id, even if it begins with "-" ================= !!]</translation>
+    </message>
+    <message>
+        <source>Usage: WpLocate &lt;object id&gt;
+</source>
+        <translation>[!! Usage: WpLocate &lt;object id&gt; === !!]
+</translation>
+    </message>
+    <message>
+        <source>Prints the file-system path of the desktop object with the given id,
+for example WpLocate "&lt;WP_DESKTOP&gt;".
+
+</source>
+        <translation>[!! Prints the file-system path of the desktop object with the given id,
+for example WpLocate "&lt;WP_DESKTOP&gt;". ================================== !!]
+
+</translation>
+    </message>
+    <message>
+        <source>the path was printed</source>
+        <translation>[!! the path was printed = !!]</translation>
+    </message>
+    <message>
+        <source>no object with that id (nothing on standard output)</source>
+        <translation>[!! no object with that id (nothing on standard output) ============ !!]</translation>
+    </message>
+    <message>
+        <source>a usage error: no argument, or an unknown option</source>
+        <translation>[!! a usage error: no argument, or an unknown option =========== !!]</translation>
+    </message>
+    <message>
+        <source>the desktop directory (else the one of user-dirs.dirs, else ~/Desktop)</source>
+        <translation>[!! the desktop directory (else the one of user-dirs.dirs, else ~/Desktop) ==================== !!]</translation>
+    </message>
+    <message>
+        <source>where the record of created objects is kept (default: ~/.local/share)</source>
+        <translation>[!! where the record of created objects is kept (default: ~/.local/share) ==================== !!]</translation>
     </message>
 </context>
 <context>
@@ -475,6 +772,61 @@ message; lists and answers the pages that wait for an answer.
     <message>
         <source>Open File</source>
         <translation>[!! Open File = !!]</translation>
+    </message>
+</context>
+<context>
+    <name>Refusal</name>
+    <message>
+        <source>only a page request that has an answer can be bound</source>
+        <translation>[!! only a page request that has an answer can be bound ============ !!]</translation>
+    </message>
+    <message>
+        <source>too many requests are waiting for their pages</source>
+        <translation>[!! too many requests are waiting for their pages ========== !!]</translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>[!! out of memory = !!]</translation>
+    </message>
+    <message>
+        <source>the monitor could not take the request</source>
+        <translation>[!! the monitor could not take the request ======= !!]</translation>
+    </message>
+    <message>
+        <source>the page could not be built</source>
+        <translation>[!! the page could not be built === !!]</translation>
+    </message>
+    <message>
+        <source>the monitor has quit</source>
+        <translation>[!! the monitor has quit = !!]</translation>
+    </message>
+    <message>
+        <source>the message was replaced by another request</source>
+        <translation>[!! the message was replaced by another request ========= !!]</translation>
+    </message>
+    <message>
+        <source>unanswered in an unattended run (no entry)</source>
+        <translation>[!! unanswered in an unattended run (no entry) ========= !!]</translation>
+    </message>
+    <message>
+        <source>unanswered in an unattended run (its entry was refused)</source>
+        <translation>[!! unanswered in an unattended run (its entry was refused) ============== !!]</translation>
+    </message>
+    <message>
+        <source>the entry field holds at most 250 characters</source>
+        <translation>[!! the entry field holds at most 250 characters ========== !!]</translation>
+    </message>
+    <message>
+        <source>the page answers OK or Cancel</source>
+        <translation>[!! the page answers OK or Cancel ==== !!]</translation>
+    </message>
+    <message>
+        <source>the page answers OK</source>
+        <translation>[!! the page answers OK = !!]</translation>
+    </message>
+    <message>
+        <source>a List page gives no answer; its entry is "Close"</source>
+        <translation>[!! a List page gives no answer; its entry is "Close" ============ !!]</translation>
     </message>
 </context>
 <context>

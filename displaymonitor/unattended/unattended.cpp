@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "../../platform/dos.h"
 #include "../../platform/frontend.h"
@@ -168,8 +169,12 @@ int TolCheckUnattendedOptions(void) {
   if (!strTolRecordFile.empty()) {
     std::string strWhy;
     TolRemoveLeftCopies(strTolRecordFile.c_str(), TolRecordHeader());
-    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader(), &strWhy))
-      return Refuse(strTolRecordFile + ": " + TolTr("Error", "cannot be written:") + " " + strWhy);
+    if (!TolReplaceFile(strTolRecordFile.c_str(), TolRecordHeader(), &strWhy)) {
+      std::vector<char> ach(strTolRecordFile.size() + strWhy.size() + 200);
+      std::snprintf(ach.data(), ach.size(), TolTr("Error", "%s: cannot be written: %s"),
+                    strTolRecordFile.c_str(), strWhy.c_str());
+      return Refuse(ach.data());
+    }
   }
   return -1;
 }

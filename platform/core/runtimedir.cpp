@@ -9,21 +9,22 @@
 #include <string>
 
 #include "../runtimedir.h"
+#include "../toltr.h"
 
 static bool JudgePrivateDir(const std::string& strDir, const struct stat& st, char* pszWhy,
                             ULONG cbWhy) {
   if (!S_ISDIR(st.st_mode)) {
-    std::snprintf(pszWhy, cbWhy, "%s is not a directory", strDir.c_str());
+    std::snprintf(pszWhy, cbWhy, TolTr("Error", "%s is not a directory"), strDir.c_str());
     return false;
   }
   if (st.st_uid != getuid()) {
-    std::snprintf(pszWhy, cbWhy, "%s is owned by uid %u, not by this user", strDir.c_str(),
-                  (unsigned)st.st_uid);
+    std::snprintf(pszWhy, cbWhy, TolTr("Error", "%s is owned by uid %u, not by this user"),
+                  strDir.c_str(), (unsigned)st.st_uid);
     return false;
   }
   if (st.st_mode & 077) {
-    std::snprintf(pszWhy, cbWhy, "%s is open to other users (mode %03o)", strDir.c_str(),
-                  (unsigned)(st.st_mode & 0777));
+    std::snprintf(pszWhy, cbWhy, TolTr("Error", "%s is open to other users (mode %03o)"),
+                  strDir.c_str(), (unsigned)(st.st_mode & 0777));
     return false;
   }
   return true;
@@ -62,7 +63,7 @@ BOOL TolRuntimeDir(char* pszDir, ULONG cbDir, char* pszWhy, ULONG cbWhy) {
   }
   if (fMake && !TolMakePrivateDir(strDir.c_str(), pszWhy, cbWhy)) return FALSE;
   if (strDir.size() + 1 > cbDir) {
-    std::snprintf(pszWhy, cbWhy, "%s: path too long", strDir.c_str());
+    std::snprintf(pszWhy, cbWhy, TolTr("Error", "%s: path too long"), strDir.c_str());
     return FALSE;
   }
   std::memcpy(pszDir, strDir.c_str(), strDir.size() + 1);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "../toltr.h"
 #include "pmint.h"
 
 namespace pmint {
@@ -44,9 +45,12 @@ class PlainIconProvider : public QAbstractFileIconProvider {
     return QAbstractFileIconProvider::icon(fi.isDir() ? Folder : File);
   }
   QString type(const QFileInfo& fi) const override {
-    if (fi.isDir()) return QStringLiteral("Folder");
-    if (!fi.isFile()) return QStringLiteral("Special file");
-    return fi.suffix().isEmpty() ? QStringLiteral("File") : fi.suffix().toUpper() + " File";
+    if (fi.isDir()) return QString::fromUtf8(TolTr("FileDialog", "Folder"));
+    if (!fi.isFile()) return QString::fromUtf8(TolTr("FileDialog", "Special file"));
+    if (fi.suffix().isEmpty()) return QString::fromUtf8(TolTr("FileDialog", "File"));
+    // "TXT File": the suffix in a text of the user's language.
+    return QString::asprintf(TolTr("FileDialog", "%s File"),
+                             fi.suffix().toUpper().toUtf8().constData());
   }
 };
 
