@@ -9,8 +9,12 @@
 #   Cancel;
 # - every answer, and the recording of the run (--record), is byte for byte
 #   the English run's;
-# - under the pseudo-locale, every text of the --help of tolvane and
-#   tolsend is translated (carries the markers).
+# - under the pseudo-locale, every text of the --help of tolvane, tolsend
+#   and WpLocate is translated (carries the markers), and so is every line
+#   that a usage error, an answers file's problem or the client's error
+#   writes: what is left of them once the marked texts are taken out is
+#   only the program's name, a file and line, blanks and brackets;
+# - under German, those lines read German.
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
@@ -107,7 +111,8 @@ unmarked_help() {
   LANG=en_XA.UTF-8 "$1" --help | awk '
     function start(s) { sub(/^ +/, "", s); return s ~ /^\[!! / }
     wait_text { wait_text = 0; if (!start($0)) print entry; next }
-    /^Usage:|^       / { para = 1; next }
+    NR == 1 { if (!start($0)) print "the synopsis: " $0; para = 1; next }
+    /^       / { para = 1; next }
     /^$/ { para = 1; next }
     /^  [^ ]/ {
       entry = $0
@@ -117,8 +122,79 @@ unmarked_help() {
     }
     /^[^ ]/ { if (para && !start($0)) print; para = 0; next }'
 }
-for prog in tolvane tolsend; do
+for prog in tolvane tolsend WpLocate; do
   check "$prog --help: every text translated under the pseudo-locale" "" "$(unmarked_help "$bin/$prog")"
   check "$prog --help: German" "yes" "$(LANG=de_DE.UTF-8 "$bin/$prog" --help | grep -q 'Umgebung:' && echo yes || echo no)"
+done
+
+# The lines a person reads when a command line is wrong, an answers file
+# cannot be used or no monitor answers. A row: name | exit status | the
+# command (words separated by "^"); the program writes them on standard
+# error, or for --check-answers and WpLocate without an argument, on
+# standard output.
+mkdir -m 700 "$tmp/nomonitor"
+printf '[query]\ntitle = Name\nanswer = x\n[nosuchkind]\nkey value\n[okcancel]\ntitle = Go\nanswer = Maybe\n' \
+  >"$tmp/broken.ini"
+said_rows=(
+  "tolvane, an unknown option|2|$bin/tolvane^--bogus"
+  "tolvane, a value forgotten|2|$bin/tolvane^--answers^--sequence^Viewer"
+  "tolvane, an answers file's problems|2|$bin/tolvane^--headless^--answers^$tmp/broken.ini"
+  "tolvane --check-answers|2|$bin/tolvane^--check-answers^$tmp/broken.ini"
+  "tolvane, an answers file that is a directory|2|$bin/tolvane^--check-answers^$tmp"
+  "tolsend, an unknown option|2|$bin/tolsend^-x"
+  "tolsend, nothing to send|2|$bin/tolsend"
+  "tolsend, no monitor|1|env^TOLVANE_RUNTIME_DIR=$tmp/nomonitor^$bin/tolsend^-w^!okcancel Go^Sure?"
+  "WpLocate, an unknown option|2|$bin/WpLocate^--bogus"
+  "WpLocate, no argument|2|$bin/WpLocate"
+)
+# What is left of the output once every marked text (innermost first, as
+# a translated text may hold another one) is taken out, but the programs'
+# names and "FILE:LINE:", blanks and brackets; empty output is no proof.
+unmarked_said() {
+  python3 -c '
+import re, sys
+text = sys.stdin.read()
+if "[!! " not in text:
+    print("no marked text in: " + text.strip())
+    sys.exit()
+inner = re.compile(r"\[!! (?:(?!\[!! ).)*? !!\]", re.S)
+while True:
+    text, n = inner.subn("", text)
+    if not n:
+        break
+for line in text.splitlines():
+    line = re.sub(r"^((tolvane|tolsend|WpLocate): )?([^ ]+?(:[0-9]+)?: )?", "", line)
+    if line.strip(" ()"):
+        print(line)'
+}
+run_said() { # LANG COMMAND...: prints what the command wrote, then its status
+  local rc=0 out
+  out="$(LANG="$1" "${@:2}" 2>&1)" || rc=$?
+  printf '%s\n%s\n' "$out" "$rc"
+}
+for row in "${said_rows[@]}"; do
+  IFS='|' read -r name status words <<<"$row"
+  IFS='^' read -r -a cmd <<<"$words"
+  said="$(run_said en_XA.UTF-8 "${cmd[@]}")"
+  check "$name: exit status" "$status" "$(tail -1 <<<"$said")"
+  check "$name: every line translated under the pseudo-locale" "" \
+    "$(sed '$d' <<<"$said" | unmarked_said)"
+done
+
+# German: the same lines read German, their arguments as given (a row's
+# pattern is one of the shell's, "?" for a bracket).
+german_rows=(
+  "tolvane, an unknown option|*unbekannte Option --bogus*Aufruf: tolvane * ?tolvane --help listet die Optionen?|$bin/tolvane^--bogus"
+  "tolvane, a value forgotten|*--answers braucht einen Wert (FILE), nicht die Option --sequence*|$bin/tolvane^--answers^--sequence^Viewer"
+  "tolvane --check-answers|*broken.ini:4: unbekannte Seitenart „nosuchkind“*broken.ini:6: ?okcancel? „Go“: die Seite antwortet OK oder Cancel, nicht „Maybe“|$bin/tolvane^--check-answers^$tmp/broken.ini"
+  "tolsend, no monitor|tolsend: für dieses Laufzeitverzeichnis läuft kein Anzeigemonitor ?*?|env^TOLVANE_RUNTIME_DIR=$tmp/nomonitor^$bin/tolsend^hello"
+  "WpLocate, no argument|Aufruf: WpLocate <Objekt-ID>*|$bin/WpLocate"
+)
+for row in "${german_rows[@]}"; do
+  IFS='|' read -r name pattern words <<<"$row"
+  IFS='^' read -r -a cmd <<<"$words"
+  said="$(run_said de_DE.UTF-8 "${cmd[@]}" | sed '$d')"
+  # shellcheck disable=SC2053  # the pattern is one
+  check "$name: German" "yes" "$([[ "$said" == $pattern ]] && echo yes || echo "no: $said")"
 done
 finish
