@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs an installed tree as a user would, with nothing else of the project
-# at hand: tolvane --version, --help in German, the monitor without a program directory (it
-# makes the user's copy of the sample kit and runs a sequence from it), a
+# at hand: tolvane --version, --help and a usage error in German, the
+# monitor without a program directory (it makes the user's copy of the
+# sample kit and runs a sequence from it), a
 # page answered through tolsend and through the REXX function package of
 # the standalone interpreter, --program-dir, a headless run, and WpLocate.
 #
@@ -65,7 +66,10 @@ ok "tolvane --version: $version"
 # The installed catalogue, found from the installed program.
 LC_ALL=de_DE.UTF-8 tolvane --help | grep -q "^Umgebung:" || fail "tolvane --help is not German under LC_ALL=de_DE.UTF-8"
 LC_ALL=de_DE.UTF-8 tolsend --help | grep -q "^Umgebung:" || fail "tolsend --help is not German under LC_ALL=de_DE.UTF-8"
-ok "--help in German from the installed catalogue"
+LC_ALL=de_DE.UTF-8 WpLocate --help | grep -q "^Umgebung:" || fail "WpLocate --help is not German under LC_ALL=de_DE.UTF-8"
+[[ "$(LC_ALL=de_DE.UTF-8 tolvane --bogus 2>&1 | tail -1)" == "Aufruf: tolvane "* ]] ||
+  fail "tolvane's usage error is not German under LC_ALL=de_DE.UTF-8"
+ok "--help and usage errors in German from the installed catalogue"
 
 # In a terminal, the monitor runs in a tmux server of its own, started with
 # this shell's environment; its exit code lands in $work/rc.
