@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // Only the list of page requests, which needs nothing of the monitor.
 #define TOL_PAGE_REQUESTS_ONLY
@@ -220,6 +221,31 @@ int TolClientIsDialogWait(const char* pMsg, size_t cbMsg) {
   return StartsWith(pMsg, cbMsg, "!dialogwait");
 }
 
+// The monitor's reasons that carry a value, each made from one of these
+// texts with the value in place of its "%s".
+static const char* const apszReasonTemplates[] = {
+    TolTrNoop("Refusal", "a %s page is already open"),
+    TolTrNoop("Refusal", "no page waits for an answer with the id %s"),
+};
+
+const char* TolClientShownReason(const char* pszReason) {
+  static thread_local char szShown[sizeof szLastWhy];
+  const char* pszFixed = TolTr("Refusal", pszReason);
+  if (pszFixed != pszReason) return pszFixed;
+  size_t cchReason = std::strlen(pszReason);
+  for (const char* pszTemplate : apszReasonTemplates) {
+    const char* pszValue = std::strstr(pszTemplate, "%s");
+    size_t cchBefore = (size_t)(pszValue - pszTemplate), cchAfter = std::strlen(pszValue + 2);
+    if (cchReason <= cchBefore + cchAfter || std::strncmp(pszReason, pszTemplate, cchBefore) != 0 ||
+        std::strcmp(pszReason + cchReason - cchAfter, pszValue + 2) != 0)
+      continue;
+    std::string strValue(pszReason + cchBefore, cchReason - cchBefore - cchAfter);
+    std::snprintf(szShown, sizeof szShown, TolTr("Refusal", pszTemplate), strValue.c_str());
+    return szShown;
+  }
+  return pszReason;
+}
+
 // "no=N reason": the code and the reason for users.
 static int Refused(const char* pszPacket) {
   char* pEnd = nullptr;
@@ -227,7 +253,7 @@ static int Refused(const char* pszPacket) {
   if (pEnd == pszPacket + 3 || n <= 0 || n > 255) n = TOLC_GONE;
   while (pEnd && *pEnd == ' ') pEnd++;
   std::snprintf(szLastWhy, sizeof szLastWhy, "%s",
-                pEnd && *pEnd ? TolTr("Refusal", pEnd) : TolTr("Client", "refused"));
+                pEnd && *pEnd ? TolClientShownReason(pEnd) : TolTr("Client", "refused"));
   return (int)n;
 }
 

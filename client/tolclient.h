@@ -57,6 +57,12 @@ int TolClientAsk(const char* pMsg, size_t cbMsg, char** ppszAnswer, size_t* pcbA
 int TolClientWaitAnswer(char** ppszAnswer, size_t* pcbAnswer, unsigned ulPollMs,
                         unsigned ulTimeoutMs);
 
+// A reason the monitor gave with a refusal ("no=N reason", English, as
+// every text on the endpoint) in the user's language, for printing; the
+// reason itself when the catalogue has no translation of it. The result
+// lives until the calling thread's next call.
+const char* TolClientShownReason(const char* pszReason);
+
 // A message for the last failure of the calling thread, for users: in the
 // user's language (a refusal's reason as the monitor gave it when the
 // catalogue has no translation of it).

@@ -366,7 +366,7 @@ static int PageControl(const std::string& strMsg, unsigned ulTimeoutMs, std::str
     // The monitor's reason is English, as every text on the endpoint is;
     // the line is for the user.
     const char* pszReason =
-        iBlank == std::string::npos ? "" : TolTr("Refusal", strReply.c_str() + iBlank + 1);
+        iBlank == std::string::npos ? "" : TolClientShownReason(strReply.c_str() + iBlank + 1);
     if (rcNo == TOLC_REFUSED)
       std::fprintf(stderr, TolTr("Error", "tolsend: refused: %s\n"), pszReason);
     else

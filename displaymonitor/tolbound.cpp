@@ -113,7 +113,9 @@ void InsertBoundPage(char* pszRequest, HCONN hconn) {
     return;
   }
   if (*pkind->phwnd) {
-    std::snprintf(szText, sizeof szText, "a %s page is already open", pkind->pszName);
+    // English on the endpoint; the client shows it translated.
+    std::snprintf(szText, sizeof szText, TolTrNoop("Refusal", "a %s page is already open"),
+                  pkind->pszName);
     WriteFinal(hconn, Refusal(TOL_RC_OPEN, szText));
     std::snprintf(szText, sizeof szText,
                   "A %s page was asked for while one is open; the request was refused.",

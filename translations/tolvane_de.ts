@@ -829,6 +829,14 @@ zum Beispiel WpLocate &quot;&lt;WP_DESKTOP&gt;&quot;.
         <source>a List page gives no answer; its entry is &quot;Close&quot;</source>
         <translation>eine List-Seite gibt keine Antwort; ihr Eintrag ist „Close“</translation>
     </message>
+    <message>
+        <source>a %s page is already open</source>
+        <translation>eine %s-Seite ist bereits offen</translation>
+    </message>
+    <message>
+        <source>no page waits for an answer with the id %s</source>
+        <translation>keine Seite mit der ID %s wartet auf eine Antwort</translation>
+    </message>
 </context>
 <context>
     <name>Tab</name>

@@ -828,6 +828,14 @@ for example WpLocate "&lt;WP_DESKTOP&gt;". ================================== !!
         <source>a List page gives no answer; its entry is "Close"</source>
         <translation>[!! a List page gives no answer; its entry is "Close" ============ !!]</translation>
     </message>
+    <message>
+        <source>a %s page is already open</source>
+        <translation>[!! a %s page is already open == !!]</translation>
+    </message>
+    <message>
+        <source>no page waits for an answer with the id %s</source>
+        <translation>[!! no page waits for an answer with the id %s ========= !!]</translation>
+    </message>
 </context>
 <context>
     <name>Tab</name>

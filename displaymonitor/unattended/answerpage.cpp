@@ -613,6 +613,7 @@ static std::string AnswerPending(const std::string& strArg) {
   for (OPENPAGE& page : aOpen)
     if (page.fOpen && !page.fSwallow && page.ulSerial == ulId) pPage = &page;
   if (strId.empty() || *pEnd || !pPage || !TolPageWindow(TolPageSlot(pPage->kind)))
+    // The client shows it translated, from its template of this text.
     return Refusal(TOL_RC_NOPAGE,
                    "no page waits for an answer with the id " + TolVisibleText(strId));
   std::string strName = PageName(*pPage), strWhy;

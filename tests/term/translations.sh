@@ -45,6 +45,26 @@ cases=(
   "editpath, Escape discards|!editpath Search path^/a;/b;/c^Edit the directories.|Edit the directories.|Escape|/a;/b;/c"
 )
 
+# What is left of the output once every marked text (innermost first, as
+# a translated text may hold another one) is taken out, but the programs'
+# names and "FILE:LINE:", blanks and brackets; empty output is no proof.
+unmarked_said() {
+  python3 -c '
+import re, sys
+text = sys.stdin.read()
+if "[!! " not in text:
+    print("no marked text in: " + text.strip())
+    sys.exit()
+inner = re.compile(r"\[!! (?:(?!\[!! ).)*? !!\]", re.S)
+while True:
+    text, n = inner.subn("", text)
+    if not n:
+        break
+for line in text.splitlines():
+    line = re.sub(r"^((tolvane|tolsend|WpLocate): )?([^ ]+?(:[0-9]+)?: )?", "", line)
+    if line.strip(" ()"):
+        print(line)'
+}
 press() {
   local k t
   for k in "$@"; do
@@ -77,6 +97,12 @@ run_language() {
     if [[ "$name" == okcancel* ]]; then
       check "$tag: $name: the page shows [$shown]" "yes" "$(screen_has "$shown" && echo yes || echo no)"
     fi
+    # A second page of the kind is refused, with the monitor's reason as
+    # the user's language has it.
+    if [[ "$name" == "okcancel, Enter" ]]; then
+      { LANG="$lang" "$tolsend" -w -t 10 '!okcancel Again' 'Twice?' 2>&1 >/dev/null; echo "status $?"; } \
+        >"$tmp/refused.$tag" || true
+    fi
     # shellcheck disable=SC2086
     press $keyseq
     got="$(answer "$tag$n")"
@@ -84,6 +110,7 @@ run_language() {
     [[ "$tag" == en ]] && check "$tag: $name" "$expected" "${got//$'\n'/\\n}"
     wait_gone "$shows" 5 || true
   done
+  { LANG="$lang" "$tolsend" --answer 999 x 2>&1; echo "status $?"; } >>"$tmp/refused.$tag" || true
   "$tolsend" '!quit'
   check "$tag: !quit ends the monitor with 0" "0" "$(wait_exit 10)"
 }
@@ -103,6 +130,18 @@ for tag in de xa; do
   fi
 done
 check "en: the recording holds every page" "${#cases[@]}" "$(grep -c '^\[' "$tmp/record.en" || true)"
+
+# The refusals: English on the endpoint, as the user's language has them
+# on the client's standard error.
+check "en: the refusals" "tolsend: refused: a message page is already open
+status 5
+tolsend: no page waits for an answer with the id 999
+status 10" "$(cat "$tmp/refused.en")"
+check "de: the refusals" "tolsend: abgelehnt: eine message-Seite ist bereits offen
+status 5
+tolsend: keine Seite mit der ID 999 wartet auf eine Antwort
+status 10" "$(cat "$tmp/refused.de")"
+check "xa: the refusals, every line translated" "" "$(grep -v '^status' "$tmp/refused.xa" | unmarked_said)"
 
 # --help: every entry (a line that starts with its left part) has its
 # text on that line or on the next, and every paragraph (after an empty
@@ -147,26 +186,6 @@ said_rows=(
   "WpLocate, an unknown option|2|$bin/WpLocate^--bogus"
   "WpLocate, no argument|2|$bin/WpLocate"
 )
-# What is left of the output once every marked text (innermost first, as
-# a translated text may hold another one) is taken out, but the programs'
-# names and "FILE:LINE:", blanks and brackets; empty output is no proof.
-unmarked_said() {
-  python3 -c '
-import re, sys
-text = sys.stdin.read()
-if "[!! " not in text:
-    print("no marked text in: " + text.strip())
-    sys.exit()
-inner = re.compile(r"\[!! (?:(?!\[!! ).)*? !!\]", re.S)
-while True:
-    text, n = inner.subn("", text)
-    if not n:
-        break
-for line in text.splitlines():
-    line = re.sub(r"^((tolvane|tolsend|WpLocate): )?([^ ]+?(:[0-9]+)?: )?", "", line)
-    if line.strip(" ()"):
-        print(line)'
-}
 run_said() { # LANG COMMAND...: prints what the command wrote, then its status
   local rc=0 out
   out="$(LANG="$1" "${@:2}" 2>&1)" || rc=$?
