@@ -10,6 +10,7 @@
 
 #include "../platform/toltr.h"
 #include "support/harness.h"
+#include "tolclient.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ const char szTs[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <context>
     <name>Other</name>
     <message><source>~Cancel</source><translation>Abbruch</translation></message>
+</context>
+<context>
+    <name>Refusal</name>
+    <message><source>out of memory</source><translation>kein Speicher mehr frei</translation></message>
+    <message><source>a %s page is already open</source><translation>eine %s-Seite ist bereits offen</translation></message>
+    <message><source>no page waits for an answer with the id %s</source><translation>keine Seite mit der ID %s wartet auf eine Antwort</translation></message>
 </context>
 </TS>
 )";
@@ -95,6 +102,33 @@ TEST_F(Catalogue, LooksUpByContextAndEnglishText) {
   for (const auto& c : aCases)
     EXPECT_STREQ(TolTr(c.pszContext, c.pszText), c.pszShown) << c.pszText;
   EXPECT_STREQ(TolTrTemplate(400, "~Cancel"), "~Cancel");
+}
+
+// The monitor's reasons come in English; the client shows a fixed one by
+// its translation and one made with a value from its text's template, the
+// value as it came (a "%" in it is no conversion).
+TEST_F(Catalogue, RefusalReasonsAreShownTranslated) {
+  TolTrLoad(strDir.c_str(), "de_DE.UTF-8");
+  struct {
+    const char* pszReason;
+    const char* pszShown;
+  } aCases[] = {
+      {"out of memory", "kein Speicher mehr frei"},
+      {"a query page is already open", "eine query-Seite ist bereits offen"},
+      {"no page waits for an answer with the id 12",
+       "keine Seite mit der ID 12 wartet auf eine Antwort"},
+      {"no page waits for an answer with the id %n%s",
+       "keine Seite mit der ID %n%s wartet auf eine Antwort"},
+      // Without a value, or only like a template: as it came.
+      {"a  page is already open", "a  page is already open"},
+      {"a page is already open", "a page is already open"},
+      {"the page could not be built", "the page could not be built"},
+      {"", ""},
+  };
+  for (const auto& c : aCases) EXPECT_STREQ(TolClientShownReason(c.pszReason), c.pszShown);
+  TolTrLoad(strDir.c_str(), "C");
+  EXPECT_STREQ(TolClientShownReason("a query page is already open"),
+               "a query page is already open");
 }
 
 // No catalogue, one that is none (fr) or is cut short (nl), or the C locale:
