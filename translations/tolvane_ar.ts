@@ -902,6 +902,10 @@ for example WpLocate "&lt;WP_DESKTOP&gt;".
         <source>Esc 0 quit</source>
         <translation>‫Esc 0 quit‬</translation>
     </message>
+    <message>
+        <source>-- more --</source>
+        <translation>‫-- more --‬</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>

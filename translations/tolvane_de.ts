@@ -903,6 +903,10 @@ zum Beispiel WpLocate &quot;&lt;WP_DESKTOP&gt;&quot;.
         <source>Esc 0 quit</source>
         <translation>Esc 0 beenden</translation>
     </message>
+    <message>
+        <source>-- more --</source>
+        <translation>-- mehr --</translation>
+    </message>
 </context>
 <context>
     <name>Texts</name>

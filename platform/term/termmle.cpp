@@ -7,6 +7,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 
+#include "../toltr.h"
 #include "termint.h"
 
 namespace tterm {
@@ -196,7 +197,7 @@ void DrawMle(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) {
   for (int r = 0; r < (int)rows.size() && r < cRowsText; r++)
     PutText(row + r, col, col + cColsText, rows[(size_t)r], attr);
   if (fMore)
-    PutText(row + cRows - 1, col, col + cColsText, std::u32string(U"-- more --"),
+    PutText(row + cRows - 1, col, col + cColsText, std::string(TolTr("Terminal", "-- more --")),
             ReverseAttr() | BoldAttr());
   else if ((int)rows.size() > cRows)
     PutText(row + cRows - 1, col + cCols - 1, col + cCols, std::u32string(U"v"), DimAttr());
