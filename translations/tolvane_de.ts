@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>the page went away without an answer (the monitor has gone)</source>
-        <translation>die Seite verschwand ohne Antwort (der Monitor ist beendet)</translation>
+        <translation>die Seite verschwand ohne Antwort (der Monitor ist nicht mehr da)</translation>
     </message>
     <message>
         <source>the display monitor answered a bound request with something else</source>
@@ -171,7 +171,7 @@
     </message>
     <message>
         <source>message longer than %d bytes, what a bound request leaves for it</source>
-        <translation>Nachricht länger als %d Bytes, so viel lässt eine gebundene Anfrage ihr</translation>
+        <translation>Nachricht länger als die %d Bytes, die eine gebundene Anfrage ihr lässt</translation>
     </message>
     <message>
         <source>not a page request that has an answer</source>
