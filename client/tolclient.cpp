@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Only the list of page requests, which needs nothing of the monitor.
 #define TOL_PAGE_REQUESTS_ONLY
@@ -221,26 +222,63 @@ int TolClientIsDialogWait(const char* pMsg, size_t cbMsg) {
   return StartsWith(pMsg, cbMsg, "!dialogwait");
 }
 
-// The monitor's reasons that carry a value, each made from one of these
-// texts with the value in place of its "%s".
+// The monitor's reasons that carry values, each made from one of these
+// texts with the values in place of its "%s" (the monitor makes them from
+// the same texts).
 static const char* const apszReasonTemplates[] = {
     TolTrNoop("Refusal", "a %s page is already open"),
     TolTrNoop("Refusal", "no page waits for an answer with the id %s"),
+    TolTrNoop("Refusal", "\"%s\" is not one of the choices (%s)"),
+    TolTrNoop("Refusal", "\"%s\" is not items of this list joined with \";\" in list order"),
+    TolTrNoop("Refusal", "\"%s\" is not an item of this list"),
+    TolTrNoop("Refusal",
+              "\"%s\" is not every item of this list in order, \"#\"-separated, unchecked ones "
+              "after \"!\" (or empty for Cancel)"),
+    TolTrNoop("Refusal", "the path is longer than the %s characters a reply holds"),
 };
+#define REASON_VALUES_MAX 2  // "%s" in a template
+
+// The values of pszReason made from pszTemplate, each one up to the
+// leftmost place of the text that follows it; false when the reason is not
+// made from it.
+static bool ReasonValues(const std::string& strReason, const std::string& strTemplate,
+                         std::string* pastrValues) {
+  std::vector<std::string> aPieces;  // the texts around the values
+  for (size_t i = 0;;) {
+    size_t iValue = strTemplate.find("%s", i);
+    aPieces.push_back(strTemplate.substr(i, iValue - i));
+    if (iValue == std::string::npos) break;
+    i = iValue + 2;
+  }
+  size_t cValues = aPieces.size() - 1;
+  const std::string& strLast = aPieces.back();
+  if (cValues == 0 || cValues > REASON_VALUES_MAX || strReason.rfind(aPieces[0], 0) != 0 ||
+      strReason.size() < aPieces[0].size() + strLast.size() ||
+      strReason.compare(strReason.size() - strLast.size(), strLast.size(), strLast) != 0)
+    return false;
+  size_t iAt = aPieces[0].size(), iEnd = strReason.size() - strLast.size();
+  for (size_t n = 1; n < cValues; n++) {
+    size_t iFound = strReason.find(aPieces[n], iAt);
+    if (iFound == std::string::npos || iFound + aPieces[n].size() > iEnd) return false;
+    pastrValues[n - 1] = strReason.substr(iAt, iFound - iAt);
+    iAt = iFound + aPieces[n].size();
+  }
+  if (iAt > iEnd) return false;
+  pastrValues[cValues - 1] = strReason.substr(iAt, iEnd - iAt);
+  return true;
+}
 
 const char* TolClientShownReason(const char* pszReason) {
   static thread_local char szShown[sizeof szLastWhy];
   const char* pszFixed = TolTr("Refusal", pszReason);
   if (pszFixed != pszReason) return pszFixed;
-  size_t cchReason = std::strlen(pszReason);
   for (const char* pszTemplate : apszReasonTemplates) {
-    const char* pszValue = std::strstr(pszTemplate, "%s");
-    size_t cchBefore = (size_t)(pszValue - pszTemplate), cchAfter = std::strlen(pszValue + 2);
-    if (cchReason <= cchBefore + cchAfter || std::strncmp(pszReason, pszTemplate, cchBefore) != 0 ||
-        std::strcmp(pszReason + cchReason - cchAfter, pszValue + 2) != 0)
-      continue;
-    std::string strValue(pszReason + cchBefore, cchReason - cchBefore - cchAfter);
-    std::snprintf(szShown, sizeof szShown, TolTr("Refusal", pszTemplate), strValue.c_str());
+    std::string astrValues[REASON_VALUES_MAX];
+    if (!ReasonValues(pszReason, pszTemplate, astrValues)) continue;
+    // The translation has the template's conversions (the catalogue drops
+    // any other): one "%s" for each value.
+    std::snprintf(szShown, sizeof szShown, TolTr("Refusal", pszTemplate), astrValues[0].c_str(),
+                  astrValues[1].c_str());
     return szShown;
   }
   return pszReason;

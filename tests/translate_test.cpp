@@ -35,6 +35,8 @@ const char szTs[] = R"(<?xml version="1.0" encoding="utf-8"?>
     <message><source>out of memory</source><translation>kein Speicher mehr frei</translation></message>
     <message><source>a %s page is already open</source><translation>eine %s-Seite ist bereits offen</translation></message>
     <message><source>no page waits for an answer with the id %s</source><translation>keine Seite mit der ID %s wartet auf eine Antwort</translation></message>
+    <message><source>&quot;%s&quot; is not one of the choices (%s)</source><translation>„%s“ ist keine der Auswahlmöglichkeiten (%s)</translation></message>
+    <message><source>&quot;%s&quot; is not an item of this list</source><translation>„%s“ ist kein Eintrag dieser Liste</translation></message>
 </context>
 </TS>
 )";
@@ -105,8 +107,8 @@ TEST_F(Catalogue, LooksUpByContextAndEnglishText) {
 }
 
 // The monitor's reasons come in English; the client shows a fixed one by
-// its translation and one made with a value from its text's template, the
-// value as it came (a "%" in it is no conversion).
+// its translation and one made with values from its text's template, the
+// values as they came (a "%" in one is no conversion).
 TEST_F(Catalogue, RefusalReasonsAreShownTranslated) {
   TolTrLoad(strDir.c_str(), "de_DE.UTF-8");
   struct {
@@ -119,9 +121,14 @@ TEST_F(Catalogue, RefusalReasonsAreShownTranslated) {
        "keine Seite mit der ID 12 wartet auf eine Antwort"},
       {"no page waits for an answer with the id %n%s",
        "keine Seite mit der ID %n%s wartet auf eine Antwort"},
-      // Without a value, or only like a template: as it came.
-      {"a  page is already open", "a  page is already open"},
+      // Two values, each up to the text that follows it; an empty one.
+      {"\"Full\" is not one of the choices (\"Typical\", \"Minimal\")",
+       "„Full“ ist keine der Auswahlmöglichkeiten (\"Typical\", \"Minimal\")"},
+      {"\"\" is not an item of this list", "„“ ist kein Eintrag dieser Liste"},
+      // Only like a template, or with text after its end: as it came.
       {"a page is already open", "a page is already open"},
+      {"\"x\" is not one of the choices", "\"x\" is not one of the choices"},
+      {"a query page is already open!", "a query page is already open!"},
       {"the page could not be built", "the page could not be built"},
       {"", ""},
   };

@@ -836,6 +836,30 @@ for example WpLocate "&lt;WP_DESKTOP&gt;".
         <source>no page waits for an answer with the id %s</source>
         <translation>‫no page waits for an answer with the id %s‬</translation>
     </message>
+    <message>
+        <source>"%s" is not one of the choices (%s)</source>
+        <translation>‫"%s" is not one of the choices (%s)‬</translation>
+    </message>
+    <message>
+        <source>"%s" is not items of this list joined with ";" in list order</source>
+        <translation>‫"%s" is not items of this list joined with ";" in list order‬</translation>
+    </message>
+    <message>
+        <source>"%s" is not an item of this list</source>
+        <translation>‫"%s" is not an item of this list‬</translation>
+    </message>
+    <message>
+        <source>"%s" is not every item of this list in order, "#"-separated, unchecked ones after "!" (or empty for Cancel)</source>
+        <translation>‫"%s" is not every item of this list in order, "#"-separated, unchecked ones after "!" (or empty for Cancel)‬</translation>
+    </message>
+    <message>
+        <source>the path is longer than the %s characters a reply holds</source>
+        <translation>‫the path is longer than the %s characters a reply holds‬</translation>
+    </message>
+    <message>
+        <source>Save gives every entry followed by ";", Discard the path as it came</source>
+        <translation>‫Save gives every entry followed by ";", Discard the path as it came‬</translation>
+    </message>
 </context>
 <context>
     <name>Tab</name>

@@ -837,6 +837,30 @@ zum Beispiel WpLocate &quot;&lt;WP_DESKTOP&gt;&quot;.
         <source>no page waits for an answer with the id %s</source>
         <translation>keine Seite mit der ID %s wartet auf eine Antwort</translation>
     </message>
+    <message>
+        <source>&quot;%s&quot; is not one of the choices (%s)</source>
+        <translation>„%s“ ist keine der Auswahlmöglichkeiten (%s)</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; is not items of this list joined with &quot;;&quot; in list order</source>
+        <translation>„%s“ sind keine Einträge dieser Liste, mit „;“ verbunden und in der Reihenfolge der Liste</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; is not an item of this list</source>
+        <translation>„%s“ ist kein Eintrag dieser Liste</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; is not every item of this list in order, &quot;#&quot;-separated, unchecked ones after &quot;!&quot; (or empty for Cancel)</source>
+        <translation>„%s“ sind nicht alle Einträge dieser Liste in ihrer Reihenfolge, durch „#“ getrennt, nicht angekreuzte nach „!“ (oder leer für Cancel)</translation>
+    </message>
+    <message>
+        <source>the path is longer than the %s characters a reply holds</source>
+        <translation>der Pfad ist länger als die %s Zeichen, die eine Antwort fasst</translation>
+    </message>
+    <message>
+        <source>Save gives every entry followed by &quot;;&quot;, Discard the path as it came</source>
+        <translation>Speichern (Save) gibt jeden Eintrag mit folgendem „;“, Verwerfen (Discard) den Pfad, wie er kam</translation>
+    </message>
 </context>
 <context>
     <name>Tab</name>

@@ -114,6 +114,20 @@ static std::vector<std::string> ListTexts(HWND hwndLb) {
 
 // ---------------------------------------------------------------- the kinds
 
+// A reason an answer is refused, in English as it goes to the log and to
+// the asker: its text, marked so that the client shows it translated, with
+// the values in place of its "%s".
+static std::string Reason(const char* pszText, const std::string& str1 = "",
+                          const std::string& str2 = "") {
+  std::string str = pszText;
+  size_t i = str.find("%s");
+  if (i == std::string::npos) return str;
+  str.replace(i, 2, str1);
+  i = str.find("%s", i + str1.size());
+  if (i != std::string::npos) str.replace(i, 2, str2);
+  return str;
+}
+
 BOOL TolAnswerEntry(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& strAnswer,
                     std::string* pstrWhy) {
   HWND hwndEntry = WinWindowFromID(hwnd, prow->idInput);
@@ -122,7 +136,7 @@ BOOL TolAnswerEntry(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& st
   WinQueryWindowText(hwndEntry, (LONG)strHeld.size(), strHeld.data());
   strHeld.resize(std::strlen(strHeld.c_str()));
   if (strHeld != strAnswer) {
-    *pstrWhy = "the entry field holds at most 250 characters";
+    *pstrWhy = TolTrNoop("Refusal", "the entry field holds at most 250 characters");
     return FALSE;
   }
   Press(prow->slot, prow->idDefault);
@@ -147,7 +161,8 @@ BOOL TolAnswerChoice(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& s
     Press(prow->slot, prow->idDefault);
     return TRUE;
   }
-  *pstrWhy = "\"" + strAnswer + "\" is not one of the choices (" + strOffered + ")";
+  *pstrWhy =
+      Reason(TolTrNoop("Refusal", "\"%s\" is not one of the choices (%s)"), strAnswer, strOffered);
   return FALSE;
 }
 
@@ -162,7 +177,8 @@ BOOL TolAnswerMessage(const TOLPAGEKINDROW* prow, HWND, const std::string& strAn
     Press(prow->slot, IDC_CANCEL);
     return TRUE;
   }
-  *pstrWhy = kind == TPK_OKCANCEL ? "the page answers OK or Cancel" : "the page answers OK";
+  *pstrWhy = kind == TPK_OKCANCEL ? TolTrNoop("Refusal", "the page answers OK or Cancel")
+                                  : TolTrNoop("Refusal", "the page answers OK");
   return FALSE;
 }
 
@@ -227,7 +243,9 @@ BOOL TolAnswerTicks(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& st
   }
   if (!fFound) fFound = FindJoin(forms, FALSE, ';', strAnswer, &aChoice);
   if (!fFound) {
-    *pstrWhy = "\"" + strAnswer + "\" is not items of this list joined with \";\" in list order";
+    *pstrWhy = Reason(
+        TolTrNoop("Refusal", "\"%s\" is not items of this list joined with \";\" in list order"),
+        strAnswer);
     return FALSE;
   }
   for (size_t i = 0; i < v.size(); i++)
@@ -256,7 +274,7 @@ BOOL TolAnswerOneItem(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string& 
     Press(prow->slot, prow->idDefault);
     return TRUE;
   }
-  *pstrWhy = "\"" + strAnswer + "\" is not an item of this list";
+  *pstrWhy = Reason(TolTrNoop("Refusal", "\"%s\" is not an item of this list"), strAnswer);
   return FALSE;
 }
 
@@ -280,9 +298,10 @@ BOOL TolAnswerTwoPanel(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&
   }
   std::vector<int> aChoice;
   if (!FindJoin(forms, TRUE, '#', strAnswer, &aChoice)) {
-    *pstrWhy = "\"" + strAnswer +
-               "\" is not every item of this list in order, \"#\"-separated, unchecked ones "
-               "after \"!\" (or empty for Cancel)";
+    *pstrWhy = Reason(TolTrNoop("Refusal",
+                                "\"%s\" is not every item of this list in order, \"#\"-separated, "
+                                "unchecked ones after \"!\" (or empty for Cancel)"),
+                      strAnswer);
     return FALSE;
   }
   for (size_t i = 0; i < v.size(); i++) {
@@ -304,14 +323,16 @@ BOOL TolAnswerEditPath(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&
     return TRUE;
   }
   if (strAnswer.size() > TOL_ANSWERMAX) {
-    *pstrWhy = "the path is longer than the " + std::to_string(TOL_ANSWERMAX) +
-               " characters a reply holds";
+    *pstrWhy =
+        Reason(TolTrNoop("Refusal", "the path is longer than the %s characters a reply holds"),
+               std::to_string(TOL_ANSWERMAX));
     return FALSE;
   }
   BOOL fSaveForm = strAnswer.empty() || (strAnswer.back() == ';' && strAnswer[0] != ';' &&
                                          strAnswer.find(";;") == std::string::npos);
   if (!fSaveForm) {
-    *pstrWhy = "Save gives every entry followed by \";\", Discard the path as it came";
+    *pstrWhy = TolTrNoop("Refusal",
+                         "Save gives every entry followed by \";\", Discard the path as it came");
     return FALSE;
   }
   HWND hwndLb = WinWindowFromID(hwnd, prow->idInput);
@@ -330,7 +351,7 @@ BOOL TolAnswerEditPath(const TOLPAGEKINDROW* prow, HWND hwnd, const std::string&
 BOOL TolAnswerClose(const TOLPAGEKINDROW* prow, HWND, const std::string& strAnswer,
                     std::string* pstrWhy) {
   if (strAnswer != "Close") {
-    *pstrWhy = "a List page gives no answer; its entry is \"Close\"";
+    *pstrWhy = TolTrNoop("Refusal", "a List page gives no answer; its entry is \"Close\"");
     return FALSE;
   }
   Press(prow->slot, prow->idClose);
@@ -613,9 +634,9 @@ static std::string AnswerPending(const std::string& strArg) {
   for (OPENPAGE& page : aOpen)
     if (page.fOpen && !page.fSwallow && page.ulSerial == ulId) pPage = &page;
   if (strId.empty() || *pEnd || !pPage || !TolPageWindow(TolPageSlot(pPage->kind)))
-    // The client shows it translated, from its template of this text.
     return Refusal(TOL_RC_NOPAGE,
-                   "no page waits for an answer with the id " + TolVisibleText(strId));
+                   Reason(TolTrNoop("Refusal", "no page waits for an answer with the id %s"),
+                          TolVisibleText(strId)));
   std::string strName = PageName(*pPage), strWhy;
   TOLPAGESLOT slot = TolPageSlot(pPage->kind);
   fPressLater = FALSE;
