@@ -222,6 +222,13 @@ int TolClientIsDialogWait(const char* pMsg, size_t cbMsg) {
   return StartsWith(pMsg, cbMsg, "!dialogwait");
 }
 
+// A two-panel page's answer refused (a text too long for one line of the
+// table below).
+static const char szReasonTwoPanel[] =
+    TolTrNoop("Refusal",
+              "\"%s\" is not every item of this list in order, \"#\"-separated, unchecked ones "
+              "after \"!\" (or empty for Cancel)");
+
 // The monitor's reasons that carry values, each made from one of these
 // texts with the values in place of its "%s" (the monitor makes them from
 // the same texts).
@@ -231,9 +238,7 @@ static const char* const apszReasonTemplates[] = {
     TolTrNoop("Refusal", "\"%s\" is not one of the choices (%s)"),
     TolTrNoop("Refusal", "\"%s\" is not items of this list joined with \";\" in list order"),
     TolTrNoop("Refusal", "\"%s\" is not an item of this list"),
-    TolTrNoop("Refusal",
-              "\"%s\" is not every item of this list in order, \"#\"-separated, unchecked ones "
-              "after \"!\" (or empty for Cancel)"),
+    szReasonTwoPanel,
     TolTrNoop("Refusal", "the path is longer than the %s characters a reply holds"),
 };
 #define REASON_VALUES_MAX 2  // "%s" in a template
