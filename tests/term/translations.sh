@@ -53,21 +53,15 @@ cases=(
 # a translated text may hold another one) is taken out, but the programs'
 # names and "FILE:LINE:", blanks and brackets; empty output is no proof.
 unmarked_said() {
-  python3 -c '
-import re, sys
-text = sys.stdin.read()
-if "[!! " not in text:
-    print("no marked text in: " + text.strip())
-    sys.exit()
-inner = re.compile(r"\[!! (?:(?!\[!! ).)*? !!\]", re.S)
-while True:
-    text, n = inner.subn("", text)
-    if not n:
-        break
-for line in text.splitlines():
-    line = re.sub(r"^((tolvane|tolsend|WpLocate): )?([^ ]+?(:[0-9]+)?: )?", "", line)
-    if line.strip(" ()"):
-        print(line)'
+  perl -e '
+    local $/;
+    $_ = <STDIN> // "";
+    if (index($_, "[!! ") < 0) { s/\s+\z//; print "no marked text in: $_\n"; exit }
+    1 while s/\[!! (?:(?!\[!! ).)*? !!\]//gs;
+    for my $line (split /\n/) {
+      $line =~ s/^((tolvane|tolsend|WpLocate): )?([^ ]+?(:[0-9]+)?: )?//;
+      print "$line\n" if $line =~ /[^ ()]/;
+    }'
 }
 press() {
   local k t
