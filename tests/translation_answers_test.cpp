@@ -22,7 +22,7 @@
 #include "../displaymonitor/unattended/tolunattended.h"
 #include "../platform/pm.h"
 #include "../platform/toltr.h"
-#include "listpages.h"
+#include "support/harness.h"
 #include "support/options.h"
 
 namespace {
@@ -201,15 +201,20 @@ RUN RunLanguage(const char* pszLocale, const std::string& strTag) {
     HWND hwnd = 0;
     EXPECT_TRUE(PumpUntil([&] {
       hwnd = *prow->phwnd;
-      return hwnd && (!c.idReady || ItemCount(hwnd, c.idReady) == c.nItems);
+      return hwnd && (!c.idReady || LONGFROMMR(WinSendDlgItemMsg(hwnd, c.idReady, LM_QUERYITEMCOUNT,
+                                                                 0, 0)) == c.nItems);
     })) << "the page did not open";
     if (!hwnd) continue;
-    Pump(30);  // the items' own posts (a first selection) come in
+    // The page's own posts (a first selection and what it starts) come in.
+    PumpUntil([] { return WinQueryQueueCount() == 0; });
     run.vPending.push_back(WithoutIds(SendMessage("!pending")));
     if (ItemText(hwnd, prow->idDefault).rfind("[!! ", 0) != 0) run.vUnmarked.push_back(c.pszName);
     c.fnUser(hwnd);
     std::string strAnswer;
-    if (c.optAnswer) strAnswer = WaitAnswer().value_or("<no answer>");
+    if (c.optAnswer) {
+      PumpUntil([] { return !NoReplyPending(); });
+      strAnswer = WaitAnswer().value_or("<no answer>");
+    }
     EXPECT_TRUE(PumpUntil([&] { return *prow->phwnd == 0; })) << "the page stayed";
     run.vAnswers.push_back(std::string(c.pszName) + " = [" + strAnswer + "]");
   }
