@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tour of tools/run.sh, on a copy of the kit: every step must happen
-# (the tour checks each one and fails naming it), and every picture must
-# be a colour PNG of the monitor's window.
+# (the tour checks each one and fails naming it: under the pseudo-locale,
+# an own text of the monitor cut or elided on any page is a failed step),
+# and every picture must be a colour PNG of the monitor's window.
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
@@ -18,8 +19,11 @@ for f in "$work/out"/*.png; do
   file "$f" | grep -q 'PNG image data, .*8-bit/color RGB' || { echo "FAIL: $(basename "$f") is not a colour PNG"; exit 1; }
   n=$((n + 1))
 done
-(( n >= 25 )) || { echo "FAIL: only $n pictures"; exit 1; }
+(( n >= 39 )) || { echo "FAIL: only $n pictures"; exit 1; }
+# The standing pages and those that scripts ask for, under the pseudo-locale.
+xa="$(find "$work/out" -name '*-xa.png' | wc -l)"
+(( xa >= 14 )) || { echo "FAIL: only $xa pictures under the pseudo-locale"; exit 1; }
 # The running and the finished Sequence page differ from the idle one.
 sums="$(md5sum "$work/out"/*-sequence*.png | cut -d' ' -f1 | sort -u | wc -l)"
 (( sums == 3 )) || { echo "FAIL: the Sequence pictures are not three different ones"; exit 1; }
-echo "ok: the tour passed with $n colour pictures"
+echo "ok: the tour passed with $n colour pictures, $xa of them under the pseudo-locale"
