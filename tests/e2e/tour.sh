@@ -23,7 +23,9 @@ done
 # The standing pages and those that scripts ask for, under the pseudo-locale.
 xa="$(find "$work/out" -name '*-xa.png' | wc -l)"
 (( xa >= 14 )) || { echo "FAIL: only $xa pictures under the pseudo-locale"; exit 1; }
-# The running and the finished Sequence page differ from the idle one.
-sums="$(md5sum "$work/out"/*-sequence*.png | cut -d' ' -f1 | sort -u | wc -l)"
+# The running and the finished Sequence page differ from the idle one
+# (of the first pass: the pseudo-locale's is idle).
+sums="$(md5sum "$work/out"/*-sequence.png "$work/out"/*-sequence-running.png \
+  "$work/out"/*-sequence-finished.png | cut -d' ' -f1 | sort -u | wc -l)"
 (( sums == 3 )) || { echo "FAIL: the Sequence pictures are not three different ones"; exit 1; }
 echo "ok: the tour passed with $n colour pictures, $xa of them under the pseudo-locale"
