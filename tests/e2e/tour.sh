@@ -2,13 +2,17 @@
 # The tour of tools/run.sh, on a copy of the kit: every step must happen
 # (the tour checks each one and fails naming it: under the pseudo-locale,
 # an own text of the monitor cut or elided on any page is a failed step),
-# and every picture must be a colour PNG of the monitor's window.
+# and every picture must be a colour PNG of the monitor's window. That
+# check is shown to find what it looks for: in a window too narrow for the
+# pseudo-locale's texts, it names the elided tabs and boxes.
 set -euo pipefail
 src="${TOLVANE_SOURCE_DIR:?}"
 bin="${TOLVANE_BINARY_DIR:?}"
-[[ -n "${DISPLAY:-}" ]] || { echo "FAIL: needs an X display"; exit 1; }
+source "$src/tests/support/e2e.sh"
+tol_desktop_session "$0" "$@"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+monitor_pid=""
+trap 'tol_quit_monitor "$monitor_pid"; tol_a11y_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/kit" "$work/out"
 mkdir -m 700 "$work/run"
 cp -R "$src/kit/." "$work/kit/"
@@ -28,4 +32,23 @@ xa="$(find "$work/out" -name '*-xa.png' | wc -l)"
 sums="$(md5sum "$work/out"/*-sequence.png "$work/out"/*-sequence-running.png \
   "$work/out"/*-sequence-finished.png | cut -d' ' -f1 | sort -u | wc -l)"
 (( sums == 3 )) || { echo "FAIL: the Sequence pictures are not three different ones"; exit 1; }
+
+# The same monitor in a narrow window: the layout check of the pseudo-locale
+# must fail, naming an elided tab and an elided check box.
+tol_a11y_start
+(cd "$work/kit" && HOME="$bin/tour-home" TOLVANE_PROGRAM_DIR="$work/kit" TOLVANE_RUNTIME_DIR="$work/run" \
+  LOCPATH="$bin/tour-locale" LANG=en_XA.UTF-8 exec env -u LC_ALL -u LC_MESSAGES "$bin/tolvane" /n) \
+  2>/dev/null &
+monitor_pid=$!
+tol_wait_window "$monitor_pid" || { echo "FAIL: no window under the pseudo-locale"; exit 1; }
+xdotool windowsize "$tol_wid" 430 520
+faults=""
+narrow_faults() {
+  faults="$(/usr/bin/python3 "$src/tools/a11y.py" layout 2>&1)" && return 1
+  grep -q '^page tab "\[!! .* shows its own text elided$' <<<"$faults" &&
+    grep -q '^check box "\[!! .* shows its own text elided$' <<<"$faults"
+}
+tol_wait_for 20 narrow_faults || { echo "FAIL: the narrow window's elided texts went unseen: [$faults]"; exit 1; }
+TOLVANE_RUNTIME_DIR="$work/run" tol_quit_monitor "$monitor_pid"
+monitor_pid=""
 echo "ok: the tour passed with $n colour pictures, $xa of them under the pseudo-locale"
