@@ -112,15 +112,18 @@ own_sources=(
   "Save|dlg720|Save"
 )
 declare -A own_name own_key
+own_locale="-"
 own_texts() { # the names and keys for the pass's locale
   local entry name context text
+  [[ "$own_locale" == "$pass_locale" ]] && return
+  own_locale="$pass_locale"
   own_name=() own_key=()
   for entry in "${own_sources[@]}"; do
     IFS='|' read -r name context text <<<"$entry"
-    own_name[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" tr "$text" $context 2>&1)" ||
+    own_name[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" tr "$text" ${context:+"$context"} 2>&1)" ||
       failed "no name for the own text \"$text\": ${own_name[$name]}"
     if [[ "$text" == *"~"* ]]; then
-      own_key[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" key "$text" $context 2>&1)" ||
+      own_key[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" key "$text" ${context:+"$context"} 2>&1)" ||
         failed "no key for the own text \"$text\": ${own_key[$name]}"
     fi
   done
