@@ -9,6 +9,7 @@
 #include <ncursesw/curses.h>
 
 #include "termint.h"
+#include "../toltr.h"
 
 namespace tterm {
 
@@ -199,40 +200,64 @@ bool IsTickButton(Wnd* p) {
   return p && p->fVisible && (p->ctl == Ctl::Check || p->ctl == Ctl::Radio);
 }
 
-// A box, a space and the label.
-int NaturalCols(Wnd* p) { return 4 + TextWidth(Decode(PlainLabel(p->strText))); }
+bool IsButton(Wnd* p) { return IsTickButton(p) || (p && p->fVisible && p->ctl == Ctl::Push); }
+
+// A text beside the buttons moves along when they grow.
+bool MovesWithButtons(Wnd* p) { return IsButton(p) || (p && p->fVisible && p->ctl == Ctl::Static); }
+
+// A box, a space and the label; a push button's label between its marks.
+int NaturalCols(Wnd* p) {
+  if (p->ctl == Ctl::Push) {
+    std::string str =
+        (p->flStyle & BS_BITMAP) ? std::string(TolTr("Terminal", "Picture")) : p->strText;
+    return 2 + TextWidth(Decode(PlainLabel(str)));
+  }
+  return 4 + TextWidth(Decode(PlainLabel(p->strText)));
+}
 
 }  // namespace
 
-// Check boxes and radio buttons side by side take the cells their labels
-// need, each after the one before it: a template measured in a window's
-// font gives them less room than a cell a character takes.
+// Buttons side by side take the cells their labels need, each after the
+// one before it, and a text beside them moves along: a template measured in
+// a window's font, or a translated label, gives them less room than a cell
+// a character takes.
 void CellRect(Wnd* pd, Wnd* pwnd, int* prow, int* pcol, int* pcRows, int* pcCols) {
   TemplateCells(pd, pwnd, prow, pcol, pcRows, pcCols);
-  if (!IsTickButton(pwnd)) return;
+  if (!MovesWithButtons(pwnd)) return;
   struct Cells {
     int col, cCols;
     Wnd* p;
   };
   std::vector<Cells> aRow;
+  bool fButtons = false;
   for (HWND h : pd->order) {
     Wnd* p = FromHwnd(h);
-    if (!IsTickButton(p)) continue;
+    if (!MovesWithButtons(p)) continue;
     int r, c, cr, cc;
     TemplateCells(pd, p, &r, &c, &cr, &cc);
-    if (r == *prow) aRow.push_back(Cells{c, cc, p});
+    if (r != *prow) continue;
+    aRow.push_back(Cells{c, cc, p});
+    fButtons = fButtons || IsButton(p);
   }
+  if (!fButtons) return;
   std::stable_sort(aRow.begin(), aRow.end(),
                    [](const Cells& a, const Cells& b) { return a.col < b.col; });
-  int colEnd = -1;  // after the one before, on this row
+  // Where the next control may start: after a button and a space, or after
+  // a text that a button has pushed along; a text in its own place leaves
+  // the controls after it where they are.
+  int colFree = 0;
   for (const Cells& c : aRow) {
-    int col = std::max(c.col, colEnd + 1), cCols = std::max(c.cCols, NaturalCols(c.p));
+    int col = std::max(c.col, colFree);
+    int cCols = IsButton(c.p) ? std::max(c.cCols, NaturalCols(c.p)) : c.cCols;
     if (c.p == pwnd) {
       *pcol = col;
       *pcCols = cCols;
       return;
     }
-    colEnd = col + cCols;
+    if (IsButton(c.p))
+      colFree = col + cCols + 1;
+    else if (col > c.col)
+      colFree = col + cCols;
   }
 }
 

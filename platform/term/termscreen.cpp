@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
@@ -138,12 +139,34 @@ bool CanAddressCursor(void) {
   return fCup;
 }
 
+// glibc sets no category at all when one of them names a locale that is not
+// installed (LC_MESSAGES=de_DE.UTF-8 without German generated), which would
+// leave the screen in ASCII and draw every other character as "?". The
+// characters are what the screen needs: the user's own where it exists, else
+// the built-in UTF-8 one where the user asked for UTF-8.
+bool AsksForUtf8(void) {
+  for (const char* pszVar : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* psz = std::getenv(pszVar);
+    if (!psz || !*psz) continue;
+    std::string str(psz);
+    for (char& c : str) c = (char)std::tolower((unsigned char)c);
+    return str.find("utf-8") != std::string::npos || str.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+void SetScreenLocale(void) {
+  if (std::setlocale(LC_ALL, "")) return;
+  if (std::setlocale(LC_CTYPE, "")) return;
+  if (AsksForUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 }  // namespace
 
 int InputFd(void) { return fdIn; }
 
 bool OpenScreen(void) {
-  std::setlocale(LC_ALL, "");
+  SetScreenLocale();
   fWideLocale = MB_CUR_MAX > 1;
   if (!OpenTerminalFiles() || !CanAddressCursor()) return false;
   if (tcgetattr(fdIn, &tiSaved) == 0) fTiSaved = true;

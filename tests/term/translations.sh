@@ -9,6 +9,10 @@
 #   Cancel;
 # - every answer, and the recording of the run (--record), is byte for byte
 #   the English run's;
+# - the Application page's buttons show their labels whole, each between
+#   its own marks, however long the translation;
+# - a locale for the messages that is not installed leaves the screen's
+#   characters the user's own;
 # - under the pseudo-locale, every text of the --help of tolvane and
 #   tolsend is translated (carries the markers).
 set -euo pipefail
@@ -51,14 +55,18 @@ press() {
   done
 }
 
-# run_language TAG LANG READY: every case under LANG; the answers to
-# $tmp/answers.TAG, the recording to $tmp/record.TAG. READY is how the
-# status line ends in that language; SHOWN what the OK/Cancel page must
-# show in it.
+# run_language TAG LANG READY SHOWN BUTTONS: every case under LANG; the
+# answers to $tmp/answers.TAG, the recording to $tmp/record.TAG. READY is
+# how the status line ends in that language; SHOWN what the OK/Cancel page
+# must show in it; BUTTONS the Application page's row of buttons (an
+# extended regular expression), which the monitor starts on.
 run_language() {
-  local tag="$1" lang="$2" ready="$3" shown="$4" row name request shows keyseq expected got n=0
+  local tag="$1" lang="$2" ready="$3" shown="$4" buttons="$5"
+  local row name request shows keyseq expected got n=0
   local -a fields
   TEST_LANG="$lang" TEST_READY="$ready" start_monitor 100 30 --record "$tmp/record.$tag"
+  check "$tag: the Application page's buttons whole, side by side" "yes" \
+    "$(screen | grep -Eq "$buttons" && echo yes || { screen | grep -F "$ready" -B8 | sed 's/^/     | /' >&2; echo no; })"
   : >"$tmp/answers.$tag"
   for row in "${cases[@]}"; do
     IFS='|' read -r name request shows keyseq expected <<<"$row"
@@ -84,9 +92,24 @@ run_language() {
   check "$tag: !quit ends the monitor with 0" "0" "$(wait_exit 10)"
 }
 
-run_language en C.UTF-8 "0 quit" "< Cancel >"
-run_language de de_DE.UTF-8 "0 beenden" "Abbrechen"
-run_language xa en_XA.UTF-8 "!!]" "[!! "
+# A button reads "< OK >", "<OK>", or with the focus "> OK <".
+b() { printf '[<>] ?%s ?[<>]' "$1"; }
+x() { b "\\[!! $1[^]]* !!\\]"; }
+run_language en C.UTF-8 "0 quit" "< Cancel >" "$(b Install) +$(b Refresh) +$(b Settings)"
+run_language de de_DE.UTF-8 "0 beenden" "<Abbrechen>" \
+  "$(b Installieren) +$(b Aktualisieren) +$(b Einstellungen)"
+run_language xa en_XA.UTF-8 "!!]" "!!]< <[!! Cancel" "$(x Install) +$(x Refresh) +$(x Settings)"
+
+# LC_MESSAGES names a locale that was not made: the texts stay English, and
+# the script's own characters are drawn, not "?".
+TEST_LANG="C.UTF-8 LC_MESSAGES=fr_FR.UTF-8" start_monitor 100 30
+ask uninstalled '!message Note' 'Größe: 3 Dateien'
+check "a missing locale for the messages: the script's text whole" "yes" \
+  "$(wait_screen 'Größe: 3 Dateien' 10 && echo yes || echo no)"
+keys Enter
+check "a missing locale for the messages: the answer" "OK" "$(answer uninstalled)"
+"$tolsend" '!quit'
+wait_exit 10 >/dev/null
 
 for tag in de xa; do
   check "$tag: every answer as in English" "$(cat "$tmp/answers.en")" "$(cat "$tmp/answers.$tag")"
