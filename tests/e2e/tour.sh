@@ -15,9 +15,9 @@ monitor_pid=""
 trap 'tol_quit_monitor "$monitor_pid"; tol_a11y_stop; rm -rf "$work"' EXIT
 mkdir -p "$work/kit" "$work/out"
 mkdir -m 700 "$work/run"
+export TOLVANE_RUNTIME_DIR="$work/run"
 cp -R "$src/kit/." "$work/kit/"
-TOLVANE_PROGRAM_DIR="$work/kit" TOLVANE_RUNTIME_DIR="$work/run" \
-  "$src/tools/tour.sh" "$bin" "$work/out" 2> >(grep -v 'dbus-daemon' >&2)
+TOLVANE_PROGRAM_DIR="$work/kit" "$src/tools/tour.sh" "$bin" "$work/out" 2> >(grep -v 'dbus-daemon' >&2)
 n=0
 for f in "$work/out"/*.png; do
   file "$f" | grep -q 'PNG image data, .*8-bit/color RGB' || { echo "FAIL: $(basename "$f") is not a colour PNG"; exit 1; }
@@ -36,7 +36,7 @@ sums="$(md5sum "$work/out"/*-sequence.png "$work/out"/*-sequence-running.png \
 # The same monitor in a narrow window: the layout check of the pseudo-locale
 # must fail, naming an elided tab and an elided check box.
 tol_a11y_start
-(cd "$work/kit" && HOME="$bin/tour-home" TOLVANE_PROGRAM_DIR="$work/kit" TOLVANE_RUNTIME_DIR="$work/run" \
+(cd "$work/kit" && HOME="$bin/tour-home" TOLVANE_PROGRAM_DIR="$work/kit" \
   LOCPATH="$bin/tour-locale" LANG=en_XA.UTF-8 exec env -u LC_ALL -u LC_MESSAGES "$bin/tolvane" /n) \
   2>/dev/null &
 monitor_pid=$!
@@ -49,6 +49,6 @@ narrow_faults() {
     grep -q '^check box "\[!! .* shows its own text elided$' <<<"$faults"
 }
 tol_wait_for 20 narrow_faults || { echo "FAIL: the narrow window's elided texts went unseen: [$faults]"; exit 1; }
-TOLVANE_RUNTIME_DIR="$work/run" tol_quit_monitor "$monitor_pid"
+tol_quit_monitor "$monitor_pid"
 monitor_pid=""
 echo "ok: the tour passed with $n colour pictures, $xa of them under the pseudo-locale"
