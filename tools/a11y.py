@@ -35,10 +35,11 @@
 #   a11y.py key TEXT [CONTEXT] the key that presses that control: "alt+" and
 #                              its mnemonic letter, lower case
 #
-# The language is the one the monitor reads from TOL_A11Y_LANG (a locale
-# name, "de_DE.UTF-8"; unset or "C": English), its catalogue the
-# translations/tolvane_LANG.ts of this checkout (TOL_A11Y_TRANSLATIONS names
-# another folder). A text the catalogue lacks is English, as in the monitor.
+# The language is that of the locale TOL_A11Y_LANG names, the one the
+# monitor runs in ("de_DE.UTF-8"; unset or "C": English), and its catalogue
+# translations/tolvane_de_DE.ts, else tolvane_de.ts, of this checkout
+# (TOL_A11Y_TRANSLATIONS names another folder), as the monitor picks its
+# own. A text the catalogue lacks is English, as in the monitor.
 # The scripts' texts are never translated: they are looked for as they are.
 import os
 import re
