@@ -29,6 +29,11 @@ const char* TolTrTemplate(ULONG idTemplate, const char* pszText);
 // text untranslated while the control still shows it, else its text.
 std::string TolUntranslatedText(HWND hwnd);
 
+// Sets a window's text to an own text of the monitor's, marked where it is
+// written: the user reads its translation, TolUntranslatedText gives
+// pszText, which lives as long as the program.
+BOOL TolSetTranslatedText(HWND hwnd, const char* pszContext, const char* pszText);
+
 // The language of the catalogue in use ("de", "en_XA"), "" for English.
 const char* TolTrLanguage(void);
 

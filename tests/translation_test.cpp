@@ -13,6 +13,7 @@
 
 #include "../displaymonitor/toldlg/pages.h"
 #include "../displaymonitor/tolid.h"
+#include "../displaymonitor/tolutil/texts.h"
 #include "../displaymonitor/tolwin.h"
 #include "../platform/pm.h"
 #include "../platform/toltr.h"
@@ -161,6 +162,13 @@ TEST_F(PseudoLocale, TemplateTextsReadBackInEnglish) {
   WinSetWindowText(hwndAll, "~Every");
   EXPECT_EQ(TolUntranslatedText(hwndAll), "~Every");
   EXPECT_EQ(TolUntranslatedText(WinWindowFromID(hwndChecklist, IDC_CHECKINSTRUCTIONS)), "KText");
+  // An own text set later shows translated and reads back in English, until
+  // a text is set after it.
+  TolSetTranslatedText(hwndAll, "Texts", szInstructions);
+  EXPECT_TRUE(Marked(ItemText(hwndChecklist, IDC_CHECKALL)));
+  EXPECT_EQ(TolUntranslatedText(hwndAll), "Processing, please wait.");
+  WinSetWindowText(hwndAll, "~Every");
+  EXPECT_EQ(TolUntranslatedText(hwndAll), "~Every");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ static LONG SelectedListItem(HWND hwnd) {
 }
 
 static void RunListCallback(HWND hwnd, const std::string& strScript, const std::string& strArg) {
-  WinSetDlgItemText(hwnd, IDC_LISTDESCRIPTION, TolTr("Texts", szInstructions));
+  // The page's text for the recording stays English while this one shows.
+  TolSetTranslatedText(WinWindowFromID(hwnd, IDC_LISTDESCRIPTION), "Texts", szInstructions);
   StartRexx(strScript.c_str(), strArg.c_str(), nullptr, 0);
 }
 

@@ -104,7 +104,7 @@ static LONG SelectedTwoPanelItem(HWND hwnd) {
 static void TwoPanelSelect(HWND hwnd) {
   LONG i = SelectedTwoPanelItem(hwnd);
   if (i == LIT_NONE || afTP[(size_t)i] == TP_HEADING) return;
-  WinSetDlgItemText(hwnd, IDC_TPDESCRIPTION, TolTr("Texts", szInstructions));
+  TolSetTranslatedText(WinWindowFromID(hwnd, IDC_TPDESCRIPTION), "Texts", szInstructions);
   StartRexx(strTPCallback.c_str(), aTwoPanel[(size_t)i].c_str(), nullptr, 0);
 }
 

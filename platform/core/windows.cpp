@@ -128,6 +128,17 @@ BOOL WinSetWindowText(HWND hwnd, const char* pszText) {
   return f;
 }
 
+BOOL TolSetTranslatedText(HWND hwnd, const char* pszContext, const char* pszText) {
+  BOOL f = FALSE;
+  RunOnGui([&] {
+    if (WndCore* p = LiveWnd(hwnd)) {
+      f = Ws()->pfnSetText(p, TolTr(pszContext, pszText));
+      p->pszTemplateText = pszText;
+    }
+  });
+  return f;
+}
+
 std::string TolUntranslatedText(HWND hwnd) {
   std::string str;
   RunOnGui([&] {
