@@ -98,8 +98,10 @@ add_custom_command(OUTPUT ${TOL_CHANGELOG_GZ}
   DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(tolvane-docs ALL DEPENDS ${TOL_MAN_OUTPUTS} ${TOL_CHANGELOG_GZ})
 
-# What running needs, and no more: tools/run.sh builds only this.
-add_custom_target(tolvane-run DEPENDS tolvane tolvane-qt tolvane-term tolsend WpLocate rxtolvane)
+# What running needs, and no more: tools/run.sh builds only this (the
+# catalogues too: its tour plays a pass under the pseudo-locale).
+add_custom_target(tolvane-run DEPENDS tolvane tolvane-qt tolvane-term tolsend WpLocate rxtolvane
+  tolvane-translations)
 
 # ---------------------------------------------------------------- install rules
 # Two packages: tolvane (the programs, the terminal and headless front ends,

@@ -19,6 +19,7 @@ run_packages=(
   qt6-wayland  # the window on a Wayland desktop without X
   qt6-l10n-tools  # lrelease builds the translations (lupdate checks them)
   qt6-translations-l10n  # the toolkit's own texts (file dialogs) in the user's language
+  locales  # the tour's pass under the pseudo-locale, and the translation tests, make their locales with localedef
 )
 test_packages=(
   libgtest-dev
@@ -31,7 +32,6 @@ test_packages=(
   python3  # the page fuzzers' long seeds (fuzz/longseeds.py)
   ansible-lint  # the Ansible example is checked with no finding
   weston  # the test of the window on Wayland (a headless compositor)
-  locales  # the translation tests make the German locale with localedef
 )
 
 bench_packages=(

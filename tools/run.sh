@@ -7,7 +7,8 @@
 # With a display, the window opens there and the monitor serves the user's
 # own runtime directory, so that tolsend finds it from any other shell.
 # Without one, it runs under Xvfb, plays a short tour through every page
-# (tools/tour.sh) and saves a picture of each page into build/tour/.
+# (tools/tour.sh; TOL_TOUR_LANG=LOCALE plays it in that locale) and saves
+# a picture of each page into build/tour/.
 # With --terminal, the monitor runs in the terminal this is started from,
 # display or not.
 set -euo pipefail

@@ -4,13 +4,26 @@
 # keystrokes and clicks through xdotool on controls found by their
 # accessible names. Each step checks that what it shows happened; a
 # picture of each page (in colour) goes into the output folder. The pages
-# that scripts ask for are shown again under a dark desktop theme. The
-# tour ends with exit code 1, naming the step, when a step did not happen.
+# that scripts ask for are shown again under a dark desktop theme, and the
+# standing pages and those that scripts ask for once more under the
+# pseudo-locale (en_XA: every own text of the monitor longer, between
+# "[!! " and " !!]"; pictures named *-xa.png), where an own text that is
+# cut or elided is a fault. The tour ends with exit code 1, naming the
+# step, when a step did not happen.
 #
 #   tools/tour.sh BUILD_DIR OUT_DIR
 #
 # Needs DISPLAY (tools/run.sh starts Xvfb for it) and TOLVANE_PROGRAM_DIR
 # set to a copy of the kit, and TOLVANE_RUNTIME_DIR to a private folder.
+#
+# The monitor runs in the caller's locale (LC_ALL, else LC_MESSAGES, else
+# LANG), or with TOL_TOUR_LANG=LOCALE ("de_DE.UTF-8") in that one, and the
+# tour finds its controls by the names they have there: the monitor's own
+# texts through its catalogue in translations/, the scripts' texts as they
+# are. A locale the system does not have is made with localedef (Debian's
+# locales) under a private LOCPATH in BUILD_DIR/tour-locale. When the
+# tour's locale is the pseudo-locale itself, the whole tour is held to it
+# and the last pass is left out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:?build folder}" && pwd)"
@@ -57,6 +70,67 @@ need() { # WHAT COMMAND...: the step failed unless COMMAND succeeds within 20 s
   tol_wait_for 20 "$@" >/dev/null || failed "$what"
 }
 
+# The locale the monitor of a pass runs in, and what it is started with
+# for it (when the tour chose the locale: no LC_ALL or LC_MESSAGES of the
+# caller's in its way, and a private LOCPATH when the system lacks it).
+pseudo_locale="en_XA.UTF-8"
+pass_locale=""
+pass_env=()
+locale_dir="$build/tour-locale"
+use_locale() { # LOCALE, or "" for the caller's
+  pass_env=()
+  if [[ -z "$1" ]]; then
+    pass_locale="${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}"
+    return
+  fi
+  pass_locale="$1"
+  pass_env=(-u LC_ALL -u LC_MESSAGES "LANG=$1")
+  [[ "$1" == C || "$1" == C.* || "$1" == POSIX ]] && return
+  if [[ -z "$(LC_ALL="$1" locale 2>&1 >/dev/null)" ]]; then return; fi
+  local name="${1%%[.@]*}" charset="UTF-8" source
+  [[ "$1" == *.* ]] && charset="${1#*.}" && charset="${charset%%@*}"
+  # A pseudo-locale is English that no system has.
+  source="$name"
+  [[ -f "/usr/share/i18n/locales/$source" ]] || source="en_US"
+  if [[ ! -f "$locale_dir/$1/LC_CTYPE" ]]; then
+    mkdir -p "$locale_dir"
+    localedef -i "$source" -f "$charset" "$locale_dir/$1" >/dev/null 2>&1 || true
+    [[ -f "$locale_dir/$1/LC_CTYPE" ]] ||
+      failed "localedef could not make the locale $1 (Debian package locales; tools/deps.sh --run installs it)"
+  fi
+  pass_env+=("LOCPATH=$locale_dir")
+}
+
+# The monitor's own texts that the tour looks for or presses, by a name of
+# the tour's, each with its context and its text in the sources (a "~"
+# before the mnemonic letter): own NAME is the control's name in the pass's
+# locale, press NAME presses it by its mnemonic there.
+own_sources=(
+  "Application|Tab|Application" "Sequence|Tab|Sequence" "Log|Tab|Log" "Help|Tab|Help"
+  "OK||O~K" "Cancel||~Cancel" "Browse|dlg300|~Browse" "Settings|dlg729|Settings"
+  "Close|dlg600|~Close" "Start|dlg700|Start" "Save As|dlg200|Save ~As" "Open|dlg250|~Open"
+  "Save|dlg720|Save"
+)
+declare -A own_name own_key
+own_locale="-"
+own_texts() { # the names and keys for the pass's locale
+  local entry name context text
+  [[ "$own_locale" == "$pass_locale" ]] && return
+  own_locale="$pass_locale"
+  own_name=() own_key=()
+  for entry in "${own_sources[@]}"; do
+    IFS='|' read -r name context text <<<"$entry"
+    own_name[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" tr "$text" ${context:+"$context"} 2>&1)" ||
+      failed "no name for the own text \"$text\": ${own_name[$name]}"
+    if [[ "$text" == *"~"* ]]; then
+      own_key[$name]="$(TOL_A11Y_LANG="$pass_locale" /usr/bin/python3 "$TOL_A11Y" key "$text" ${context:+"$context"} 2>&1)" ||
+        failed "no key for the own text \"$text\": ${own_key[$name]}"
+    fi
+  done
+}
+own() { echo "${own_name[$1]:?own text unknown to the tour: $1}"; }
+press() { tol_key "${own_key[$1]:?own text without a key: $1}"; }
+
 n=0
 shot() { # NAME
   n=$((n + 1))
@@ -91,12 +165,15 @@ answered() { # EXPECTED
   echo "    answered: $got"
 }
 tab() { # NAME
-  tol_click_named "page tab" "$1" || failed "no tab \"$1\""
+  tol_click_named "page tab" "$(own "$1")" || failed "no tab \"$(own "$1")\""
   sleep 0.5
 }
-start_monitor() {
+start_monitor() { # [LOCALE [OPTION...]]: LOCALE "" for the caller's
+  use_locale "${1:-}"
+  own_texts
+  shift || true
   cd "$kit"
-  "$build/tolvane" "$@" 2>>"$out/.monitor-errors" & pid=$!
+  env "${pass_env[@]}" "$build/tolvane" "$@" 2>>"$out/.monitor-errors" & pid=$!
   tol_wait_window "$pid" || failed "no monitor window"
   sleep 1
 }
@@ -105,9 +182,24 @@ stop_monitor() {
   wait "$pid" || true
   pid=""
 }
+list_gone() { [[ "$(/usr/bin/python3 "$TOL_A11Y" count "push button" "$(own Close)")" == 0 ]]; }
 
+# Install asks for the folder, and whether to go on: the OK/Cancel page is
+# left open.
+install_pages() { # SUFFIX
+  step "Install asks for the folder$1"
+  tol_key Return                    # Install the selected application
+  need "no Query page" tol_showing "push button" "$(own Browse)"
+  shot "query-install-folder$1"
+  press OK                          # the offered folder
+  step "Install asks to go on$1"
+  need "no OK/Cancel page" tol_showing "push button" "$(own Cancel)"
+  shot "okcancel-install$1"
+}
+
+tour_locale="${TOL_TOUR_LANG:-}"
 tol_a11y_start
-start_monitor
+start_monitor "$tour_locale"
 
 echo "Application page"
 step "the catalogue fills the Application page"
@@ -117,15 +209,8 @@ step "picking Tidy Files shows its description"
 tol_pick "Tidy Files" || failed "could not pick Tidy Files"
 sleep 1
 shot application-description
-step "Install asks for the folder"
-tol_key Return                    # Install the selected application
-need "no Query page" tol_showing "push button" "Browse"
-shot query-install-folder
-tol_key alt+k                     # OK: the offered folder
-step "Install asks to go on"
-need "no OK/Cancel page" tol_showing "push button" "Cancel"
-shot okcancel-install
-tol_key alt+k                     # OK
+install_pages ""
+press OK
 step "Tidy Files is installed"
 installed() { grep -q '^tidyfiles 1.3 ' "$kit/installed-apps.txt"; }
 need "the install was not recorded" installed
@@ -134,8 +219,8 @@ shot application-installed
 
 echo "Settings on a List page"
 step "Settings opens the List page"
-tol_click_named "push button" "Settings" || failed "no Settings button"
-need "no List page" tol_showing "push button" "Close"
+tol_click_named "push button" "$(own Settings)" || failed "no Settings button"
+need "no List page" tol_showing "push button" "$(own Close)"
 sleep 0.5
 shot list-settings
 step "a setting is changed"
@@ -146,9 +231,8 @@ sleep 0.5
 tol_key Return                    # Change: hide them
 sleep 2
 shot list-setting-changed
-tol_key alt+c                     # Close
+press Close
 step "the List page closes"
-list_gone() { [[ "$(/usr/bin/python3 "$TOL_A11Y" count "push button" "Close")" == 0 ]]; }
 need "the List page is still there" list_gone
 tab Application
 shot application-filtered
@@ -161,54 +245,55 @@ shot sequence
 step "a sequence runs"
 tol_pick "Sample Viewer" || failed "could not pick the sequence"
 sleep 0.3
-tol_click_named "push button" "Start" || failed "no Start button"
+tol_click_named "push button" "$(own Start)" || failed "no Start button"
 running() { tol_name label "Line: " | grep -Eq '^Line: .*[0-9]'; }
 need "the Line text shows no step" running
 shot sequence-running
 step "the sequence finishes"
 done_run() { [[ ! -e "$kit/context.dat" && ! -e "$kit/Pause.\$\$\$" ]]; }
 tol_wait_for 90 done_run || failed "the run's markers are still there"
-need "Start did not come back" tol_showing "push button" "Start"
+need "Start did not come back" tol_showing "push button" "$(own Start)"
 sleep 1
 shot sequence-finished
 
-echo "Log page"
-step "the Log page"
-tab Log
-need "no Save As button on the Log page" tol_showing "push button" "Save As"
-shot log
-
-echo "Help page"
-step "the Help page"
-tab Help
-need "no Open button on the Help page" tol_showing "push button" "Open"
-shot help
+standing_pages() { # SUFFIX: the Log and Help pages
+  step "the Log page$1"
+  tab Log
+  need "no Save As button on the Log page" tol_showing "push button" "$(own "Save As")"
+  shot "log$1"
+  step "the Help page$1"
+  tab Help
+  need "no Open button on the Help page" tol_showing "push button" "$(own Open)"
+  shot "help$1"
+}
+echo "Log and Help pages"
+standing_pages ""
 
 script_pages() { # SUFFIX
   local sfx="$1"
   step "Choice page$sfx"
-  ask 'Next step' 'push button' 'OK' '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
+  ask 'Next step' 'push button' "$(own OK)" '!choice Next step' 'Which kind of install?' 'Typical' 'Typical' 'Custom' 'Minimal'
   shot "choice$sfx"
-  tol_key alt+k                     # OK
+  press OK
   answered "Typical"
 
   step "Checklist page$sfx"
   ask 'Components' 'list' 'Choose the parts to install.' '!checklist Components' 'Choose the parts to install.' 'Standard Catalog' 'Program files' '!Samples' 'Manual'
   shot "checklist$sfx"
-  tol_key alt+k                     # OK
+  press OK
   answered "Program files;Manual"
 
   step "Radiolist page$sfx"
   ask 'Language' 'list' 'Choose the language of the manual.' '!radiolist Language' 'Choose the language of the manual.' 'Standard Catalog' 'English' '!Deutsch' 'Suomi'
   shot "radiolist$sfx"
-  tol_key alt+k                     # OK
+  press OK
   answered "Deutsch"
 
   step "Two Panel page$sfx"
   ask 'Extras' 'list item' 'Desktop icons' '!twopanel Extras' 'Double click to choose an item.' 'TourInfo.cmd' 'Desktop icons' '!Sample files' ';Documentation' 'Manual' 'Quick guide'
   sleep 1
   shot "twopanel$sfx"
-  tol_key alt+k                     # OK
+  press OK
   answered "Desktop icons#!Sample files#;Documentation#Manual#Quick guide"
 
   step "Query page$sfx"
@@ -219,15 +304,15 @@ script_pages() { # SUFFIX
   answered "/opt/extras"
 
   step "Edit Path page$sfx"
-  ask 'Search path' 'push button' 'Save' '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
+  ask 'Search path' 'push button' "$(own Save)" '!editpath Search path' '/usr/local/bin;/usr/bin;/bin' 'Edit the search path of the installed applications.'
   shot "editpath$sfx"
-  tol_click_named "push button" "Save" || failed "no Save button"
+  tol_click_named "push button" "$(own Save)" || failed "no Save button"
   answered "/usr/local/bin;/usr/bin;/bin;"
 
   step "Message page$sfx"
-  ask 'Tour' 'push button' 'OK' '!message Tour' 'That was every page of the display monitor.'
+  ask 'Tour' 'push button' "$(own OK)" '!message Tour' 'That was every page of the display monitor.'
   shot "message$sfx"
-  tol_key alt+k                     # OK
+  press OK
   answered "OK"
 }
 
@@ -236,8 +321,40 @@ script_pages ""
 stop_monitor
 
 echo "The same pages under a dark desktop theme"
-GTK_THEME=Adwaita:dark start_monitor /n
+GTK_THEME=Adwaita:dark start_monitor "$tour_locale" /n
 script_pages "-dark"
 stop_monitor
+
+use_locale "$tour_locale"
+if [[ "${pass_locale%%[.@]*}" != "${pseudo_locale%%.*}" ]]; then
+  echo "The pages under the pseudo-locale, every own text whole"
+  [[ -f "$build/translations/tolvane_en_XA.qm" ]] ||
+    failed "no pseudo-translation in $build/translations (the target tolvane-translations builds it)"
+  start_monitor "$pseudo_locale"
+  step "the Application page-xa"
+  need "no \"Tidy Files\" in the list" tol_showing "list item" "Tidy Files*"
+  tol_pick "Tidy Files" || failed "could not pick Tidy Files"
+  sleep 1
+  shot application-xa
+  install_pages "-xa"
+  tol_key Escape                    # Cancel: it stays installed as it was
+  step "the install is cancelled-xa"
+  okcancel_gone() { [[ "$(/usr/bin/python3 "$TOL_A11Y" count "push button" "$(own Cancel)")" == 0 ]]; }
+  need "the OK/Cancel page is still there" okcancel_gone
+  step "the List page-xa"
+  tol_click_named "push button" "$(own Settings)" || failed "no Settings button"
+  need "no List page" tol_showing "push button" "$(own Close)"
+  sleep 0.5
+  shot list-settings-xa
+  press Close
+  need "the List page is still there" list_gone
+  step "the Sequence page-xa"
+  tab Sequence
+  need "no \"Sample Viewer\" sequence" tol_showing "list item" "Sample Viewer"
+  shot sequence-xa
+  standing_pages "-xa"
+  script_pages "-xa"
+  stop_monitor
+fi
 rm -f "$answer_file"
 echo "The tour is complete."

@@ -26,13 +26,44 @@ struct Page {
   QWidget* slot;
 };
 
+// Tabs that the toolkit shortens for want of room carry their whole title
+// on the tool tip, as a tab cut at its most characters does and as an
+// elided control text does: a screen reader, and the user, can read it.
+class TabBar : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+  // The whole title is the tab's accessible name; fCut: its text is
+  // already shortened.
+  void SetWhole(int i, const QString& strWhole, bool fCut) {
+    setAccessibleTabName(i, strWhole);
+    setTabData(i, fCut);
+    ShowWholeOnTips();
+  }
+
+ protected:
+  void tabLayoutChange() override {
+    QTabBar::tabLayoutChange();
+    ShowWholeOnTips();
+  }
+
+ private:
+  void ShowWholeOnTips() {
+    for (int i = 0; i < count(); i++) {
+      bool fShort = tabData(i).toBool() || tabRect(i).width() < tabSizeHint(i).width();
+      QString str = fShort ? accessibleTabName(i) : QString();
+      if (tabToolTip(i) != str) setTabToolTip(i, str);
+    }
+  }
+};
+
 class NotebookWidget : public QWidget {
  public:
   explicit NotebookWidget(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(0);
-    tabs = new QTabBar(this);
+    tabs = new TabBar(this);
     tabs->setExpanding(false);
     tabs->setDrawBase(true);
     tabs->setSelectionBehaviorOnRemove(QTabBar::SelectRightTab);
@@ -180,8 +211,7 @@ class NotebookWidget : public QWidget {
     QString strShown = tabs->fontMetrics().elidedText(str, Qt::ElideRight, cxMax);
     tabs->setTabText(i, strShown == str ? MnemonicText(pages[i].texts.strTab.c_str())
                                         : strShown.replace('&', "&&"));
-    tabs->setTabToolTip(i, strShown == str ? QString() : str);
-    tabs->setAccessibleTabName(i, QString(str).remove('~'));
+    tabs->SetWhole(i, QString(str).remove('~'), strShown != str);
   }
 
  protected:
@@ -192,7 +222,7 @@ class NotebookWidget : public QWidget {
 
  public:
   std::vector<Page> pages;
-  QTabBar* tabs;
+  TabBar* tabs;
   QStackedWidget* stack;
   QLabel* status;
   ULONG ulNextId = 1;
