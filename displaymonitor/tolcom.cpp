@@ -14,6 +14,7 @@
 #include "tolcom.h"
 #include "toldlg/pages.h"
 #include "tolid.h"
+#include "tolutil/handles.h"
 #include "tolutil/identity.h"
 #include "tolutil/post.h"
 #include "tolutil/reporter.h"
@@ -155,11 +156,15 @@ void CommunicationsProc(ULONG) {
 HCONN TolCurrentConnection(void) { return hconnCurrent; }
 
 // "!msgquit" and the timer: the Message page goes as if OK were pressed;
-// without one, the answer is OK all the same.
-void CloseMessagePage(void) {
-  HWND hwnd = hwndMessage;
-  if (hwnd)
-    WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
+// without one, the answer is OK all the same. Which page that is, is only
+// known on the main thread once the requests before it are handled: a
+// "!message" just read may not have made its page yet, and a page the user
+// has just answered is still there, about to go, taking a post to it along.
+void CloseMessagePage(void) { WinPostQueueMsg(hmq, UM_CLOSEMESSAGE, 0, 0); }
+
+void CloseMessagePageNow(void) {
+  if (HWND hwnd = hwndMessage)
+    WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);
   else
     ProcessReturnCode("OK");
 }

@@ -27,6 +27,8 @@ void ProcessMessage(char* message);
 std::vector<std::string> TolCommandKeywords(BOOL fWithOwn = TRUE);
 // "!msgquit": the Message page answers OK and goes (pipe and timer threads).
 void CloseMessagePage(void);
+// What CloseMessagePage asks for, on the main thread.
+void CloseMessagePageNow(void);
 // The pending reply, for tests: copies it when one is pending.
 BOOL TolQueryPendingReply(char* pszBuf, ULONG cbBuf);
 // The connection whose message the dispatcher is handling (pipe thread), and

@@ -7,6 +7,7 @@
 #include "log/logstore.h"
 #include "log/runlog.h"
 #include "tolbound.h"
+#include "tolcom.h"
 #include "toldlg/pages.h"
 #include "tolinit.h"
 #include "tolmain.h"
@@ -35,6 +36,7 @@ static const PRIVATEMSG aPrivateMsgs[] = {
     {UM_LOGFLUSH, [](QMSG*) { ProcessLogFlush(); }},
     {UM_LOGLOADCHUNK, [](QMSG* pq) { ImportLogChunk(TextOf(pq), (ULONG)LONGFROMMP(pq->mp2)); }},
     {UM_LOGLOADED, [](QMSG*) { FinishLogLoading(); }},
+    {UM_CLOSEMESSAGE, [](QMSG*) { CloseMessagePageNow(); }},
     {UM_TWOPANELUPDATE, [](QMSG* pq) { UpdateTwoPanel(TextOf(pq)); }, TRUE},
     {UM_LISTUPDATE, [](QMSG* pq) { UpdateList(TextOf(pq)); }, TRUE},
     {UM_APPLICATIONCMD, [](QMSG* pq) { ApplicationEdCmdEx(TextOf(pq)); }, TRUE},

@@ -212,6 +212,28 @@ TEST_F(Spine, MsgQuitClosesThePageOrAnswersOkAtOnce) {
   EXPECT_STREQ(sz, "dc=OK");
 }
 
+// A script that shows a message and closes it at once, right after the user
+// has answered the page before it: that page is still there, about to go,
+// when the pipe thread reads "!msgquit", and only the main thread knows in
+// turn which page the close is for. Closed too early, the new page stayed
+// for good and the script waited for an answer nobody would give. The
+// moment is a race, so the case is played a few times.
+TEST_F(Spine, MsgQuitRightAfterAnAnsweredPageClosesTheNewMessage) {
+  for (int i = 0; i < 5; i++) {
+    SCOPED_TRACE("round " + std::to_string(i));
+    SendMessage("!okcancel Q\nanswered just now");
+    ASSERT_TRUE(PumpUntil([] { return hwndMessage != 0; }));
+    WinPostMsg(hwndMessage, WM_COMMAND, MPFROMSHORT(IDC_OK), 0);  // the user's OK, queued
+    std::thread th([] {
+      for (std::string s : {"!message Note\nshown and closed by its script", "!msgquit"})
+        TolClientSend(s.data(), s.size(), nullptr, 0, nullptr);
+    });
+    th.join();
+    EXPECT_TRUE(PumpUntil([] { return hwndMessage == 0; }, 2000)) << "the page stayed";
+    EXPECT_EQ(WaitAnswer(), "OK");
+  }
+}
+
 TEST_F(Spine, TimedMessageClosesItselfAfterTenToTwelveSeconds) {
   time_t tStart = time(nullptr);
   SendMessage("!timedmsg Wait\nThis closes by itself.");

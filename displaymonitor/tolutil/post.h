@@ -12,6 +12,7 @@
 #define UM_LOGFLUSH (WM_USER + 216)      // the lines handled so far go into the view
 #define UM_LOGLOADCHUNK (WM_USER + 217)  // mp1 a malloc'ed piece of the stored log, mp2 its bytes
 #define UM_LOGLOADED (WM_USER + 218)     // the stored log is in the view
+#define UM_CLOSEMESSAGE (WM_USER + 219)  // "!msgquit" or the timed close, in turn
 #define UM_BOUNDREQUEST (WM_USER + 230)  // mp1 "!keyword args" copy, mp2 the asker's HCONN
 #define UM_PAGECONTROL (WM_USER + 232)   // mp1 "!pending" or "!answer ..." copy, mp2 the HCONN
 
