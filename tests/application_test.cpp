@@ -363,6 +363,9 @@ TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
   // The list is hidden from start-up until its first catalogue comes, which
   // this program's catalogue script never sends.
   Apped("LFirst\nSecond");
+  // A status of its own: the one a test before may have left is the
+  // script's text, of any length, and cut by design where it has no room.
+  MarkStatus("Ready");
   for (LONG cx : {700L, 1000L}) {
     WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, cx, 600, SWP_SIZE);
     Pump(100);
