@@ -394,6 +394,7 @@ TEST_F(ApplicationPage, LayoutFollowsThePageSize) {
 TEST_F(ApplicationPage, TheWindowKeepsTheRoomThePageNeeds) {
   HWND hwndDlg = hwndApplication;
   Apped("LFirst\nSecond");
+  MarkStatus("Ready");  // not a long one an earlier test left
   WinSetWindowPos(hwndFrame, HWND_TOP, 0, 0, 760, 520, SWP_SIZE);
   Pump(100);
   SWP swp{};
