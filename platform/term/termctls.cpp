@@ -192,9 +192,7 @@ void DrawButton(Wnd* pwnd, int row, int col, int cRows, int cCols, bool fFocus) 
   int attr = pwnd->fEnabled ? 0 : DimAttr();
   if (fFocus) attr |= ReverseAttr();
   if (IsPrimary(pwnd->flStyle, BS_PUSHBUTTON)) {
-    // A picture has no cells: its button says what it is.
-    std::string str =
-        (pwnd->flStyle & BS_BITMAP) ? std::string(TolTr("Terminal", "Picture")) : pwnd->strText;
+    std::string str = PushButtonText(pwnd);
     std::u32string u = Label(str);
     // "< OK >", "> OK <" with the focus; "<Settings>" where the spaces
     // would run into the next control.
@@ -231,6 +229,10 @@ Wnd* CheckedRadioOf(Wnd* pwnd) {
   for (Wnd* p : GroupOf(pwnd))
     if (p->fChecked && IsFocusable(p)) return p;
   return pwnd;
+}
+
+std::string PushButtonText(const Wnd* pwnd) {
+  return (pwnd->flStyle & BS_BITMAP) ? std::string(TolTr("Terminal", "Picture")) : pwnd->strText;
 }
 
 char32_t MnemonicOf(const std::string& str) {

@@ -109,6 +109,9 @@ LONG MleLineCount(Wnd* pwnd);
 std::string MleLine(Wnd* pwnd, LONG iLine);
 void SetMleText(Wnd* pwnd, const char* psz);
 // The mnemonic letter of a text ("~" before it), lowered; 0 when none.
+// What a push button shows: its text, or for a picture, which has no
+// cells, a word that says what it is.
+std::string PushButtonText(const Wnd* pwnd);
 char32_t MnemonicOf(const std::string& str);
 
 // ---------------------------------------------------------------- notebook (termnotebook.cpp)

@@ -9,7 +9,6 @@
 #include <ncursesw/curses.h>
 
 #include "termint.h"
-#include "../toltr.h"
 
 namespace tterm {
 
@@ -207,11 +206,7 @@ bool MovesWithButtons(Wnd* p) { return IsButton(p) || (p && p->fVisible && p->ct
 
 // A box, a space and the label; a push button's label between its marks.
 int NaturalCols(Wnd* p) {
-  if (p->ctl == Ctl::Push) {
-    std::string str =
-        (p->flStyle & BS_BITMAP) ? std::string(TolTr("Terminal", "Picture")) : p->strText;
-    return 2 + TextWidth(Decode(PlainLabel(str)));
-  }
+  if (p->ctl == Ctl::Push) return 2 + TextWidth(Decode(PlainLabel(PushButtonText(p))));
   return 4 + TextWidth(Decode(PlainLabel(p->strText)));
 }
 
